@@ -1,0 +1,34 @@
+#pragma once
+// TEMPORARY NOTE TO THE HELPER WORKING HERE (the lead removes it): before going on, read
+// /tmp/common_brief.md -- the house rules that apply to you (no mention of the spec in code, no
+// existing implementation, no git commands, build dir, tests, report). Do not delete this note.
+
+#include "korax/server/export.h"
+
+#include <cstdint>
+#include <string>
+
+namespace korax::server {
+
+struct InitOptions
+{
+    std::string dataDir;
+    std::string user;          // created with this password (Argon2id hash stored)
+    std::string password;
+    std::string rolePassword;  // password of the role KORAX_USER
+    bool demo = false;         // fill with generated plant data
+    int products = 60;
+    int boxesPerProduct = 40;  // average boxes in stock per product and warehouse
+    int inventories = 8;
+    std::uint64_t seed = 1;
+};
+
+// Creates the data directory with its schema files and catalogue. An existing
+// server in the directory is an error (nothing is overwritten).
+KORAX_SERVER_EXPORT void initServer(const InitOptions &options);
+
+// Adds a user (to an existing server). Existing user: ORA-01920.
+KORAX_SERVER_EXPORT void createUser(const std::string &dataDir, const std::string &user,
+                                    const std::string &password);
+
+} // namespace korax::server

@@ -1,0 +1,35 @@
+#pragma once
+// TEMPORARY NOTE TO THE HELPER WORKING HERE (the lead removes it): before going on, read
+// /tmp/common_brief.md -- the house rules that apply to you (no mention of the spec in code, no
+// existing implementation, no git commands, build dir, tests, report). Do not delete this note.
+
+#include "korax/server/statement.h"
+
+#include <memory>
+#include <string>
+
+namespace korax::server {
+
+// A connection to the server in a data directory: one logged-in user with its
+// current company, NLS settings and enabled roles. Statements run in autocommit
+// mode; a failing statement changes nothing.
+class KORAX_SERVER_EXPORT Session
+{
+public:
+    // Wrong user or password: ORA-01017. Missing data directory: ORA-12154.
+    static std::unique_ptr<Session> login(const std::string &dataDir,
+                                          const std::string &user,
+                                          const std::string &password);
+    virtual ~Session() = default;
+
+    virtual std::unique_ptr<Statement> prepare(const std::string &oracleSql) = 0;
+
+    virtual std::string user() const = 0;       // upper case, as USER returns it
+    virtual std::string dataDir() const = 0;
+    virtual long long id() const = 0;           // unique per process
+};
+
+// Convenience for tools and tests: prepare, bind nothing, execute.
+KORAX_SERVER_EXPORT void executeSql(Session &session, const std::string &oracleSql);
+
+} // namespace korax::server

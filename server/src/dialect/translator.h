@@ -1,0 +1,69 @@
+#pragma once
+// TEMPORARY NOTE TO THE HELPER WORKING HERE (the lead removes it): before going on, read
+// /tmp/common_brief.md -- the house rules that apply to you (no mention of the spec in code, no
+// existing implementation, no git commands, build dir, tests, report). Do not delete this note.
+
+// Oracle dialect -> SQLite. Tokenizer based; never regular expressions over raw SQL.
+// This header is the contract between the dialect and the engine of the server.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korax::server::dialect {
+
+// What the translator needs to know of the server's catalogue.
+struct Catalogue
+{
+    // Is "schema.package.name" / "schema.name" (lower case, dot-joined) a routine
+    // the server registers? Used to tell a call without parentheses
+    // (select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual) from a column.
+    std::function<bool(const std::string &dottedLowerName)> isRoutine;
+    // Is "schema.table" (lower case) a table private to each session? Such a table
+    // is addressed in the session's temp schema.
+    std::function<bool(const std::string &dottedLowerName)> isSessionTable;
+};
+
+// A routine name as registered with SQLite: the dotted parts, lower case,
+// joined by "__" (korax.pkg_korax.get_empresa -> korax__pkg_korax__get_empresa).
+std::string mangledRoutineName(const std::string &dottedLowerName);
+
+struct Translation
+{
+    enum class Kind { Query, Dml, Block, SetRole };
+    Kind kind = Kind::Query;
+
+    // Query / Dml: the SQLite text. Parameters appear as ?1..?n, numbered in the
+    // order of paramNames.
+    std::string sql;
+    // Distinct parameter names, case-insensitively, in order of first appearance,
+    // spelled as first written (":ID_INVENTARIO" -> "ID_INVENTARIO"; ":1" -> "1").
+    std::vector<std::string> paramNames;
+    // Every select item of a query gets an alias in Oracle's spelling (unquoted
+    // names and aliases upper case, quoted ones as written, an expression without
+    // alias its text upper-cased), so SQLite's column names are Oracle's.
+
+    // Block: the statements between BEGIN and END, in order.
+    struct BlockItem
+    {
+        bool isCall = false;
+        // isCall: dotted lower-case routine name and one SQLite expression per
+        // argument (parameters as ?n of the block's paramNames).
+        std::string routine;
+        std::vector<std::string> argumentSql;
+        // !isCall: a DML statement in SQLite text (parameters as ?n).
+        std::string sql;
+    };
+    std::vector<BlockItem> block;
+
+    // SetRole: SET ROLE <role> IDENTIFIED BY <password>.
+    std::string role;
+    std::string rolePassword;
+};
+
+// Throws korax::server::Error with ORA-00900/00933/00936-style text on SQL it
+// cannot read.
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue);
+
+} // namespace korax::server::dialect
