@@ -1,0 +1,20 @@
+#pragma once
+
+#include "korax/server/export.h"
+
+#include <string>
+
+namespace korax::server {
+
+// The server clock (SYSDATE) runs this many days ahead of the machine's clock
+// (negative: behind). Read by every session at each statement.
+KORAX_SERVER_EXPORT void setClockOffsetDays(const std::string &dataDir, double days);
+KORAX_SERVER_EXPORT double clockOffsetDays(const std::string &dataDir);
+
+// Date-time helpers for the server's day counts (30/12/1899 = 0, time as fraction).
+KORAX_SERVER_EXPORT double dayCount(int year, int month, int day, int hour = 0, int minute = 0,
+                                    int second = 0);
+// "dd/mm/yyyy hh:mm:ss", or "dd/mm/yyyy" when the time is midnight.
+KORAX_SERVER_EXPORT std::string formatDayCount(double dayCount);
+
+} // namespace korax::server

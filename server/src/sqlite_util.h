@@ -1,0 +1,38 @@
+#pragma once
+
+#include "korax/server/error.h"
+#include "korax/server/value.h"
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace korax::server {
+
+// An Oracle-style error from its code and the text after "ORA-nnnnn: ".
+Error oraError(int code, const std::string &text);
+// An error SQLite reported, in Oracle's words. Messages that already carry an
+// "ORA-" code (raised by the server's routines) keep their code and text.
+Error sqliteError(int rc, const std::string &message);
+Error sqliteError(sqlite3 *db);
+
+struct DbCloser { void operator()(sqlite3 *db) const; };
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+struct StmtFinalizer { void operator()(sqlite3_stmt *s) const; };
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+DbHandle openDatabase(const std::string &path, bool create);
+void exec(sqlite3 *db, const std::string &sql);
+StmtHandle prepare(sqlite3 *db, const std::string &sql);
+// Steps once; true on a row, false when done; throws on error.
+bool step(sqlite3 *db, sqlite3_stmt *stmt);
+
+void bindValue(sqlite3_stmt *stmt, int index, const Value &value);
+void bindText(sqlite3_stmt *stmt, int index, const std::string &text);
+// The column as a Value; dates when asDate and the stored value is a number.
+Value columnValue(sqlite3_stmt *stmt, int column, bool asDate);
+std::string columnText(sqlite3_stmt *stmt, int column);
+
+} // namespace korax::server
