@@ -1,6 +1,6 @@
 #include "korax/server/value.h"
 
-#include <cstdlib>
+#include "numbers.h"
 
 namespace korax::server {
 
@@ -46,7 +46,7 @@ std::int64_t Value::asInteger() const
     case Type::Integer: return m_int;
     case Type::Float:
     case Type::Date: return std::int64_t(m_real);
-    case Type::Text: return std::int64_t(std::strtod(m_text.c_str(), nullptr));
+    case Type::Text: return std::int64_t(parseNumber(m_text).value_or(0.0));
     }
     return 0;
 }
@@ -58,7 +58,7 @@ double Value::asDouble() const
     case Type::Integer: return double(m_int);
     case Type::Float:
     case Type::Date: return m_real;
-    case Type::Text: return std::strtod(m_text.c_str(), nullptr);
+    case Type::Text: return parseNumber(m_text).value_or(0.0);
     }
     return 0;
 }

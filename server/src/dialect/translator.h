@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korax::server::dialect {
@@ -23,6 +24,13 @@ struct Catalogue
     // Is "schema.table" (lower case) a table private to each session? Such a table
     // is addressed in the session's temp schema.
     std::function<bool(const std::string &dottedLowerName)> isSessionTable;
+    // The columns of "schema.table" (lower case, as written in the statement: a
+    // table named without schema comes as "table"), or of a table function
+    // "schema.package.function", in declaration order, each with whether it is a
+    // DATE. Empty when unknown. Used to know which expressions are DATEs (they read
+    // as NLS text in text contexts) and to expand `*` into Oracle column names.
+    using Columns = std::vector<std::pair<std::string, bool>>;
+    std::function<Columns(const std::string &dottedLowerName)> columnsOf;
 };
 
 // A routine name as registered with SQLite: the dotted parts, lower case,
@@ -43,6 +51,11 @@ struct Translation
     // Every select item of a query gets an alias in Oracle's spelling (unquoted
     // names and aliases upper case, quoted ones as written, an expression without
     // alias its text upper-cased), so SQLite's column names are Oracle's.
+    // Query: the result columns in Oracle spelling and whether each is a DATE
+    // (also for expressions, where sqlite3_column_decltype has no answer). Empty
+    // when a `*` could not be expanded (a table whose columns are unknown).
+    std::vector<std::string> columnNames;
+    std::vector<bool> columnIsDate;
 
     // Block: the statements between BEGIN and END, in order.
     struct BlockItem

@@ -1,0 +1,67 @@
+// korax-host: plays the ERP around the module. It logs in, prepares its session, hands the
+// connection to the module and opens the inventory summary report window.
+
+#include "hostoptions.h"
+#include "hostsession.h"
+#include "hostwindow.h"
+#include "modulelibrary.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+
+namespace {
+
+void reportFailure(const QString &text)
+{
+    std::fprintf(stderr, "korax-host: %s\n", text.toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, QStringLiteral("korax-host"), text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Korax"));
+
+    HostOptions options;
+    try {
+        options = HostOptions::parse(QApplication::arguments());
+    } catch (const HostUsageError &error) {
+        std::fprintf(stderr, "korax-host: %s\n%s", error.what(),
+                     HostOptions::usage().toLocal8Bit().constData());
+        return 2;
+    }
+
+    try {
+        HostSession session(options, QProcessEnvironment::systemEnvironment().value(
+                                         QStringLiteral("KORAX_ROLE_PASSWORD")));
+        session.writeSessionRows();
+
+        ModuleLibrary module(ModuleLibrary::defaultPath());
+        module.dbSync(session.handle());
+        if (!options.nonModal) {
+            module.openReport(true);
+            module.libExit();
+            return 0;
+        }
+        int result = 0;
+        {
+            HostWindow window(module);
+            window.show();
+            module.openReport(false);
+            result = QApplication::exec();
+        }
+        // Released before the library goes, windows of the module included.
+        module.libExit();
+        return result;
+    } catch (const std::exception &error) {
+        reportFailure(QString::fromUtf8(error.what()));
+        return 1;
+    }
+}

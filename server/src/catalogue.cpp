@@ -1,0 +1,161 @@
+#include "catalogue.h"
+
+#include "korax/server/settings.h"
+#include "storage.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include "numbers.h"
+
+namespace korax::server {
+
+namespace {
+
+std::string hashPassword(const std::string &password)
+{
+    if (sodium_init() < 0)
+        throw oraError(600, "internal error code, arguments: [sodium_init]");
+    char hash[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(hash, password.data(), password.size(),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        throw oraError(4030, "out of process memory when trying to hash a password");
+    return hash;
+}
+
+bool verifyHash(const std::string &hash, const std::string &password)
+{
+    if (sodium_init() < 0)
+        return false;
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+std::optional<std::string> lookupHash(sqlite3 *db, const char *sql, const std::string &name)
+{
+    StmtHandle s = prepare(db, sql);
+    bindText(s.get(), 1, upperAscii(name));
+    if (!step(db, s.get()))
+        return std::nullopt;
+    return columnText(s.get(), 0);
+}
+
+} // namespace
+
+std::string upperAscii(std::string text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return text;
+}
+
+void ServerCatalogue::create(const std::string &dataDir)
+{
+    DbHandle db = openDatabase(cataloguePath(dataDir), true);
+    exec(db.get(), "PRAGMA journal_mode=WAL;"
+                   "CREATE TABLE USUARIO (NOME TEXT PRIMARY KEY, SENHA_HASH TEXT NOT NULL);"
+                   "CREATE TABLE PAPEL (NOME TEXT PRIMARY KEY, SENHA_HASH TEXT NOT NULL);"
+                   "CREATE TABLE MENSAGEM_ERRO (CODIGO INTEGER PRIMARY KEY, MENSAGEM TEXT NOT NULL);"
+                   "CREATE TABLE CONFIGURACAO (NOME TEXT PRIMARY KEY, VALOR TEXT);");
+}
+
+ServerCatalogue::ServerCatalogue(const std::string &dataDir)
+    : m_db(openDatabase(cataloguePath(dataDir), false))
+{
+}
+
+void ServerCatalogue::addUser(const std::string &user, const std::string &password)
+{
+    if (user.empty() || password.empty())
+        throw oraError(1935, "missing user or role name or password");
+    if (lookupHash(m_db.get(), "SELECT SENHA_HASH FROM USUARIO WHERE NOME = ?1", user))
+        throw oraError(1920, "user name '" + upperAscii(user) + "' conflicts with another user or role name");
+    StmtHandle s = prepare(m_db.get(), "INSERT INTO USUARIO (NOME, SENHA_HASH) VALUES (?1, ?2)");
+    bindText(s.get(), 1, upperAscii(user));
+    bindText(s.get(), 2, hashPassword(password));
+    step(m_db.get(), s.get());
+}
+
+void ServerCatalogue::addRole(const std::string &role, const std::string &password)
+{
+    if (role.empty() || password.empty())
+        throw oraError(1935, "missing user or role name or password");
+    StmtHandle s = prepare(m_db.get(),
+                           "INSERT OR REPLACE INTO PAPEL (NOME, SENHA_HASH) VALUES (?1, ?2)");
+    bindText(s.get(), 1, upperAscii(role));
+    bindText(s.get(), 2, hashPassword(password));
+    step(m_db.get(), s.get());
+}
+
+bool ServerCatalogue::verifyUser(const std::string &user, const std::string &password)
+{
+    const auto hash = lookupHash(m_db.get(), "SELECT SENHA_HASH FROM USUARIO WHERE NOME = ?1", user);
+    return hash && verifyHash(*hash, password);
+}
+
+ServerCatalogue::RoleCheck ServerCatalogue::verifyRole(const std::string &role,
+                                                       const std::string &password)
+{
+    const auto hash = lookupHash(m_db.get(), "SELECT SENHA_HASH FROM PAPEL WHERE NOME = ?1", role);
+    if (!hash)
+        return RoleCheck::UnknownRole;
+    return verifyHash(*hash, password) ? RoleCheck::Enabled : RoleCheck::WrongPassword;
+}
+
+std::optional<std::string> ServerCatalogue::errorMessage(int oraCode)
+{
+    StmtHandle s = prepare(m_db.get(), "SELECT MENSAGEM FROM MENSAGEM_ERRO WHERE CODIGO = ?1");
+    sqlite3_bind_int(s.get(), 1, oraCode);
+    if (!step(m_db.get(), s.get()))
+        return std::nullopt;
+    return columnText(s.get(), 0);
+}
+
+void ServerCatalogue::setErrorMessage(int oraCode, const std::string &message)
+{
+    StmtHandle s = prepare(m_db.get(),
+                           "INSERT OR REPLACE INTO MENSAGEM_ERRO (CODIGO, MENSAGEM) VALUES (?1, ?2)");
+    sqlite3_bind_int(s.get(), 1, oraCode);
+    bindText(s.get(), 2, message);
+    step(m_db.get(), s.get());
+}
+
+std::optional<std::string> ServerCatalogue::setting(const std::string &name)
+{
+    StmtHandle s = prepare(m_db.get(), "SELECT VALOR FROM CONFIGURACAO WHERE NOME = ?1");
+    bindText(s.get(), 1, name);
+    if (!step(m_db.get(), s.get()))
+        return std::nullopt;
+    return columnText(s.get(), 0);
+}
+
+void ServerCatalogue::setSetting(const std::string &name, const std::string &value)
+{
+    StmtHandle s = prepare(m_db.get(),
+                           "INSERT OR REPLACE INTO CONFIGURACAO (NOME, VALOR) VALUES (?1, ?2)");
+    bindText(s.get(), 1, name);
+    bindText(s.get(), 2, value);
+    step(m_db.get(), s.get());
+}
+
+double ServerCatalogue::clockOffsetDays()
+{
+    const auto v = setting("clock_offset_days");
+    return v ? parseNumber(*v).value_or(0.0) : 0.0;
+}
+
+void setClockOffsetDays(const std::string &dataDir, double days)
+{
+    requireServer(dataDir);
+    ServerCatalogue(dataDir).setSetting("clock_offset_days", formatNumber(days));
+}
+
+double clockOffsetDays(const std::string &dataDir)
+{
+    requireServer(dataDir);
+    return ServerCatalogue(dataDir).clockOffsetDays();
+}
+
+} // namespace korax::server

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "sqlite_util.h"
+
+#include <optional>
+#include <string>
+
+namespace korax::server {
+
+// The server's own file: users and roles with Argon2id password hashes, the
+// error-message table and settings. Never attached to a session's connection,
+// so no SQL of a session can read the hashes.
+class ServerCatalogue
+{
+public:
+    enum class RoleCheck { Enabled, UnknownRole, WrongPassword };
+
+    static void create(const std::string &dataDir);
+    explicit ServerCatalogue(const std::string &dataDir);
+
+    void addUser(const std::string &user, const std::string &password);
+    void addRole(const std::string &role, const std::string &password);
+    bool verifyUser(const std::string &user, const std::string &password);
+    RoleCheck verifyRole(const std::string &role, const std::string &password);
+
+    std::optional<std::string> errorMessage(int oraCode);
+    void setErrorMessage(int oraCode, const std::string &message);
+
+    std::optional<std::string> setting(const std::string &name);
+    void setSetting(const std::string &name, const std::string &value);
+    double clockOffsetDays();
+
+private:
+    DbHandle m_db;
+};
+
+std::string upperAscii(std::string text);
+
+} // namespace korax::server

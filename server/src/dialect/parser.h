@@ -1,0 +1,124 @@
+#pragma once
+
+// The recursive-descent reader behind translate(): reads Oracle tokens and writes
+// SQLite text in one pass per clause, knowing which expressions are DATEs.
+
+#include "tokenizer.h"
+#include "translator.h"
+
+#include <string>
+#include <vector>
+
+namespace korax::server::dialect {
+
+enum class Type { Unknown, Number, Text, Date };
+
+struct Expr
+{
+    std::string sql;
+    Type type = Type::Unknown;
+    bool textLiteral = false;  // a non-empty string literal
+    bool nullLiteral = false;  // NULL or ''
+    bool bind = false;
+    bool constant = false;     // literal: keeps CASE x WHEN usable
+    std::string columnName;    // Oracle spelling when a plain column reference
+};
+
+struct Column
+{
+    std::string name;  // Oracle spelling
+    bool isDate = false;
+};
+
+struct Source
+{
+    std::string alias;   // how the statement names it (alias or table name)
+    std::string ref;     // how SQLite text refers to it ("" for an unaliased inline view)
+    std::vector<Column> columns;
+    bool known = false;
+};
+
+struct Scope
+{
+    std::vector<Source> sources;
+    const Scope *parent = nullptr;
+};
+
+// Bind names shared by every statement of one translation.
+class Binds
+{
+public:
+    // ":Name" -> "?n"
+    std::string placeholder(std::string_view bindToken);
+    std::vector<std::string> names;
+};
+
+class Parser
+{
+public:
+    Parser(const std::vector<Token> &tokens, const Catalogue &catalogue, Binds &binds);
+
+    // SELECT ... [UNION ...] [ORDER BY ...]; fills the result columns.
+    std::string query(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown);
+    std::string insertStatement();
+    std::string updateStatement();
+    std::string deleteStatement();
+    Expr expression(const Scope &scope);
+
+    const Token &peek(size_t k = 0) const;
+    const Token &next();
+    bool atEnd() const { return peek().kind == Token::Kind::End; }
+    bool acceptWord(std::string_view w);
+    bool accept(std::string_view op);
+    void expectWord(std::string_view w, int code, const char *message);
+    void expect(std::string_view op, int code, const char *message);
+    [[noreturn]] void fail(int code, const char *message) const;
+    size_t position() const { return m_pos; }
+
+private:
+    // query pieces (parser_query.cpp)
+    std::string selectCore(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown, Scope &scopeOut);
+    std::string fromClause(Scope &scope);
+    std::string fromItem(Scope &scope);
+    std::string selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown);
+    std::string orderBy(const Scope &scope);
+    std::string tableName(std::string &lowerDotted, std::string &lastPart);
+    std::vector<Column> tableColumns(const std::string &lowerDotted) const;
+    std::string setList(const Scope &scope, const std::vector<Column> &tableCols);
+
+    // expressions (parser_expression.cpp)
+    Expr orExpr(const Scope &s);
+    Expr andExpr(const Scope &s);
+    Expr notExpr(const Scope &s);
+    Expr comparison(const Scope &s);
+    Expr additive(const Scope &s);
+    Expr multiplicative(const Scope &s);
+    Expr unary(const Scope &s);
+    Expr primary(const Scope &s);
+    Expr identifierExpr(const Scope &s);
+    Expr functionCall(const Scope &s, const std::vector<const Token *> &nameParts);
+    Expr builtin(const std::string &upperName, std::vector<Expr> &args, const std::string &rawName, bool distinct);
+    Expr caseExpr(const Scope &s);
+    Expr subquery(const Scope &s);
+    std::string overClause();
+    bool resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const;
+
+public:
+    static bool isReservedAfterItem(const Token &t);
+    std::string routineSql(const std::vector<const Token *> &parts, const std::vector<Expr> &args);
+
+private:
+    const std::vector<Token> &m_tokens;
+    const Catalogue &m_catalogue;
+    Binds &m_binds;
+    size_t m_pos = 0;
+};
+
+// Helpers shared by the parser files.
+std::string quoteIdentifier(std::string_view name);
+std::string oracleName(const Token &t);                       // upper case unless quoted
+std::string asText(const Expr &e);                             // DATE -> NLS text
+std::string asDate(const Expr &e);                             // text literal / bind -> DATE
+std::string lowerDotted(const std::vector<const Token *> &parts);
+
+} // namespace korax::server::dialect

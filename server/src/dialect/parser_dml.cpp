@@ -1,0 +1,139 @@
+// INSERT / UPDATE / DELETE (DELETE without FROM too).
+#include "parser.h"
+
+#include "korax/server/error.h"
+
+namespace korax::server::dialect {
+
+namespace {
+
+bool isDateColumn(const std::vector<Column> &cols, std::string_view name)
+{
+    for (const Column &c : cols)
+        if (equalsIgnoreCase(c.name, name))
+            return c.isDate;
+    return false;
+}
+
+} // namespace
+
+std::string Parser::insertStatement()
+{
+    expectWord("INSERT", 900, "invalid SQL statement");
+    expectWord("INTO", 925, "missing INTO keyword");
+    std::string lower, last;
+    const std::string table = tableName(lower, last);
+    const std::vector<Column> tableCols = tableColumns(lower);
+    if (peek().kind == Token::Kind::Identifier && !isReservedAfterItem(peek()) && !peek().is("("))
+        next();  // alias: nothing in an INSERT refers to it
+    std::string sql = "INSERT INTO " + table;
+    std::vector<bool> dateTargets;
+    if (accept("(")) {
+        sql += " (";
+        do {
+            const Token &c = next();
+            if (c.kind != Token::Kind::Identifier && c.kind != Token::Kind::QuotedIdentifier)
+                fail(928, "missing SELECT keyword");
+            sql += (sql.back() == '(' ? "" : ", ") + std::string(c.text);
+            dateTargets.push_back(isDateColumn(tableCols, c.kind == Token::Kind::QuotedIdentifier ? c.unquoted()
+                                                                                                  : std::string(c.text)));
+        } while (accept(","));
+        expect(")", 907, "missing right parenthesis");
+        sql += ")";
+    } else {
+        for (const Column &c : tableCols)
+            dateTargets.push_back(c.isDate);
+    }
+    Scope scope;
+    if (acceptWord("VALUES")) {
+        expect("(", 906, "missing left parenthesis");
+        sql += " VALUES (";
+        size_t i = 0;
+        do {
+            Expr e = expression(scope);
+            const bool date = i < dateTargets.size() && dateTargets[i] && e.type != Type::Date;
+            sql += (i ? ", " : "") + (date ? asDate(e) : e.sql);
+            ++i;
+        } while (accept(","));
+        expect(")", 907, "missing right parenthesis");
+        return sql + ")";
+    }
+    if (peek().isWord("SELECT") || peek().is("(")) {
+        std::vector<Column> cols;
+        bool known = false;
+        return sql + " " + query(nullptr, cols, known);
+    }
+    fail(926, "missing VALUES keyword");
+}
+
+std::string Parser::setList(const Scope &scope, const std::vector<Column> &tableCols)
+{
+    std::string sql;
+    do {
+        std::vector<const Token *> parts;
+        do {
+            const Token &c = next();
+            if (c.kind != Token::Kind::Identifier && c.kind != Token::Kind::QuotedIdentifier)
+                fail(904, "invalid identifier");
+            parts.push_back(&c);
+        } while (accept("."));
+        expect("=", 927, "missing equal sign");
+        Expr e = expression(scope);
+        const Token &col = *parts.back();
+        const bool date = e.type != Type::Date
+            && isDateColumn(tableCols, col.kind == Token::Kind::QuotedIdentifier ? col.unquoted() : std::string(col.text));
+        sql += (sql.empty() ? "" : ", ") + std::string(col.text) + " = " + (date ? asDate(e) : e.sql);
+    } while (accept(","));
+    return sql;
+}
+
+std::string Parser::updateStatement()
+{
+    expectWord("UPDATE", 900, "invalid SQL statement");
+    std::string lower, last;
+    const std::string table = tableName(lower, last);
+    Scope scope;
+    Source src;
+    src.columns = tableColumns(lower);
+    src.known = !src.columns.empty();
+    src.alias = last;
+    std::string sql = "UPDATE " + table;
+    if (peek().kind != Token::Kind::End && !peek().isWord("SET")
+        && (peek().kind == Token::Kind::QuotedIdentifier || peek().kind == Token::Kind::Identifier)) {
+        const Token &a = next();
+        src.alias = a.kind == Token::Kind::QuotedIdentifier ? a.unquoted() : std::string(a.text);
+        sql += " AS " + std::string(a.text);
+    }
+    scope.sources.push_back(src);
+    expectWord("SET", 971, "missing SET keyword");
+    sql += " SET " + setList(scope, src.columns);
+    if (acceptWord("WHERE"))
+        sql += " WHERE " + expression(scope).sql;
+    return sql;
+}
+
+std::string Parser::deleteStatement()
+{
+    expectWord("DELETE", 900, "invalid SQL statement");
+    acceptWord("FROM");
+    std::string lower, last;
+    const std::string table = tableName(lower, last);
+    Scope scope;
+    Source src;
+    src.columns = tableColumns(lower);
+    src.known = !src.columns.empty();
+    src.alias = last;
+    std::string sql = "DELETE FROM " + table;
+    if (peek().kind == Token::Kind::QuotedIdentifier
+        || (peek().kind == Token::Kind::Identifier && !peek().isWord("WHERE") && !isReservedAfterItem(peek()))) {
+        const Token &a = next();
+        src.alias = a.kind == Token::Kind::QuotedIdentifier ? a.unquoted() : std::string(a.text);
+        sql += " AS " + std::string(a.text);
+    }
+    scope.sources.push_back(src);
+    if (acceptWord("WHERE"))
+        sql += " WHERE " + expression(scope).sql;
+    return sql;
+}
+
+} // namespace korax::server::dialect

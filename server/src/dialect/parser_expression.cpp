@@ -1,0 +1,486 @@
+#include "parser.h"
+
+#include "korax/server/error.h"
+
+namespace korax::server::dialect {
+
+namespace {
+
+bool startsQuery(const Token &t) { return t.isWord("SELECT") || t.isWord("WITH"); }
+
+Expr make(std::string sql, Type type)
+{
+    Expr e;
+    e.sql = std::move(sql);
+    e.type = type;
+    return e;
+}
+
+// DATE when a date is involved in + / -; date - date is a number.
+Type arithmeticType(const Expr &l, std::string_view op, const Expr &r)
+{
+    if (op == "-" && l.type == Type::Date && r.type == Type::Date)
+        return Type::Number;
+    if (l.type == Type::Date || (op == "+" && r.type == Type::Date))
+        return Type::Date;
+    return Type::Number;
+}
+
+std::string concatSql(const std::vector<Expr> &parts)
+{
+    std::string s = "ora_concat(";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            s += ", ";
+        s += asText(parts[i]);
+    }
+    return s + ")";
+}
+
+} // namespace
+
+std::string quoteIdentifier(std::string_view name)
+{
+    std::string s = "\"";
+    for (char c : name) {
+        s += c;
+        if (c == '"')
+            s += '"';
+    }
+    return s + "\"";
+}
+
+std::string oracleName(const Token &t)
+{
+    return t.kind == Token::Kind::QuotedIdentifier ? t.unquoted() : toUpperAscii(t.text);
+}
+
+std::string asText(const Expr &e)
+{
+    return e.type == Type::Date ? "ora_date_text(" + e.sql + ")" : e.sql;
+}
+
+std::string asDate(const Expr &e)
+{
+    if (e.textLiteral || e.bind || e.type == Type::Text)
+        return "ora_to_date_nls(" + e.sql + ")";
+    return e.sql;
+}
+
+std::string lowerDotted(const std::vector<const Token *> &parts)
+{
+    std::string s;
+    for (const Token *t : parts) {
+        if (!s.empty())
+            s += '.';
+        s += t->kind == Token::Kind::QuotedIdentifier ? toLowerAscii(t->unquoted()) : toLowerAscii(t->text);
+    }
+    return s;
+}
+
+Expr Parser::expression(const Scope &scope) { return orExpr(scope); }
+
+Expr Parser::orExpr(const Scope &s)
+{
+    Expr l = andExpr(s);
+    while (acceptWord("OR")) {
+        Expr r = andExpr(s);
+        l = make("(" + l.sql + " OR " + r.sql + ")", Type::Number);
+    }
+    return l;
+}
+
+Expr Parser::andExpr(const Scope &s)
+{
+    Expr l = notExpr(s);
+    while (acceptWord("AND")) {
+        Expr r = notExpr(s);
+        l = make("(" + l.sql + " AND " + r.sql + ")", Type::Number);
+    }
+    return l;
+}
+
+Expr Parser::notExpr(const Scope &s)
+{
+    if (acceptWord("NOT")) {
+        Expr e = notExpr(s);
+        return make("(NOT " + e.sql + ")", Type::Number);
+    }
+    return comparison(s);
+}
+
+Expr Parser::comparison(const Scope &s)
+{
+    Expr l = additive(s);
+    static constexpr std::string_view ops[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    for (std::string_view op : ops) {
+        if (peek().is(op)) {
+            next();
+            Expr r = additive(s);
+            std::string ls = l.sql, rs = r.sql;
+            if (l.type == Type::Date && r.type != Type::Date)
+                rs = asDate(r);
+            else if (r.type == Type::Date && l.type != Type::Date)
+                ls = asDate(l);
+            const std::string_view sqlOp = (op == "!=" || op == "^=") ? std::string_view("<>") : op;
+            return make("(" + ls + " " + std::string(sqlOp) + " " + rs + ")", Type::Number);
+        }
+    }
+    const bool negated = peek().isWord("NOT")
+        && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"));
+    if (negated)
+        next();
+    const std::string notText = negated ? "NOT " : "";
+    if (acceptWord("LIKE")) {
+        Expr pattern = additive(s);
+        std::string sql = "(" + asText(l) + " " + notText + "LIKE " + asText(pattern);
+        if (acceptWord("ESCAPE"))
+            sql += " ESCAPE " + additive(s).sql;
+        return make(sql + ")", Type::Number);
+    }
+    if (acceptWord("BETWEEN")) {
+        Expr lo = additive(s);
+        expectWord("AND", 905, "missing keyword");
+        Expr hi = additive(s);
+        const bool date = l.type == Type::Date;
+        return make("(" + l.sql + " " + notText + "BETWEEN " + (date ? asDate(lo) : lo.sql) + " AND "
+                        + (date ? asDate(hi) : hi.sql) + ")",
+                    Type::Number);
+    }
+    if (acceptWord("IN")) {
+        expect("(", 907, "missing left parenthesis");
+        std::string sql = "(" + l.sql + " " + notText + "IN (";
+        if (startsQuery(peek())) {
+            std::vector<Column> cols;
+            bool known = false;
+            sql += query(&s, cols, known);
+        } else {
+            do {
+                Expr item = additive(s);
+                if (sql.back() != '(')
+                    sql += ", ";
+                sql += l.type == Type::Date ? asDate(item) : item.sql;
+            } while (accept(","));
+        }
+        expect(")", 907, "missing right parenthesis");
+        return make(sql + "))", Type::Number);
+    }
+    if (negated)
+        fail(905, "missing keyword");
+    if (acceptWord("IS")) {
+        const bool isNot = acceptWord("NOT");
+        expectWord("NULL", 908, "missing NULL keyword");
+        return make("(" + l.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"), Type::Number);
+    }
+    return l;
+}
+
+Expr Parser::additive(const Scope &s)
+{
+    Expr l = multiplicative(s);
+    std::vector<Expr> chain;  // pending || operands
+    for (;;) {
+        if (accept("||")) {
+            if (chain.empty())
+                chain.push_back(std::move(l));
+            chain.push_back(multiplicative(s));
+            continue;
+        }
+        if (!chain.empty()) {
+            l = make(concatSql(chain), Type::Text);
+            chain.clear();
+        }
+        if (peek().is("+") || peek().is("-")) {
+            const std::string op(next().text);
+            Expr r = multiplicative(s);
+            l = make("(" + l.sql + " " + op + " " + r.sql + ")", arithmeticType(l, op, r));
+            continue;
+        }
+        return l;
+    }
+}
+
+Expr Parser::multiplicative(const Scope &s)
+{
+    Expr l = unary(s);
+    while (peek().is("*") || peek().is("/")) {
+        const std::string op(next().text);
+        Expr r = unary(s);
+        // Oracle divides exactly: keep SQLite from integer division.
+        const std::string rs = op == "/" ? "(" + r.sql + " * 1.0)" : r.sql;
+        l = make("(" + l.sql + " " + op + " " + rs + ")", Type::Number);
+    }
+    return l;
+}
+
+Expr Parser::unary(const Scope &s)
+{
+    if (peek().is("-") || peek().is("+")) {
+        const std::string op(next().text);
+        Expr e = unary(s);
+        return make("(" + op + e.sql + ")", e.type == Type::Date ? Type::Date : Type::Number);
+    }
+    if (acceptWord("PRIOR"))
+        fail(900, "invalid SQL statement");
+    return primary(s);
+}
+
+Expr Parser::primary(const Scope &s)
+{
+    const Token &t = peek();
+    switch (t.kind) {
+    case Token::Kind::Number: {
+        next();
+        Expr e = make(std::string(t.text), Type::Number);
+        e.constant = true;
+        return e;
+    }
+    case Token::Kind::String: {
+        next();
+        Expr e;
+        e.constant = true;
+        if (t.text.size() == 2) {
+            e.sql = "NULL";
+            e.nullLiteral = true;
+        } else {
+            e.sql = std::string(t.text);
+            e.textLiteral = true;
+            e.type = Type::Text;
+        }
+        return e;
+    }
+    case Token::Kind::Bind: {
+        next();
+        Expr e;
+        e.sql = m_binds.placeholder(t.text);
+        e.bind = true;
+        return e;
+    }
+    case Token::Kind::Identifier:
+    case Token::Kind::QuotedIdentifier:
+        return identifierExpr(s);
+    case Token::Kind::Operator:
+        if (t.is("(")) {
+            next();
+            if (startsQuery(peek())) {
+                --m_pos;
+                return subquery(s);
+            }
+            Expr e = expression(s);
+            if (!accept(",")) {
+                expect(")", 907, "missing right parenthesis");
+                e.sql = "(" + e.sql + ")";
+                e.columnName.clear();
+                return e;
+            }
+            std::string list = "(" + e.sql;
+            do
+                list += ", " + expression(s).sql;
+            while (accept(","));
+            expect(")", 907, "missing right parenthesis");
+            return make(list + ")", Type::Unknown);
+        }
+        break;
+    case Token::Kind::End:
+        break;
+    }
+    fail(936, "missing expression");
+}
+
+Expr Parser::subquery(const Scope &s)
+{
+    expect("(", 907, "missing left parenthesis");
+    std::vector<Column> cols;
+    bool known = false;
+    const std::string sql = query(&s, cols, known);
+    expect(")", 907, "missing right parenthesis");
+    return make("(" + sql + ")", !cols.empty() && cols.front().isDate ? Type::Date : Type::Unknown);
+}
+
+Expr Parser::caseExpr(const Scope &s)
+{
+    std::string sql = "(CASE";
+    Type type = Type::Unknown;
+    bool searched = true;
+    Expr subject;
+    if (!peek().isWord("WHEN")) {
+        subject = expression(s);
+        sql += " " + subject.sql;
+        searched = false;
+    }
+    while (acceptWord("WHEN")) {
+        Expr w = expression(s);
+        sql += " WHEN " + (!searched && subject.type == Type::Date ? asDate(w) : w.sql);
+        expectWord("THEN", 905, "missing keyword");
+        Expr r = expression(s);
+        if (type == Type::Unknown && !r.nullLiteral)
+            type = r.type;
+        sql += " THEN " + r.sql;
+    }
+    if (acceptWord("ELSE")) {
+        Expr r = expression(s);
+        if (type == Type::Unknown && !r.nullLiteral)
+            type = r.type;
+        sql += " ELSE " + r.sql;
+    }
+    expectWord("END", 905, "missing keyword");
+    return make(sql + " END)", type);
+}
+
+Expr Parser::identifierExpr(const Scope &s)
+{
+    const Token &first = peek();
+    if (first.kind == Token::Kind::Identifier) {
+        static constexpr std::string_view reserved[] = {
+            "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "SELECT", "AND", "OR",
+            "THEN", "ELSE", "END", "WHEN", "BY", "ON", "AS", "IN", "IS", "LIKE", "BETWEEN", "INTO", "VALUES", "SET"};
+        for (std::string_view w : reserved)
+            if (first.isWord(w))
+                fail(936, "missing expression");
+        if (first.isWord("NULL")) {
+            next();
+            Expr e = make("NULL", Type::Unknown);
+            e.nullLiteral = true;
+            e.constant = true;
+            return e;
+        }
+        if (first.isWord("CASE")) {
+            next();
+            return caseExpr(s);
+        }
+        if (first.isWord("EXISTS") && peek(1).is("(")) {
+            next();
+            Expr e = subquery(s);
+            return make("(EXISTS " + e.sql + ")", Type::Number);
+        }
+        if (first.isWord("DATE") && peek(1).kind == Token::Kind::String) {
+            next();
+            const Token &lit = next();
+            return make("ora_to_date(" + std::string(lit.text) + ", 'YYYY-MM-DD')", Type::Date);
+        }
+        if (!peek(1).is(".") && !peek(1).is("(")) {
+            if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP")) {
+                next();
+                return make("ora_sysdate()", Type::Date);
+            }
+            if (first.isWord("USER")) {
+                next();
+                return make("ora_user()", Type::Text);
+            }
+        }
+    }
+    std::vector<const Token *> parts;
+    parts.push_back(&next());
+    while (peek().is(".") && (peek(1).kind == Token::Kind::Identifier || peek(1).kind == Token::Kind::QuotedIdentifier)) {
+        next();
+        parts.push_back(&next());
+    }
+    if (peek().is("("))
+        return functionCall(s, parts);
+    if (parts.size() >= 2 && m_catalogue.isRoutine && m_catalogue.isRoutine(lowerDotted(parts)))
+        return make(mangledRoutineName(lowerDotted(parts)) + "()", Type::Unknown);
+    Expr e;
+    for (const Token *p : parts) {
+        if (!e.sql.empty())
+            e.sql += '.';
+        e.sql += p->text;
+    }
+    Column c;
+    if (resolveColumn(s, parts, c))
+        e.type = c.isDate ? Type::Date : Type::Unknown;
+    e.columnName = oracleName(*parts.back());
+    return e;
+}
+
+bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const
+{
+    const std::string col = parts.back()->kind == Token::Kind::QuotedIdentifier ? parts.back()->unquoted()
+                                                                                 : std::string(parts.back()->text);
+    const std::string qualifier = parts.size() >= 2
+        ? (parts[parts.size() - 2]->kind == Token::Kind::QuotedIdentifier ? parts[parts.size() - 2]->unquoted()
+                                                                           : std::string(parts[parts.size() - 2]->text))
+        : std::string();
+    for (const Scope *scope = &s; scope; scope = scope->parent) {
+        for (const Source &src : scope->sources) {
+            if (!qualifier.empty() && !equalsIgnoreCase(src.alias, qualifier))
+                continue;
+            for (const Column &c : src.columns)
+                if (equalsIgnoreCase(c.name, col)) {
+                    out = c;
+                    return true;
+                }
+            if (!qualifier.empty())
+                return false;
+        }
+    }
+    return false;
+}
+
+Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &nameParts)
+{
+    expect("(", 907, "missing left parenthesis");
+    std::vector<Expr> args;
+    bool distinct = false;
+    bool star = false;
+    if (peek().is("*") && peek(1).is(")")) {
+        next();
+        star = true;
+    } else if (!peek().is(")")) {
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            distinct = true;
+        else
+            acceptWord("ALL");
+        do {
+            // named notation (name => value) keeps the value only
+            if ((peek().kind == Token::Kind::Identifier) && peek(1).is("=>")) {
+                next();
+                next();
+            }
+            args.push_back(expression(s));
+        } while (accept(","));
+    }
+    expect(")", 907, "missing right parenthesis");
+    Expr e;
+    if (nameParts.size() >= 2) {
+        e = make(routineSql(nameParts, args), Type::Unknown);
+    } else if (star) {
+        e = make(std::string(nameParts[0]->text) + "(*)", Type::Number);
+    } else {
+        e = builtin(toUpperAscii(nameParts[0]->text), args, std::string(nameParts[0]->text), distinct);
+    }
+    if (peek().isWord("OVER"))
+        e.sql += " " + overClause();
+    return e;
+}
+
+std::string Parser::routineSql(const std::vector<const Token *> &parts, const std::vector<Expr> &args)
+{
+    std::string sql = mangledRoutineName(lowerDotted(parts)) + "(";
+    for (size_t i = 0; i < args.size(); ++i)
+        sql += (i ? ", " : "") + args[i].sql;
+    return sql + ")";
+}
+
+std::string Parser::overClause()
+{
+    next();  // OVER
+    expect("(", 907, "missing left parenthesis");
+    std::string sql = "OVER (";
+    int depth = 1;
+    while (!atEnd()) {
+        const Token &t = next();
+        if (t.is("("))
+            ++depth;
+        else if (t.is(")") && --depth == 0)
+            break;
+        if (t.kind == Token::Kind::Bind)
+            sql += m_binds.placeholder(t.text) + " ";
+        else
+            sql += std::string(t.text) + " ";
+    }
+    if (depth != 0)
+        fail(907, "missing right parenthesis");
+    return sql + ")";
+}
+
+} // namespace korax::server::dialect

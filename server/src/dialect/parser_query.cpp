@@ -1,0 +1,438 @@
+// SELECT statements: set operators, FROM (tables, inline views, table functions,
+// joins), select lists with Oracle column names, ORDER BY with Oracle NULL order.
+#include "parser.h"
+
+#include "korax/server/error.h"
+
+namespace korax::server::dialect {
+
+namespace {
+
+bool isSetOperator(const Token &t)
+{
+    return t.isWord("UNION") || t.isWord("INTERSECT") || t.isWord("MINUS") || t.isWord("EXCEPT");
+}
+
+bool isJoinWord(const Token &t)
+{
+    return t.isWord("JOIN") || t.isWord("INNER") || t.isWord("LEFT") || t.isWord("RIGHT") || t.isWord("FULL")
+        || t.isWord("CROSS") || t.isWord("NATURAL");
+}
+
+} // namespace
+
+std::string Binds::placeholder(std::string_view bindToken)
+{
+    std::string name(bindToken.substr(1));
+    if (!name.empty() && name.front() == '"')
+        name = name.substr(1, name.size() - 2);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (equalsIgnoreCase(names[i], name))
+            return "?" + std::to_string(i + 1);
+    names.push_back(name);
+    return "?" + std::to_string(names.size());
+}
+
+Parser::Parser(const std::vector<Token> &tokens, const Catalogue &catalogue, Binds &binds)
+    : m_tokens(tokens), m_catalogue(catalogue), m_binds(binds)
+{
+}
+
+const Token &Parser::peek(size_t k) const
+{
+    const size_t i = m_pos + k;
+    return i < m_tokens.size() ? m_tokens[i] : m_tokens.back();
+}
+
+const Token &Parser::next()
+{
+    const Token &t = peek();
+    if (m_pos < m_tokens.size() - 1)
+        ++m_pos;
+    return t;
+}
+
+bool Parser::acceptWord(std::string_view w)
+{
+    if (!peek().isWord(w))
+        return false;
+    next();
+    return true;
+}
+
+bool Parser::accept(std::string_view op)
+{
+    if (!peek().is(op))
+        return false;
+    next();
+    return true;
+}
+
+void Parser::expectWord(std::string_view w, int code, const char *message)
+{
+    if (!acceptWord(w))
+        fail(code, message);
+}
+
+void Parser::expect(std::string_view op, int code, const char *message)
+{
+    if (!accept(op))
+        fail(code, message);
+}
+
+void Parser::fail(int code, const char *message) const
+{
+    // Running out of text where something was expected reads as a missing expression.
+    if (atEnd() && code != 933)
+        throw Error(936, "missing expression");
+    throw Error(code, message);
+}
+
+bool Parser::isReservedAfterItem(const Token &t)
+{
+    static constexpr std::string_view words[] = {
+        "FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "MINUS", "EXCEPT", "CONNECT",
+        "START", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "NATURAL", "ON", "USING", "FOR",
+        "INTO", "SET", "VALUES", "SELECT", "WITH", "AND", "OR", "NOT", "IS", "IN", "LIKE", "BETWEEN",
+        "THEN", "ELSE", "END", "WHEN", "AS", "ASC", "DESC", "NULLS", "OUTER", "LIMIT", "FETCH", "OFFSET",
+        "RETURNING", "LOG"};
+    if (t.kind != Token::Kind::Identifier)
+        return false;
+    for (std::string_view w : words)
+        if (t.isWord(w))
+            return true;
+    return false;
+}
+
+std::string Parser::query(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown)
+{
+    if (peek().isWord("WITH"))
+        fail(900, "invalid SQL statement");
+    Scope firstScope;
+    std::string sql = selectCore(parent, columns, columnsKnown, firstScope);
+    while (isSetOperator(peek())) {
+        const Token &op = next();
+        std::string opSql = op.isWord("MINUS") ? "EXCEPT" : toUpperAscii(op.text);
+        if (acceptWord("ALL"))
+            opSql += " ALL";
+        std::vector<Column> more;
+        bool moreKnown = false;
+        Scope branchScope;
+        const std::string branch = selectCore(parent, more, moreKnown, branchScope);
+        for (size_t i = 0; i < columns.size() && i < more.size(); ++i)
+            columns[i].isDate = columns[i].isDate || more[i].isDate;
+        sql += " " + opSql + " " + branch;
+    }
+    if (peek().isWord("ORDER"))
+        sql += orderBy(firstScope);
+    if (acceptWord("FOR")) {
+        // FOR UPDATE [OF ...] [NOWAIT | WAIT n | SKIP LOCKED]: one writer at a time anyway.
+        expectWord("UPDATE", 905, "missing keyword");
+        while (!atEnd() && !peek().is(")") && !peek().is(";"))
+            next();
+    }
+    return sql;
+}
+
+std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown, Scope &scope)
+{
+    if (accept("(")) {
+        // A parenthesised branch: SQLite takes it as a subquery.
+        std::vector<Column> inner;
+        bool known = false;
+        const std::string sql = query(parent, inner, known);
+        expect(")", 907, "missing right parenthesis");
+        columns = inner;
+        columnsKnown = known;
+        std::string list;
+        for (const Column &c : inner)
+            list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
+        return "SELECT " + (known && !list.empty() ? list : std::string("*")) + " FROM (" + sql + ")";
+    }
+    expectWord("SELECT", 928, "missing SELECT keyword");
+    std::string sql = "SELECT ";
+    if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+        sql += "DISTINCT ";
+    else
+        acceptWord("ALL");
+    scope.parent = parent;
+    // The select list refers to the FROM list: read FROM first, then come back.
+    const size_t listStart = m_pos;
+    int depth = 0;
+    while (!atEnd()) {
+        const Token &t = peek();
+        if (t.is("("))
+            ++depth;
+        else if (t.is(")")) {
+            if (depth == 0)
+                break;
+            --depth;
+        } else if (depth == 0 && (t.isWord("FROM") || isSetOperator(t) || t.is(";")))
+            break;
+        next();
+    }
+    if (depth > 0)
+        throw Error(907, "missing right parenthesis");
+    if (!peek().isWord("FROM")) {
+        m_pos = listStart;
+        if (atEnd() || peek().isWord("FROM"))
+            fail(936, "missing expression");
+        throw Error(923, "FROM keyword not found where expected");
+    }
+    next();
+    const std::string from = fromClause(scope);
+    const size_t afterFrom = m_pos;
+    m_pos = listStart;
+    sql += selectList(scope, columns, columnsKnown);
+    if (!peek().isWord("FROM"))
+        throw Error(923, "FROM keyword not found where expected");
+    m_pos = afterFrom;
+    sql += " FROM " + from;
+    if (acceptWord("WHERE"))
+        sql += " WHERE " + expression(scope).sql;
+    if (peek().isWord("GROUP")) {
+        next();
+        expectWord("BY", 924, "missing BY keyword");
+        sql += " GROUP BY ";
+        do {
+            if (sql.back() != ' ')
+                sql += ", ";
+            sql += expression(scope).sql;
+        } while (accept(","));
+    }
+    if (acceptWord("HAVING"))
+        sql += " HAVING " + expression(scope).sql;
+    return sql;
+}
+
+std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown)
+{
+    columnsKnown = true;
+    std::string sql;
+    do {
+        if (!sql.empty())
+            sql += ", ";
+        // * or alias.*
+        const bool star = peek().is("*");
+        const bool qualifiedStar = (peek().kind == Token::Kind::Identifier || peek().kind == Token::Kind::QuotedIdentifier)
+            && peek(1).is(".") && peek(2).is("*");
+        if (star || qualifiedStar) {
+            std::string qualifier;
+            if (qualifiedStar) {
+                const Token &q = next();
+                qualifier = q.kind == Token::Kind::QuotedIdentifier ? q.unquoted() : std::string(q.text);
+                next();
+            }
+            next();
+            std::string expanded;
+            bool known = true;
+            bool matched = false;
+            for (const Source &src : scope.sources) {
+                if (!qualifier.empty() && !equalsIgnoreCase(src.alias, qualifier))
+                    continue;
+                matched = true;
+                if (!src.known) {
+                    known = false;
+                    break;
+                }
+                for (const Column &c : src.columns) {
+                    if (!expanded.empty())
+                        expanded += ", ";
+                    expanded += (src.ref.empty() ? "" : src.ref + ".") + quoteIdentifier(c.name) + " AS "
+                        + quoteIdentifier(c.name);
+                    columns.push_back(c);
+                }
+            }
+            if (!matched && !qualifier.empty())
+                throw Error(904, "\"" + toUpperAscii(qualifier) + "\": invalid identifier");
+            if (known && !expanded.empty()) {
+                sql += expanded;
+            } else {
+                columnsKnown = false;
+                sql += qualifier.empty() ? "*" : quoteIdentifier(qualifier) + ".*";
+            }
+            continue;
+        }
+        const size_t start = m_pos;
+        Expr e = expression(scope);
+        std::string name;
+        if (acceptWord("AS")) {
+            if (peek().kind != Token::Kind::Identifier && peek().kind != Token::Kind::QuotedIdentifier)
+                fail(923, "FROM keyword not found where expected");
+            name = oracleName(next());
+        } else if (peek().kind == Token::Kind::QuotedIdentifier
+                   || (peek().kind == Token::Kind::Identifier && !isReservedAfterItem(peek()))) {
+            name = oracleName(next());
+        } else if (!e.columnName.empty()) {
+            name = e.columnName;
+        } else {
+            const size_t end = m_pos;
+            for (size_t i = start; i < end; ++i) {
+                const Token &t = m_tokens[i];
+                name += t.kind == Token::Kind::Identifier || t.kind == Token::Kind::Bind ? toUpperAscii(t.text)
+                    : t.kind == Token::Kind::QuotedIdentifier ? t.unquoted() : std::string(t.text);
+            }
+        }
+        sql += e.sql + " AS " + quoteIdentifier(name);
+        columns.push_back(Column{name, e.type == Type::Date});
+    } while (accept(","));
+    return sql;
+}
+
+std::string Parser::fromClause(Scope &scope)
+{
+    std::string sql = fromItem(scope);
+    for (;;) {
+        if (accept(",")) {
+            sql += ", " + fromItem(scope);
+            continue;
+        }
+        if (!isJoinWord(peek()))
+            return sql;
+        std::string join;
+        while (!peek().isWord("JOIN")) {
+            if (!isJoinWord(peek()) && !peek().isWord("OUTER"))
+                fail(905, "missing keyword");
+            join += toUpperAscii(next().text) + " ";
+        }
+        next();
+        sql += " " + join + "JOIN " + fromItem(scope);
+        if (acceptWord("ON")) {
+            sql += " ON " + expression(scope).sql;
+        } else if (acceptWord("USING")) {
+            expect("(", 906, "missing left parenthesis");
+            sql += " USING (";
+            do {
+                const Token &c = next();
+                if (c.kind != Token::Kind::Identifier && c.kind != Token::Kind::QuotedIdentifier)
+                    fail(904, "invalid identifier");
+                sql += (sql.back() == '(' ? "" : ", ") + std::string(c.text);
+            } while (accept(","));
+            expect(")", 907, "missing right parenthesis");
+            sql += ")";
+        }
+    }
+}
+
+std::vector<Column> Parser::tableColumns(const std::string &lowerName) const
+{
+    std::vector<Column> cols;
+    if (lowerName == "dual" || lowerName == "sys.dual") {
+        cols.push_back(Column{"DUMMY", false});
+        return cols;
+    }
+    if (!m_catalogue.columnsOf)
+        return cols;
+    for (const auto &[name, isDate] : m_catalogue.columnsOf(lowerName))
+        cols.push_back(Column{toUpperAscii(name), isDate});
+    return cols;
+}
+
+std::string Parser::tableName(std::string &lower, std::string &lastPart)
+{
+    std::vector<const Token *> parts;
+    do {
+        const Token &t = next();
+        if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier)
+            fail(903, "invalid table name");
+        parts.push_back(&t);
+    } while (accept("."));
+    lower = lowerDotted(parts);
+    lastPart = parts.back()->kind == Token::Kind::QuotedIdentifier ? parts.back()->unquoted()
+                                                                    : std::string(parts.back()->text);
+    if (m_catalogue.isSessionTable && m_catalogue.isSessionTable(lower))
+        return "temp." + std::string(parts.back()->text);
+    std::string sql;
+    for (const Token *p : parts)
+        sql += (sql.empty() ? "" : ".") + std::string(p->text);
+    return sql;
+}
+
+std::string Parser::fromItem(Scope &scope)
+{
+    Source src;
+    std::string sql;
+    if (peek().is("(")) {
+        next();
+        if (!(peek().isWord("SELECT") || peek().isWord("WITH") || peek().is("(")))
+            fail(903, "invalid table name");
+        sql = "(" + query(scope.parent, src.columns, src.known) + ")";
+        expect(")", 907, "missing right parenthesis");
+    } else if (peek().isWord("TABLE") && peek(1).is("(")) {
+        next();
+        next();
+        std::vector<const Token *> parts;
+        do {
+            const Token &t = next();
+            if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier)
+                fail(903, "invalid table name");
+            parts.push_back(&t);
+        } while (accept("."));
+        std::vector<Expr> args;
+        expect("(", 906, "missing left parenthesis");
+        if (!peek().is(")"))
+            do
+                args.push_back(expression(scope));
+            while (accept(","));
+        expect(")", 907, "missing right parenthesis");
+        expect(")", 907, "missing right parenthesis");
+        sql = routineSql(parts, args);
+        src.columns = tableColumns(lowerDotted(parts));
+        src.known = !src.columns.empty();
+        src.alias = parts.back()->kind == Token::Kind::QuotedIdentifier ? parts.back()->unquoted()
+                                                                         : std::string(parts.back()->text);
+        src.ref = mangledRoutineName(lowerDotted(parts));
+    } else {
+        std::string lower, last;
+        sql = tableName(lower, last);
+        src.columns = tableColumns(lower);
+        src.known = !src.columns.empty();
+        src.alias = last;
+        const size_t dot = sql.rfind('.');
+        src.ref = dot == std::string::npos ? sql : sql.substr(dot + 1);
+    }
+    acceptWord("AS");
+    if (peek().kind == Token::Kind::QuotedIdentifier
+        || (peek().kind == Token::Kind::Identifier && !isReservedAfterItem(peek()))) {
+        const Token &a = next();
+        src.alias = a.kind == Token::Kind::QuotedIdentifier ? a.unquoted() : std::string(a.text);
+        src.ref = std::string(a.text);
+        sql += " AS " + std::string(a.text);
+    }
+    scope.sources.push_back(std::move(src));
+    return sql;
+}
+
+std::string Parser::orderBy(const Scope &scope)
+{
+    next();  // ORDER
+    acceptWord("SIBLINGS");
+    expectWord("BY", 924, "missing BY keyword");
+    std::string sql = " ORDER BY ";
+    do {
+        if (sql.back() != ' ')
+            sql += ", ";
+        sql += expression(scope).sql;
+        bool desc = false;
+        if (acceptWord("DESC")) {
+            desc = true;
+            sql += " DESC";
+        } else if (acceptWord("ASC")) {
+            sql += " ASC";
+        }
+        if (acceptWord("NULLS")) {
+            if (acceptWord("FIRST"))
+                sql += " NULLS FIRST";
+            else if (acceptWord("LAST"))
+                sql += " NULLS LAST";
+            else
+                fail(933, "SQL command not properly ended");
+        } else {
+            // Oracle: NULLs sort as the highest value.
+            sql += desc ? " NULLS FIRST" : " NULLS LAST";
+        }
+    } while (accept(","));
+    return sql;
+}
+
+} // namespace korax::server::dialect

@@ -1,0 +1,162 @@
+#include "tokenizer.h"
+
+#include "korax/server/error.h"
+
+#include <cctype>
+
+namespace korax::server::dialect {
+
+namespace {
+
+bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
+bool isIdentPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+
+} // namespace
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string toUpperAscii(std::string_view s)
+{
+    std::string r(s);
+    for (char &c : r)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string toLowerAscii(std::string_view s)
+{
+    std::string r(s);
+    for (char &c : r)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+bool Token::isWord(std::string_view word) const
+{
+    return kind == Kind::Identifier && equalsIgnoreCase(text, word);
+}
+
+std::string Token::unquoted() const
+{
+    if (kind != Kind::String && kind != Kind::QuotedIdentifier)
+        return std::string(text);
+    const char q = text.front();
+    std::string r;
+    r.reserve(text.size());
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        r += text[i];
+        if (text[i] == q && text[i + 1] == q)
+            ++i;
+    }
+    return r;
+}
+
+std::vector<Token> tokenize(std::string_view sql)
+{
+    std::vector<Token> out;
+    out.reserve(sql.size() / 4 + 2);
+    const size_t n = sql.size();
+    size_t i = 0;
+    auto push = [&](Token::Kind k, size_t from, size_t to) {
+        out.push_back(Token{k, sql.substr(from, to - from), from});
+    };
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const size_t close = sql.find("*/", i + 2);
+            i = close == std::string_view::npos ? n : close + 2;
+        } else if (c == '\'' || c == '"') {
+            const size_t start = i++;
+            bool closed = false;
+            while (i < n) {
+                if (sql[i] == static_cast<char>(c)) {
+                    if (i + 1 < n && sql[i + 1] == static_cast<char>(c)) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                ++i;
+            }
+            if (!closed) {
+                if (c == '\'')
+                    throw Error(1756, "quoted string not properly terminated");
+                throw Error(1740, "missing double quote in identifier");
+            }
+            push(c == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, start, i);
+        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+            const size_t start = i;
+            while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                ++i;
+            if (i < n && sql[i] == '.' && !(i + 1 < n && sql[i + 1] == '.')) {
+                ++i;
+                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                    ++i;
+            }
+            if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
+                size_t j = i + 1;
+                if (j < n && (sql[j] == '+' || sql[j] == '-'))
+                    ++j;
+                if (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) {
+                    i = j;
+                    while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                        ++i;
+                }
+            }
+            push(Token::Kind::Number, start, i);
+        } else if (isIdentStart(c)) {
+            const size_t start = i;
+            while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))
+                ++i;
+            push(Token::Kind::Identifier, start, i);
+        } else if (c == ':' && i + 1 < n
+                   && (isIdentPart(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '"')) {
+            const size_t start = i++;
+            if (sql[i] == '"') {
+                const size_t close = sql.find('"', i + 1);
+                if (close == std::string_view::npos)
+                    throw Error(1740, "missing double quote in identifier");
+                i = close + 1;
+            } else {
+                while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))
+                    ++i;
+            }
+            push(Token::Kind::Bind, start, i);
+        } else {
+            static constexpr std::string_view twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", "**"};
+            const size_t start = i;
+            size_t len = 0;
+            if (c == '(' && i + 2 < n && sql[i + 1] == '+' && sql[i + 2] == ')')
+                len = 3;
+            for (std::string_view op : twoChar)
+                if (len == 0 && sql.substr(i, 2) == op)
+                    len = 2;
+            if (len == 0) {
+                if (std::string_view("()+-*/,.;=<>%|@").find(static_cast<char>(c)) == std::string_view::npos)
+                    throw Error(911, "invalid character");
+                len = 1;
+            }
+            i += len;
+            push(Token::Kind::Operator, start, i);
+        }
+    }
+    out.push_back(Token{Token::Kind::End, std::string_view(), n});
+    return out;
+}
+
+} // namespace korax::server::dialect

@@ -1,0 +1,192 @@
+#include "translator.h"
+
+#include "parser.h"
+#include "tokenizer.h"
+
+#include "korax/server/error.h"
+
+namespace korax::server::dialect {
+
+std::string mangledRoutineName(const std::string &dottedLowerName)
+{
+    std::string r;
+    r.reserve(dottedLowerName.size() + 8);
+    for (char c : dottedLowerName) {
+        if (c == '.')
+            r += "__";
+        else
+            r += c;
+    }
+    return r;
+}
+
+namespace {
+
+// Tokens [from, to) as a list of their own, ended by an End token.
+std::vector<Token> slice(const std::vector<Token> &tokens, size_t from, size_t to)
+{
+    std::vector<Token> r(tokens.begin() + from, tokens.begin() + to);
+    r.push_back(Token{Token::Kind::End, std::string_view(), to < tokens.size() ? tokens[to].offset : 0});
+    return r;
+}
+
+void requireEnd(const Parser &p)
+{
+    if (!p.atEnd())
+        throw Error(933, "SQL command not properly ended");
+}
+
+std::string dmlOrQuery(Parser &p, const Token &first, Translation &t)
+{
+    if (first.isWord("INSERT"))
+        return p.insertStatement();
+    if (first.isWord("UPDATE"))
+        return p.updateStatement();
+    if (first.isWord("DELETE"))
+        return p.deleteStatement();
+    std::vector<Column> cols;
+    bool known = false;
+    std::string sql = p.query(nullptr, cols, known);
+    if (known) {
+        for (const Column &c : cols) {
+            t.columnNames.push_back(c.name);
+            t.columnIsDate.push_back(c.isDate);
+        }
+    }
+    return sql;
+}
+
+Translation::BlockItem blockItem(const std::vector<Token> &tokens, const Catalogue &catalogue, Binds &binds)
+{
+    Translation::BlockItem item;
+    Parser p(tokens, catalogue, binds);
+    const Token &first = p.peek();
+    if (first.isWord("INSERT") || first.isWord("UPDATE") || first.isWord("DELETE")) {
+        Translation scratch;
+        item.sql = dmlOrQuery(p, first, scratch);
+        requireEnd(p);
+        return item;
+    }
+    // A procedure call: name[.name...] [(args)]
+    std::vector<const Token *> parts;
+    do {
+        const Token &t = p.next();
+        if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier)
+            throw Error(6550, "line 1, column " + std::to_string(t.offset + 1) + ": PLS-00103: Encountered an unexpected symbol");
+        parts.push_back(&t);
+    } while (p.accept("."));
+    item.isCall = true;
+    item.routine = lowerDotted(parts);
+    if (p.accept("(")) {
+        if (!p.peek().is(")")) {
+            Scope scope;
+            do {
+                if (p.peek().kind == Token::Kind::Identifier && p.peek(1).is("=>")) {
+                    p.next();
+                    p.next();
+                }
+                item.argumentSql.push_back(p.expression(scope).sql);
+            } while (p.accept(","));
+        }
+        p.expect(")", 907, "missing right parenthesis");
+    }
+    if (!p.atEnd())
+        throw Error(6550, "line 1, column " + std::to_string(p.peek().offset + 1)
+                              + ": PLS-00103: Encountered the symbol \"" + std::string(p.peek().text) + "\"");
+    return item;
+}
+
+void translateBlock(const std::vector<Token> &tokens, const Catalogue &catalogue, Translation &t, Binds &binds)
+{
+    // BEGIN stmt; stmt; ... END[;]
+    size_t i = 1;
+    size_t end = tokens.size() - 1;  // End token
+    while (end > i && tokens[end - 1].is(";"))
+        --end;
+    if (end <= i || !tokens[end - 1].isWord("END"))
+        throw Error(6550, "line 1, column " + std::to_string(tokens[end > 0 ? end - 1 : 0].offset + 1)
+                              + ": PLS-00103: Encountered the symbol \"end-of-file\"");
+    --end;
+    size_t start = i;
+    int depth = 0;
+    for (; i <= end; ++i) {
+        if (i < end && tokens[i].is("("))
+            ++depth;
+        else if (i < end && tokens[i].is(")"))
+            --depth;
+        if (i == end || (depth == 0 && tokens[i].is(";"))) {
+            if (i > start) {
+                const std::vector<Token> stmt = slice(tokens, start, i);
+                if (!(stmt.size() == 2 && stmt[0].isWord("NULL")))
+                    t.block.push_back(blockItem(stmt, catalogue, binds));
+            }
+            start = i + 1;
+        }
+    }
+    if (t.block.empty() && end == 1)
+        throw Error(6550, "line 1, column 7: PLS-00103: Encountered the symbol \"END\"");
+}
+
+void translateSetRole(Parser &p, Translation &t)
+{
+    p.next();  // SET
+    p.expectWord("ROLE", 900, "invalid SQL statement");
+    const Token &role = p.next();
+    if (role.kind != Token::Kind::Identifier && role.kind != Token::Kind::QuotedIdentifier)
+        throw Error(1919, "role does not exist");
+    t.role = oracleName(role);
+    if (p.acceptWord("IDENTIFIED")) {
+        p.expectWord("BY", 924, "missing BY keyword");
+        const Token &pw = p.next();
+        if (pw.kind == Token::Kind::End)
+            throw Error(988, "missing or invalid password(s)");
+        t.rolePassword = pw.kind == Token::Kind::QuotedIdentifier || pw.kind == Token::Kind::String ? pw.unquoted()
+                                                                                                   : std::string(pw.text);
+    }
+    requireEnd(p);
+}
+
+} // namespace
+
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
+{
+    std::vector<Token> tokens = tokenize(oracleSql);
+    Translation t;
+    Binds binds;
+    if (tokens.front().kind == Token::Kind::End)
+        throw Error(900, "invalid SQL statement");
+    const Token &first = tokens.front();
+    if (first.isWord("BEGIN")) {
+        t.kind = Translation::Kind::Block;
+        translateBlock(tokens, catalogue, t, binds);
+    } else if (first.isWord("CALL")) {
+        t.kind = Translation::Kind::Block;
+        size_t end = tokens.size() - 1;
+        while (end > 1 && tokens[end - 1].is(";"))
+            --end;
+        t.block.push_back(blockItem(slice(tokens, 1, end), catalogue, binds));
+    } else {
+        // One trailing ';' is tolerated (SQL*Plus habit).
+        if (tokens.size() >= 2 && tokens[tokens.size() - 2].is(";"))
+            tokens.erase(tokens.end() - 2);
+        Parser p(tokens, catalogue, binds);
+        if (first.isWord("SET")) {
+            t.kind = Translation::Kind::SetRole;
+            translateSetRole(p, t);
+        } else if (first.isWord("SELECT") || first.isWord("WITH") || first.is("(")) {
+            t.kind = Translation::Kind::Query;
+            t.sql = dmlOrQuery(p, first, t);
+            requireEnd(p);
+        } else if (first.isWord("INSERT") || first.isWord("UPDATE") || first.isWord("DELETE")) {
+            t.kind = Translation::Kind::Dml;
+            t.sql = dmlOrQuery(p, first, t);
+            requireEnd(p);
+        } else {
+            throw Error(900, "invalid SQL statement");
+        }
+    }
+    t.paramNames = std::move(binds.names);
+    return t;
+}
+
+} // namespace korax::server::dialect

@@ -1,0 +1,42 @@
+#include "dialect_bridge.h"
+
+#include "dialect/errors.h"
+#include "dialect/functions.h"
+#include "session_impl.h"
+#include "sqlite_util.h"
+
+#include <sqlite3.h>
+
+namespace korax::server {
+
+namespace {
+
+// What the dialect's functions read of the session.
+class SessionFunctionContext final : public DialectHooks, public dialect::FunctionContext
+{
+public:
+    explicit SessionFunctionContext(SessionImpl &session) : m_session(session) {}
+    std::string user() const override { return m_session.user(); }
+    std::string nlsDateFormat() const override { return m_session.state().nlsDateFormat; }
+    double now() const override { return m_session.now(); }
+
+private:
+    SessionImpl &m_session;
+};
+
+} // namespace
+
+std::unique_ptr<DialectHooks> installDialectFunctions(sqlite3 *db, SessionImpl &session)
+{
+    auto context = std::make_unique<SessionFunctionContext>(session);
+    if (!dialect::registerFunctions(db, context.get()))
+        throw oraError(600, "internal error code, arguments: [dialect functions]");
+    return context;
+}
+
+Error dialectError(int rc, const std::string &message)
+{
+    return dialect::fromSqlite(rc, message.c_str());
+}
+
+} // namespace korax::server

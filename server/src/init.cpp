@@ -1,0 +1,113 @@
+#include "korax/server/init.h"
+
+#include "korax/server/demo.h"
+
+#include "catalogue.h"
+#include "error_messages.h"
+#include "schema.h"
+#include "sqlite_util.h"
+#include "storage.h"
+
+#include <filesystem>
+
+namespace korax::server {
+
+namespace {
+
+constexpr const char *kRole = "KORAX_USER";
+
+void createSchemaFile(const std::string &dataDir, const std::string &schema)
+{
+    DbHandle db = openDatabase(schemaPath(dataDir, schema), true);
+    exec(db.get(), "PRAGMA journal_mode=WAL");
+    exec(db.get(), "BEGIN");
+    for (const std::string &ddl : schemaTables(schema))
+        exec(db.get(), ddl);
+    exec(db.get(), "COMMIT");
+}
+
+void createIndexes(const std::string &dataDir)
+{
+    for (const std::string &schema : schemaNames()) {
+        DbHandle db = openDatabase(":memory:", true);
+        StmtHandle attach = prepare(db.get(), "ATTACH DATABASE ?1 AS " + schema);
+        bindText(attach.get(), 1, schemaPath(dataDir, schema));
+        step(db.get(), attach.get());
+        for (const IndexDefinition &index : schemaIndexes(schema))
+            exec(db.get(), createIndexSql(schema, index));
+    }
+}
+
+// Removes what a failed initialisation wrote, never anything else.
+void removeServerFiles(const std::string &dataDir)
+{
+    std::error_code ec;
+    std::vector<std::string> files{cataloguePath(dataDir)};
+    for (const std::string &schema : schemaNames())
+        files.push_back(schemaPath(dataDir, schema));
+    for (const std::string &f : files) {
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(f + suffix, ec);
+    }
+}
+
+} // namespace
+
+void initServer(const InitOptions &options)
+{
+    if (options.dataDir.empty())
+        throw oraError(1501, "CREATE DATABASE failed: no data directory given");
+    if (options.user.empty() || options.password.empty())
+        throw oraError(1935, "missing user or role name or password: a user and its password are required");
+    if (options.rolePassword.empty())
+        throw oraError(1935, "missing user or role name or password: the password of role KORAX_USER"
+                             " is required");
+    if (serverExists(options.dataDir))
+        throw oraError(1501, "CREATE DATABASE failed: a server already exists in '" + options.dataDir
+                                 + "'");
+    std::error_code ec;
+    for (const std::string &schema : schemaNames()) {
+        if (std::filesystem::exists(schemaPath(options.dataDir, schema), ec))
+            throw oraError(1501, "CREATE DATABASE failed: '" + schemaPath(options.dataDir, schema)
+                                     + "' already exists");
+    }
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec)
+        throw oraError(1501, "CREATE DATABASE failed: cannot create '" + options.dataDir
+                                 + "': " + ec.message());
+
+    try {
+        for (const std::string &schema : schemaNames())
+            createSchemaFile(options.dataDir, schema);
+        ServerCatalogue::create(options.dataDir);
+        {
+            ServerCatalogue catalogue(options.dataDir);
+            catalogue.addUser(options.user, options.password);
+            catalogue.addRole(kRole, options.rolePassword);
+            for (const auto &[code, message] : knownErrorMessages())
+                catalogue.setErrorMessage(code, message);
+            catalogue.setSetting("clock_offset_days", "0");
+        }
+        if (options.demo) {
+            DemoOptions demo;
+            demo.products = options.products;
+            demo.boxesPerProduct = options.boxesPerProduct;
+            demo.inventories = options.inventories;
+            demo.seed = options.seed;
+            generateDemoData(options.dataDir, demo);
+        } else {
+            createIndexes(options.dataDir);
+        }
+    } catch (...) {
+        removeServerFiles(options.dataDir);
+        throw;
+    }
+}
+
+void createUser(const std::string &dataDir, const std::string &user, const std::string &password)
+{
+    requireServer(dataDir);
+    ServerCatalogue(dataDir).addUser(user, password);
+}
+
+} // namespace korax::server

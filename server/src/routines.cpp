@@ -1,0 +1,176 @@
+#include "routines.h"
+
+#include "session_impl.h"
+#include "sqlite_util.h"
+
+#include <sqlite3.h>
+
+namespace korax::server {
+
+namespace {
+
+SessionImpl &sessionOf(sqlite3_context *ctx)
+{
+    return *static_cast<SessionImpl *>(sqlite3_user_data(ctx));
+}
+
+void getEmpresa(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const auto &company = sessionOf(ctx).state().company;
+    if (company)
+        sqlite3_result_int64(ctx, *company);
+    else
+        sqlite3_result_null(ctx);
+}
+
+void mensagemErro(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const std::string raw(p, std::size_t(sqlite3_value_bytes(argv[0])));
+    try {
+        const std::string message = errorMessageFor(sessionOf(ctx), raw);
+        sqlite3_result_text(ctx, message.data(), int(message.size()), SQLITE_TRANSIENT);
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void setNlsParameters(SessionImpl &session, const std::vector<Value> &)
+{
+    session.state().nlsDateFormat = "DD/MM/YYYY";
+    session.state().nlsNumericCharacters = ",.";
+}
+
+void setEmpresa(SessionImpl &session, const std::vector<Value> &args)
+{
+    if (args[0].isNull())
+        session.state().company.reset();
+    else
+        session.state().company = args[0].asInteger();
+}
+
+void gravaInconsistencia(SessionImpl &session, const std::vector<Value> &)
+{
+    sqlite3 *db = session.db();
+    StmtHandle insert = prepare(db, "INSERT INTO temp.INCONSISTENCIA_CONTABILIZACAO"
+                                    " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
+                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    for (const Inconsistency &row : session.state().pendingInconsistencies) {
+        sqlite3_reset(insert.get());
+        sqlite3_bind_int64(insert.get(), 1, row.company);
+        sqlite3_bind_double(insert.get(), 2, row.date);
+        sqlite3_bind_int64(insert.get(), 3, row.key);
+        bindText(insert.get(), 4, row.kind);
+        bindText(insert.get(), 5, row.document);
+        bindText(insert.get(), 6, row.description);
+        step(db, insert.get());
+    }
+    // Written: a second call records nothing twice.
+    session.state().pendingInconsistencies.clear();
+}
+
+void zeraInconsistencia(SessionImpl &session, const std::vector<Value> &)
+{
+    session.state().pendingInconsistencies.clear();
+    exec(session.db(), "DELETE FROM temp.INCONSISTENCIA_CONTABILIZACAO");
+}
+
+// Online accounting posting of one document. This server keeps no ledger: the
+// posting always fails with the given finding, as the plant's posting does when
+// an account is missing, so the error road of the module can be exercised end to end.
+void contabilizaDocumento(SessionImpl &session, const std::vector<Value> &args)
+{
+    Inconsistency row;
+    row.company = args[0].isNull() ? session.state().company.value_or(0) : args[0].asInteger();
+    row.date = session.now();
+    row.key = args[1].asInteger();
+    row.kind = args[2].isNull() ? std::string() : (args[2].type() == Value::Type::Text
+                                                        ? args[2].asText()
+                                                        : std::to_string(args[2].asInteger()));
+    row.document = args[3].type() == Value::Type::Text ? args[3].asText()
+                                                        : std::to_string(args[3].asInteger());
+    row.description = args[4].type() == Value::Type::Text ? args[4].asText() : std::string();
+    session.state().pendingInconsistencies.push_back(row);
+    throw oraError(20100, "CTB_ONLINE - Inconsistências na contabilização online do documento "
+                              + row.document);
+}
+
+RoutineRegistry buildRegistry()
+{
+    RoutineRegistry r;
+    r.addProcedure("korax.set_nls_parameters", 0, setNlsParameters);
+    r.addProcedure("korax.pkg_korax.set_empresa", 1, setEmpresa);
+    r.addFunction("korax.pkg_korax.get_empresa");
+    r.addFunction("korax.pkg_erro.mensagem_erro");
+    r.addProcedure("korax_fis.pkg_inconsistencia_contabil.grava_inconsistencia", 0,
+                   gravaInconsistencia);
+    r.addProcedure("korax_fis.pkg_inconsistencia_contabil.zera_inconsistencia", 0,
+                   zeraInconsistencia);
+    r.addProcedure("korax_fis.pkg_inconsistencia_contabil.contabiliza_documento", 5,
+                   contabilizaDocumento);
+    r.addFunction("korax_pcp.pkg_inventario.ppl_saldo_anterior");
+    return r;
+}
+
+std::string lastPart(const std::string &dotted)
+{
+    const auto dot = dotted.rfind('.');
+    return upperAscii(dot == std::string::npos ? dotted : dotted.substr(dot + 1));
+}
+
+} // namespace
+
+bool RoutineRegistry::isRoutine(const std::string &dottedLowerName) const
+{
+    return m_procedures.count(dottedLowerName) || m_functions.count(dottedLowerName);
+}
+
+void RoutineRegistry::callProcedure(SessionImpl &session, const std::string &dottedLowerName,
+                                    const std::vector<Value> &arguments) const
+{
+    const auto it = m_procedures.find(dottedLowerName);
+    if (it == m_procedures.end()) {
+        throw oraError(6550, "line 1, column 7:\nPLS-00201: identifier '"
+                                 + upperAscii(dottedLowerName) + "' must be declared");
+    }
+    if (arguments.size() != it->second.arity) {
+        throw oraError(6550, "line 1, column 7:\nPLS-00306: wrong number or types of arguments"
+                             " in call to '" + lastPart(dottedLowerName) + "'");
+    }
+    it->second.procedure(session, arguments);
+}
+
+void RoutineRegistry::addProcedure(const std::string &dottedLowerName, std::size_t arity,
+                                   Procedure procedure)
+{
+    m_procedures[dottedLowerName] = Entry{arity, std::move(procedure)};
+}
+
+void RoutineRegistry::addFunction(const std::string &dottedLowerName)
+{
+    m_functions.insert(dottedLowerName);
+}
+
+const RoutineRegistry &routineRegistry()
+{
+    static const RoutineRegistry registry = buildRegistry();
+    return registry;
+}
+
+void registerRoutines(sqlite3 *db, SessionImpl &session)
+{
+    const int flags = SQLITE_UTF8;
+    sqlite3_create_function_v2(db,
+                               dialect::mangledRoutineName("korax.pkg_korax.get_empresa").c_str(),
+                               0, flags, &session, getEmpresa, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db,
+                               dialect::mangledRoutineName("korax.pkg_erro.mensagem_erro").c_str(),
+                               1, flags, &session, mensagemErro, nullptr, nullptr, nullptr);
+    registerSaldoAnterior(db, session);
+}
+
+} // namespace korax::server

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace korax::server {
+
+// The schemas of the plant, one SQLite file each, attached under these names.
+const std::vector<std::string> &schemaNames();
+
+// Tables of a schema (no indexes), in creation order.
+std::vector<std::string> schemaTables(const std::string &schema);
+// Indexes of a schema, created after a bulk load.
+struct IndexDefinition
+{
+    std::string name;
+    std::string table;
+    std::string columns;
+};
+std::vector<IndexDefinition> schemaIndexes(const std::string &schema);
+// On a connection with the schema attached under its name.
+std::string createIndexSql(const std::string &schema, const IndexDefinition &index);
+std::string dropIndexSql(const std::string &schema, const IndexDefinition &index);
+
+// Tables private to each session, created in the connection's temp schema.
+// "schema.table" lower case -> the table's name in temp.
+bool isSessionTable(const std::string &dottedLowerName);
+void createSessionTables(sqlite3 *db);
+
+} // namespace korax::server

@@ -1,0 +1,134 @@
+#include "session_impl.h"
+
+#include "clock.h"
+#include "routines.h"
+#include "schema.h"
+#include "statement_impl.h"
+#include "storage.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace korax::server {
+
+namespace {
+
+std::atomic<long long> s_nextSessionId{1};
+
+} // namespace
+
+SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
+    : m_dataDir(dataDir)
+    , m_user(upperAscii(user))
+    , m_id(s_nextSessionId++)
+    , m_catalogue(dataDir)
+    , m_db(openDatabase(":memory:", true))
+    , m_routines(&routineRegistry())
+{
+    sqlite3 *db = m_db.get();
+    exec(db, "PRAGMA foreign_keys = ON; PRAGMA temp_store = MEMORY;");
+    for (const std::string &schema : schemaNames()) {
+        StmtHandle attach = korax::server::prepare(db, "ATTACH DATABASE ?1 AS " + schema);
+        bindText(attach.get(), 1, schemaPath(dataDir, schema));
+        step(db, attach.get());
+    }
+    createSessionTables(db);
+
+    const RoutineRegistry *routines = m_routines;
+    m_translatorCatalogue.isRoutine = [routines](const std::string &name) {
+        return routines->isRoutine(name);
+    };
+    m_translatorCatalogue.isSessionTable = [](const std::string &name) {
+        return isSessionTable(name);
+    };
+    m_translatorCatalogue.columnsOf = [this](const std::string &name) { return columnsOf(name); };
+    m_dialectHooks = installDialectFunctions(db, *this);
+    registerRoutines(db, *this);
+    refreshClock();
+}
+
+SessionImpl::~SessionImpl() = default;
+
+std::unique_ptr<Statement> SessionImpl::prepare(const std::string &oracleSql)
+{
+    return std::make_unique<StatementImpl>(*this, oracleSql);
+}
+
+dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowerName)
+{
+    if (const auto it = m_columnsCache.find(dottedLowerName); it != m_columnsCache.end())
+        return it->second;
+    dialect::Catalogue::Columns columns;
+    if (m_routines->isRoutine(dottedLowerName)) {
+        columns = tableFunctionColumns(dottedLowerName);
+    } else {
+        std::string schema;
+        std::string table = dottedLowerName;
+        if (const auto dot = dottedLowerName.find('.'); dot != std::string::npos) {
+            schema = isSessionTable(dottedLowerName) ? "temp" : dottedLowerName.substr(0, dot);
+            table = dottedLowerName.substr(dot + 1);
+        }
+        StmtHandle info = korax::server::prepare(m_db.get(),
+                                                 "SELECT name, type FROM pragma_table_info(?1, ?2)");
+        bindText(info.get(), 1, table);
+        if (!schema.empty())
+            bindText(info.get(), 2, schema);
+        try {
+            while (step(m_db.get(), info.get())) {
+                const std::string type = upperAscii(columnText(info.get(), 1));
+                columns.emplace_back(columnText(info.get(), 0),
+                                     type.find("DATE") != std::string::npos);
+            }
+        } catch (const Error &) {
+            columns.clear(); // unknown schema: the statement itself reports it
+        }
+    }
+    // Schema changes are not expected while a session runs; unknown tables are not cached.
+    if (!columns.empty())
+        m_columnsCache.emplace(dottedLowerName, columns);
+    return columns;
+}
+
+double SessionImpl::now() const
+{
+    return localNowDayCount() + m_clockOffset;
+}
+
+void SessionImpl::refreshClock()
+{
+    m_clockOffset = m_catalogue.clockOffsetDays();
+}
+
+void SessionImpl::setRole(const std::string &role, const std::string &password)
+{
+    const std::string name = upperAscii(role);
+    switch (m_catalogue.verifyRole(name, password)) {
+    case ServerCatalogue::RoleCheck::Enabled:
+        m_state.enabledRoles.insert(name);
+        return;
+    case ServerCatalogue::RoleCheck::UnknownRole:
+        throw oraError(1919, "role '" + name + "' does not exist");
+    case ServerCatalogue::RoleCheck::WrongPassword:
+        throw oraError(1979, "missing or invalid password for role '" + name + "'");
+    }
+}
+
+std::unique_ptr<Session> Session::login(const std::string &dataDir, const std::string &user,
+                                        const std::string &password)
+{
+    requireServer(dataDir);
+    {
+        ServerCatalogue catalogue(dataDir);
+        if (!catalogue.verifyUser(user, password))
+            throw oraError(1017, "invalid username/password; logon denied");
+    }
+    return std::make_unique<SessionImpl>(dataDir, user);
+}
+
+void executeSql(Session &session, const std::string &oracleSql)
+{
+    session.prepare(oracleSql)->execute();
+}
+
+} // namespace korax::server

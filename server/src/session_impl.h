@@ -1,0 +1,62 @@
+#pragma once
+
+#include "korax/server/session.h"
+
+#include "catalogue.h"
+#include "dialect_bridge.h"
+#include "dialect/translator.h"
+#include "session_state.h"
+#include "sqlite_util.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace korax::server {
+
+class RoutineRegistry;
+
+// A logged-in session: one SQLite connection with the schema files attached,
+// the session's temp tables, the dialect's functions and the server routines.
+// Statements keep a reference to their session: the session must outlive them.
+class SessionImpl final : public Session
+{
+public:
+    SessionImpl(const std::string &dataDir, const std::string &user);
+    ~SessionImpl() override;
+
+    std::unique_ptr<Statement> prepare(const std::string &oracleSql) override;
+    std::string user() const override { return m_user; }
+    std::string dataDir() const override { return m_dataDir; }
+    long long id() const override { return m_id; }
+
+    sqlite3 *db() const { return m_db.get(); }
+    ServerCatalogue &catalogue() { return m_catalogue; }
+    SessionState &state() { return m_state; }
+    const RoutineRegistry &routines() const { return *m_routines; }
+    const dialect::Catalogue &translatorCatalogue() const { return m_translatorCatalogue; }
+
+    // SYSDATE: the machine's clock plus the server's clock offset, read again
+    // at the start of each statement.
+    double now() const;
+    void refreshClock();
+
+    dialect::Catalogue::Columns columnsOf(const std::string &dottedLowerName);
+
+    void setRole(const std::string &role, const std::string &password);
+
+private:
+    std::string m_dataDir;
+    std::string m_user;
+    long long m_id;
+    ServerCatalogue m_catalogue;
+    DbHandle m_db;
+    SessionState m_state;
+    const RoutineRegistry *m_routines;
+    dialect::Catalogue m_translatorCatalogue;
+    double m_clockOffset = 0;
+    std::map<std::string, dialect::Catalogue::Columns> m_columnsCache;
+    std::unique_ptr<DialectHooks> m_dialectHooks;
+};
+
+} // namespace korax::server

@@ -1,0 +1,126 @@
+#include "sqlite_util.h"
+
+#include "dialect_bridge.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+
+namespace korax::server {
+
+Error oraError(int code, const std::string &text)
+{
+    return Error(code, text);
+}
+
+Error sqliteError(int rc, const std::string &message)
+{
+    // "ORA-20001: ..." raised by a routine through sqlite3_result_error
+    if (message.size() > 10 && message.compare(0, 4, "ORA-") == 0 && message[9] == ':') {
+        const int code = std::atoi(message.substr(4, 5).c_str());
+        std::string rest = message.substr(10);
+        if (!rest.empty() && rest.front() == ' ')
+            rest.erase(0, 1);
+        return oraError(code, rest);
+    }
+    return dialectError(rc, message);
+}
+
+Error sqliteError(sqlite3 *db)
+{
+    return sqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+}
+
+void DbCloser::operator()(sqlite3 *db) const
+{
+    sqlite3_close_v2(db);
+}
+
+void StmtFinalizer::operator()(sqlite3_stmt *s) const
+{
+    sqlite3_finalize(s);
+}
+
+DbHandle openDatabase(const std::string &path, bool create)
+{
+    sqlite3 *raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)
+                      | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) {
+        const std::string msg = raw ? sqlite3_errmsg(raw) : "out of memory";
+        throw oraError(12154, "TNS:could not resolve the connect identifier specified (" + msg
+                                  + ": " + path + ")");
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, 10000);
+    return db;
+}
+
+void exec(sqlite3 *db, const std::string &sql)
+{
+    char *err = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        const std::string msg = err ? err : sqlite3_errstr(rc);
+        sqlite3_free(err);
+        throw sqliteError(rc, msg);
+    }
+}
+
+StmtHandle prepare(sqlite3 *db, const std::string &sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        throw sqliteError(db);
+    return StmtHandle(raw);
+}
+
+bool step(sqlite3 *db, sqlite3_stmt *stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw sqliteError(db);
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const Value &value)
+{
+    switch (value.type()) {
+    case Value::Type::Null: sqlite3_bind_null(stmt, index); break;
+    case Value::Type::Integer: sqlite3_bind_int64(stmt, index, value.asInteger()); break;
+    case Value::Type::Float:
+    case Value::Type::Date: sqlite3_bind_double(stmt, index, value.asDouble()); break;
+    case Value::Type::Text: bindText(stmt, index, value.asText()); break;
+    }
+}
+
+void bindText(sqlite3_stmt *stmt, int index, const std::string &text)
+{
+    sqlite3_bind_text(stmt, index, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+Value columnValue(sqlite3_stmt *stmt, int column, bool asDate)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL: return Value::null();
+    case SQLITE_INTEGER:
+        return asDate ? Value::date(double(sqlite3_column_int64(stmt, column)))
+                      : Value::integer(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return asDate ? Value::date(sqlite3_column_double(stmt, column))
+                      : Value::real(sqlite3_column_double(stmt, column));
+    default: return Value::text(columnText(stmt, column));
+    }
+}
+
+std::string columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return p ? std::string(p, std::size_t(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+} // namespace korax::server

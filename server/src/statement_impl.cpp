@@ -1,0 +1,297 @@
+#include "statement_impl.h"
+
+#include "routines.h"
+#include "session_impl.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace korax::server {
+
+namespace {
+
+using Kind = dialect::Translation::Kind;
+
+bool sameName(const std::string &a, const std::string &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x))
+               == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+ColumnType typeFromDecl(const char *decl)
+{
+    if (!decl || !*decl)
+        return ColumnType::Unknown;
+    std::string d(decl);
+    for (char &c : d)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&d](const char *part) { return d.find(part) != std::string::npos; };
+    if (has("DATE") || has("TIME"))
+        return ColumnType::Date;
+    if (has("INT"))
+        return ColumnType::Integer;
+    if (has("CHAR") || has("TEXT") || has("CLOB"))
+        return ColumnType::String;
+    if (has("BLOB") || has("RAW"))
+        return ColumnType::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC"))
+        return ColumnType::Float;
+    return ColumnType::Unknown;
+}
+
+ColumnType typeFromValue(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Integer: return ColumnType::Integer;
+    case Value::Type::Float: return ColumnType::Float;
+    case Value::Type::Text: return ColumnType::String;
+    case Value::Type::Date: return ColumnType::Date;
+    case Value::Type::Null: break;
+    }
+    return ColumnType::Unknown;
+}
+
+// Oracle computes in decimal: a sum of weights with two decimals has two decimals
+// and a difference of equal sums is 0. Binary floating point leaves noise in the
+// last bits (341.11999999999995, -5.7e-14); results are rounded to 9 decimals
+// (fewer for large magnitudes, where the noise is larger).
+double decimalResult(double v)
+{
+    const double magnitude = std::fabs(v);
+    const double scale = magnitude < 1e6 ? 1e9 : magnitude < 1e9 ? 1e6 : 0;
+    if (scale == 0 || !std::isfinite(v))
+        return v;
+    const double r = std::round(v * scale) / scale;
+    return r == 0 ? 0.0 : r; // no negative zero
+}
+
+// All or nothing: a savepoint around one statement or block.
+class Savepoint
+{
+public:
+    explicit Savepoint(sqlite3 *db) : m_db(db) { exec(m_db, "SAVEPOINT korax_statement"); }
+    ~Savepoint()
+    {
+        if (!m_released) {
+            sqlite3_exec(m_db, "ROLLBACK TO korax_statement; RELEASE korax_statement", nullptr,
+                         nullptr, nullptr);
+        }
+    }
+    void release()
+    {
+        exec(m_db, "RELEASE korax_statement");
+        m_released = true;
+    }
+
+private:
+    sqlite3 *m_db;
+    bool m_released = false;
+};
+
+} // namespace
+
+StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
+    : m_session(session)
+    , m_translation(dialect::translate(oracleSql, session.translatorCatalogue()))
+{
+    m_binds.resize(m_translation.paramNames.size());
+    if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml) {
+        m_stmt = korax::server::prepare(session.db(), m_translation.sql);
+        if (m_translation.kind == Kind::Query)
+            describeColumns();
+    }
+}
+
+StatementImpl::~StatementImpl() = default;
+
+const std::vector<std::string> &StatementImpl::parameterNames() const
+{
+    return m_translation.paramNames;
+}
+
+void StatementImpl::bind(const std::string &name, const Value &value)
+{
+    std::string wanted = name;
+    if (!wanted.empty() && wanted.front() == ':')
+        wanted.erase(0, 1);
+    for (std::size_t i = 0; i < m_translation.paramNames.size(); ++i) {
+        if (sameName(m_translation.paramNames[i], wanted)) {
+            m_binds[i] = value;
+            return;
+        }
+    }
+    throw oraError(1036, "illegal variable name/number");
+}
+
+void StatementImpl::clearBindings()
+{
+    std::fill(m_binds.begin(), m_binds.end(), Value());
+}
+
+bool StatementImpl::isQuery() const
+{
+    return m_translation.kind == Kind::Query;
+}
+
+void StatementImpl::bindAll(sqlite3_stmt *stmt) const
+{
+    sqlite3_clear_bindings(stmt);
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 0; i < int(m_binds.size()) && i < count; ++i)
+        bindValue(stmt, i + 1, m_binds[std::size_t(i)]);
+}
+
+void StatementImpl::describeColumns()
+{
+    sqlite3_stmt *s = m_stmt.get();
+    const int n = sqlite3_column_count(s);
+    m_columns.resize(std::size_t(n));
+    m_dateColumn.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const char *name = sqlite3_column_name(s, i);
+        m_columns[std::size_t(i)].name = name ? name : "";
+        m_columns[std::size_t(i)].type = typeFromDecl(sqlite3_column_decltype(s, i));
+        // The translator knows DATE expressions that SQLite cannot type.
+        if (m_translation.columnIsDate.size() == std::size_t(n) && m_translation.columnIsDate[std::size_t(i)])
+            m_columns[std::size_t(i)].type = ColumnType::Date;
+        if (m_translation.columnNames.size() == std::size_t(n))
+            m_columns[std::size_t(i)].name = m_translation.columnNames[std::size_t(i)];
+        m_dateColumn[std::size_t(i)] = m_columns[std::size_t(i)].type == ColumnType::Date;
+    }
+}
+
+void StatementImpl::execute()
+{
+    m_session.refreshClock();
+    m_rowsAffected = 0;
+    switch (m_translation.kind) {
+    case Kind::Query: executeQuery(); break;
+    case Kind::Dml: executeDml(); break;
+    case Kind::Block: executeBlock(); break;
+    case Kind::SetRole:
+        m_session.setRole(m_translation.role, m_translation.rolePassword);
+        break;
+    }
+    m_executed = true;
+}
+
+void StatementImpl::executeQuery()
+{
+    sqlite3_stmt *s = m_stmt.get();
+    sqlite3_reset(s);
+    m_onRow = false;
+    m_bufferedRow = false;
+    m_executed = false;
+    bindAll(s);
+    // The first row is fetched here so that a failing query fails on open.
+    try {
+        m_bufferedRow = step(m_session.db(), s);
+    } catch (...) {
+        sqlite3_reset(s);
+        throw;
+    }
+    if (!m_bufferedRow)
+        sqlite3_reset(s);
+}
+
+void StatementImpl::executeDml()
+{
+    sqlite3 *db = m_session.db();
+    sqlite3_stmt *s = m_stmt.get();
+    Savepoint savepoint(db);
+    sqlite3_reset(s);
+    bindAll(s);
+    try {
+        while (step(db, s)) {
+        }
+    } catch (...) {
+        sqlite3_reset(s);
+        throw;
+    }
+    m_rowsAffected = sqlite3_changes64(db);
+    sqlite3_reset(s);
+    savepoint.release();
+}
+
+void StatementImpl::executeBlock()
+{
+    Savepoint savepoint(m_session.db());
+    for (const auto &item : m_translation.block)
+        runBlockItem(item);
+    savepoint.release();
+}
+
+void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
+{
+    sqlite3 *db = m_session.db();
+    if (!item.isCall) {
+        StmtHandle s = korax::server::prepare(db, item.sql);
+        bindAll(s.get());
+        while (step(db, s.get())) {
+        }
+        m_rowsAffected += sqlite3_changes64(db);
+        return;
+    }
+    std::vector<Value> arguments;
+    if (!item.argumentSql.empty()) {
+        std::string select = "SELECT ";
+        for (std::size_t i = 0; i < item.argumentSql.size(); ++i)
+            select += (i ? ", " : "") + item.argumentSql[i];
+        StmtHandle s = korax::server::prepare(db, select);
+        bindAll(s.get());
+        step(db, s.get());
+        for (int i = 0; i < int(item.argumentSql.size()); ++i)
+            arguments.push_back(columnValue(s.get(), i, false));
+    }
+    m_session.routines().callProcedure(m_session, item.routine, arguments);
+}
+
+bool StatementImpl::next()
+{
+    if (m_translation.kind != Kind::Query || !m_executed)
+        throw oraError(1002, "fetch out of sequence");
+    if (m_bufferedRow) {
+        m_bufferedRow = false;
+        m_onRow = true;
+    } else if (m_onRow) {
+        try {
+            m_onRow = step(m_session.db(), m_stmt.get());
+        } catch (...) {
+            m_onRow = false;
+            sqlite3_reset(m_stmt.get());
+            throw;
+        }
+        if (!m_onRow)
+            sqlite3_reset(m_stmt.get());
+    } else {
+        return false;
+    }
+    if (m_onRow && !m_typesSettled) {
+        // Expressions have no declared type: take the first row's value type.
+        m_typesSettled = true;
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].type == ColumnType::Unknown)
+                m_columns[i].type = typeFromValue(value(int(i)));
+            if (m_columns[i].type == ColumnType::Unknown)
+                m_typesSettled = false;
+        }
+    }
+    return m_onRow;
+}
+
+Value StatementImpl::value(int column) const
+{
+    if (!m_onRow)
+        throw oraError(1002, "fetch out of sequence");
+    if (column < 0 || column >= int(m_columns.size()))
+        throw oraError(1007, "variable not in select list");
+    const Value v = columnValue(m_stmt.get(), column, m_dateColumn[std::size_t(column)]);
+    return v.type() == Value::Type::Float ? Value::real(decimalResult(v.asDouble())) : v;
+}
+
+} // namespace korax::server

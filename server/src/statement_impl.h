@@ -1,0 +1,54 @@
+#pragma once
+
+#include "korax/server/statement.h"
+
+#include "dialect/translator.h"
+#include "sqlite_util.h"
+
+#include <vector>
+
+namespace korax::server {
+
+class SessionImpl;
+
+// A translated statement on its session's connection. Queries step lazily, one
+// row per next(); DML and blocks run inside a savepoint, all or nothing.
+class StatementImpl final : public Statement
+{
+public:
+    StatementImpl(SessionImpl &session, const std::string &oracleSql);
+    ~StatementImpl() override;
+
+    const std::vector<std::string> &parameterNames() const override;
+    void bind(const std::string &name, const Value &value) override;
+    void clearBindings() override;
+    bool isQuery() const override;
+    void execute() override;
+    const std::vector<Column> &columns() const override { return m_columns; }
+    bool next() override;
+    Value value(int column) const override;
+    long long rowsAffected() const override { return m_rowsAffected; }
+
+private:
+    void bindAll(sqlite3_stmt *stmt) const;
+    void describeColumns();
+    void executeQuery();
+    void executeDml();
+    void executeBlock();
+    void runBlockItem(const dialect::Translation::BlockItem &item);
+    void finishQuery();
+
+    SessionImpl &m_session;
+    dialect::Translation m_translation;
+    StmtHandle m_stmt;
+    std::vector<Value> m_binds;
+    std::vector<Column> m_columns;
+    std::vector<bool> m_dateColumn;
+    bool m_executed = false;
+    bool m_bufferedRow = false;
+    bool m_onRow = false;
+    bool m_typesSettled = false;
+    long long m_rowsAffected = 0;
+};
+
+} // namespace korax::server

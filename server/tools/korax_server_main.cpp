@@ -1,0 +1,128 @@
+// korax-server: create a server in a data directory and run Oracle-dialect SQL on it.
+#include "command_line.h"
+#include "result_table.h"
+
+#include <korax/server/error.h>
+#include <korax/server/init.h>
+#include <korax/server/session.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+using namespace korax::server;
+
+namespace {
+
+const char *kUsage
+    = "usage:\n"
+      "  korax-server init --data DIR [--demo] [--products N] [--boxes N] [--inventories N]\n"
+      "                    [--seed N] --user U --password P [--role-password R]\n"
+      "  korax-server sql --data DIR --user U --password P [--bind NAME=VALUE]... \"statement\"\n"
+      "The role password may come from KORAX_ROLE_PASSWORD and the user's password from\n"
+      "KORAX_PASSWORD instead of the command line.\n";
+
+std::string required(const tool::CommandLine &cl, const std::string &name, const char *env = nullptr)
+{
+    if (auto v = cl.value(name))
+        return *v;
+    if (env) {
+        if (const char *e = std::getenv(env); e && *e)
+            return e;
+    }
+    throw std::invalid_argument("--" + name + " is required"
+                                + (env ? std::string(" (or ") + env + ")" : std::string()));
+}
+
+// A bound value: a number when the text reads as one, text otherwise.
+Value bindValue(const std::string &text)
+{
+    const char *b = text.data();
+    const char *e = b + text.size();
+    long long i = 0;
+    if (auto r = std::from_chars(b, e, i); r.ec == std::errc() && r.ptr == e && !text.empty())
+        return Value::integer(i);
+    double d = 0;
+    if (auto r = std::from_chars(b, e, d); r.ec == std::errc() && r.ptr == e && !text.empty())
+        return Value::real(d);
+    return Value::text(text);
+}
+
+int runInit(const tool::CommandLine &cl)
+{
+    InitOptions options;
+    options.dataDir = required(cl, "data");
+    options.user = required(cl, "user");
+    options.password = required(cl, "password", "KORAX_PASSWORD");
+    options.rolePassword = required(cl, "role-password", "KORAX_ROLE_PASSWORD");
+    options.demo = cl.flag("demo");
+    options.products = int(cl.number("products", options.products));
+    options.boxesPerProduct = int(cl.number("boxes", options.boxesPerProduct));
+    options.inventories = int(cl.number("inventories", options.inventories));
+    options.seed = std::uint64_t(cl.number("seed", (long long)options.seed));
+    initServer(options);
+    std::cout << "Server created in " << options.dataDir;
+    if (options.demo) {
+        std::cout << " with demo data (" << options.products << " products, about "
+                  << options.boxesPerProduct << " boxes each, " << options.inventories
+                  << " inventories, seed " << options.seed << ")";
+    }
+    std::cout << ".\n";
+    return 0;
+}
+
+int runSql(const tool::CommandLine &cl)
+{
+    if (cl.positional().size() != 1)
+        throw std::invalid_argument("sql needs exactly one statement");
+    auto session = Session::login(required(cl, "data"), required(cl, "user"),
+                                  required(cl, "password", "KORAX_PASSWORD"));
+    auto statement = session->prepare(cl.positional().front());
+    for (const std::string &bind : cl.binds()) {
+        const auto eq = bind.find('=');
+        if (eq == std::string::npos || eq == 0)
+            throw std::invalid_argument("--bind needs NAME=VALUE, got '" + bind + "'");
+        statement->bind(bind.substr(0, eq), bindValue(bind.substr(eq + 1)));
+    }
+    statement->execute();
+    if (statement->isQuery()) {
+        tool::printResultTable(*statement, std::cout);
+    } else {
+        const long long n = statement->rowsAffected();
+        std::cout << n << (n == 1 ? " row" : " rows") << " affected.\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string command = argv[1];
+    try {
+        const tool::CommandLine cl(argc - 2, argv + 2,
+                                   {"data", "products", "boxes", "inventories", "seed", "user",
+                                    "password", "role-password"},
+                                   {"demo"});
+        if (command == "init")
+            return runInit(cl);
+        if (command == "sql")
+            return runSql(cl);
+        std::cerr << "unknown command '" << command << "'\n" << kUsage;
+        return 2;
+    } catch (const std::invalid_argument &e) {
+        std::cerr << "korax-server: " << e.what() << "\n" << kUsage;
+        return 2;
+    } catch (const Error &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "korax/db/export.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korax::db {
+
+// The distinct parameter names of a statement (":name", ":1"), case-insensitively,
+// in order of first appearance and spelled as first written. Colons inside string
+// literals, quoted identifiers and comments, and ":=" are not parameters.
+KORAX_DB_EXPORT QStringList parseParamNames(const QString &sql);
+
+} // namespace korax::db

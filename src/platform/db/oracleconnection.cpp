@@ -1,0 +1,24 @@
+#include "oracleconnection.h"
+
+#include "oraclestatement.h"
+#include "servercall.h"
+
+namespace korax::db {
+
+OracleConnection::OracleConnection(std::unique_ptr<server::Session> session)
+    : m_session(std::move(session))
+{
+}
+
+std::unique_ptr<DriverStatement> OracleConnection::prepare(const QString &sql)
+{
+    auto statement = serverCall([&] { return m_session->prepare(sql.toStdString()); });
+    return std::make_unique<OracleStatement>(std::move(statement));
+}
+
+QString OracleConnection::userName() const
+{
+    return QString::fromStdString(m_session->user());
+}
+
+} // namespace korax::db

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "korax/db/driver.h"
+
+namespace korax::db {
+
+// The "ORACLE" driver: a session of the embedded server. "SERVER NAME" names the
+// data directory, "USER NAME" and "PASSWORD" log in.
+class OracleDriver : public Driver
+{
+public:
+    QString name() const override;
+    std::unique_ptr<DriverConnection> connect(const QStringList &params) override;
+};
+
+} // namespace korax::db

@@ -1,0 +1,143 @@
+#include "korax/db/query.h"
+
+#include "korax/db/database.h"
+#include "korax/db/dberror.h"
+#include "korax/db/driver.h"
+#include "korax/db/session.h"
+#include "korax/db/sqlparamparser.h"
+
+namespace korax::db {
+
+Query::Query(QObject *parent)
+    : DataSet(parent)
+{
+}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setDatabaseName(const QString &name)
+{
+    if (name == m_databaseName)
+        return;
+    close();
+    m_databaseName = name;
+}
+
+void Query::setSessionName(const QString &name)
+{
+    close();
+    m_sessionName = Session::named(name).name();
+}
+
+void Query::setSql(const QStringList &lines)
+{
+    close();
+    m_sql = lines;
+    sqlWasChanged();
+}
+
+void Query::setSqlText(const QString &text)
+{
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    setSql(normalized.split(QLatin1Char('\n')));
+}
+
+void Query::addSqlLine(const QString &line)
+{
+    close();
+    m_sql.append(line);
+    sqlWasChanged();
+}
+
+void Query::clearSql()
+{
+    setSql(QStringList());
+}
+
+QString Query::sqlText() const
+{
+    return m_sql.join(QLatin1Char('\n'));
+}
+
+void Query::sqlWasChanged()
+{
+    m_params.rebuild(parseParamNames(sqlText()));
+    emit sqlChanged();
+}
+
+Database &Query::database() const
+{
+    return Session::named(m_sessionName).databaseByName(m_databaseName);
+}
+
+std::unique_ptr<DriverStatement> Query::prepareAndBind(Database &database)
+{
+    if (sqlText().trimmed().isEmpty())
+        throw DbError(QStringLiteral("No SQL statement available"));
+    std::unique_ptr<DriverStatement> statement = database.connection().prepare(sqlText());
+    // The server may see names the layer does not (and the other way round);
+    // a name without a value binds NULL.
+    for (const QString &name : statement->parameterNames()) {
+        const Param *param = m_params.findParam(name);
+        if (param)
+            statement->bind(name, param->value(), param->dataType());
+        else
+            statement->bind(name, QVariant(), FieldType::Unknown);
+    }
+    return statement;
+}
+
+void Query::execSQL()
+{
+    Database &db = database();
+    std::unique_ptr<DriverStatement> statement = prepareAndBind(db);
+    statement->execute();
+    m_rowsAffected = statement->rowsAffected();
+}
+
+std::vector<DataSet::Column> Query::openSource()
+{
+    Database &db = database();
+    std::unique_ptr<DriverStatement> statement = prepareAndBind(db);
+    if (!statement->isQuery())
+        throw DbError(QStringLiteral("Error creating cursor handle: the statement returns no rows"));
+    statement->execute();
+    std::vector<Column> columns;
+    for (const DriverColumn &column : statement->columns())
+        columns.push_back({column.name, column.type});
+    m_columnCount = int(columns.size());
+    m_statement = std::move(statement);
+    m_openOn = &db;
+    db.registerDataSet(this);
+    return columns;
+}
+
+bool Query::fetchRow(Row &row, std::vector<FieldType> &valueTypes)
+{
+    if (!m_statement)
+        return false;
+    if (!m_statement->next()) {
+        // Let the server cursor go as soon as the rows are all in the cache.
+        m_statement.reset();
+        return false;
+    }
+    row.resize(size_t(m_columnCount));
+    valueTypes.resize(size_t(m_columnCount));
+    for (int i = 0; i < m_columnCount; ++i)
+        row[size_t(i)] = m_statement->value(i, &valueTypes[size_t(i)]);
+    return true;
+}
+
+void Query::closeSource()
+{
+    m_statement.reset();
+    if (m_openOn)
+        m_openOn->unregisterDataSet(this);
+    m_openOn = nullptr;
+}
+
+} // namespace korax::db

@@ -1,0 +1,81 @@
+#include "decimaldigits.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace korax::format {
+
+DecimalDigits DecimalDigits::of(double value)
+{
+    DecimalDigits d;
+    d.negative = std::signbit(value);
+    if (value == 0.0 || !std::isfinite(value))
+        return d;
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const std::string text(buf, res.ptr);
+    const auto e = text.find('e');
+    for (size_t i = 0; i < e; ++i) {
+        if (text[i] != '.')
+            d.digits += text[i];
+    }
+    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    return d;
+}
+
+void DecimalDigits::roundToSignificant(int count)
+{
+    roundToDecimals(count - pointPos);
+}
+
+void DecimalDigits::roundToDecimals(int decimals)
+{
+    const long keep = long(pointPos) + decimals;
+    if (keep >= long(digits.size()))
+        return;
+    if (keep < 0) {
+        digits.clear();
+        pointPos = 0;
+        return;
+    }
+    const bool up = digits[size_t(keep)] >= '5';
+    digits.resize(size_t(keep));
+    if (up) {
+        while (!digits.empty() && digits.back() == '9')
+            digits.pop_back();
+        if (digits.empty()) {
+            // All kept digits were nines: the carry makes a new leading one.
+            digits = "1";
+            pointPos += 1;
+        } else {
+            digits.back() += 1;
+        }
+    }
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    if (digits.empty())
+        pointPos = 0;
+}
+
+std::string DecimalDigits::integerDigits() const
+{
+    std::string out;
+    for (int i = 0; i < pointPos; ++i)
+        out += size_t(i) < digits.size() ? digits[size_t(i)] : '0';
+    return out;
+}
+
+std::string DecimalDigits::fractionDigits(int count) const
+{
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        const long idx = long(pointPos) + i;
+        out += idx >= 0 && size_t(idx) < digits.size() ? digits[size_t(idx)] : '0';
+    }
+    return out;
+}
+
+} // namespace korax::format

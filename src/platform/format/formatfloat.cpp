@@ -1,0 +1,192 @@
+#include "formatting.h"
+
+#include "decimaldigits.h"
+
+#include <QList>
+#include <cmath>
+
+namespace korax::format {
+
+namespace {
+
+struct Token
+{
+    enum Kind { Literal, Digit, Point } kind;
+    QString text;      // Literal only
+    bool zero = false; // Digit: '0' (always shown) rather than '#'
+};
+
+struct Section
+{
+    QList<Token> tokens;
+    bool thousands = false;
+    int intPlaceholders = 0;
+    int minIntDigits = 0;
+    int maxDecimals = 0;
+    int minDecimals = 0;
+};
+
+// Splits at ';' outside quotes; a pattern has at most three sections.
+QStringList splitSections(const QString &pattern)
+{
+    QStringList sections{QString()};
+    QChar quote;
+    for (QChar c : pattern) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            if (sections.size() == 3)
+                break;
+            sections.append(QString());
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+Section scan(const QString &text)
+{
+    Section s;
+    bool afterPoint = false;
+    int firstIntZero = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = text.indexOf(c, i + 1);
+            s.tokens.append({Token::Literal, text.mid(i + 1, end < 0 ? -1 : end - i - 1)});
+            i = end < 0 ? text.size() : end;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            const bool zero = c == QLatin1Char('0');
+            s.tokens.append({Token::Digit, QString(), zero});
+            if (afterPoint) {
+                ++s.maxDecimals;
+                if (zero)
+                    s.minDecimals = s.maxDecimals;
+            } else {
+                if (zero && firstIntZero < 0)
+                    firstIntZero = s.intPlaceholders;
+                ++s.intPlaceholders;
+            }
+        } else if (c == QLatin1Char('.')) {
+            if (!afterPoint)
+                s.tokens.append({Token::Point, QString()});
+            afterPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            s.thousands = true;
+        } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < text.size()
+                   && (text[i + 1] == QLatin1Char('+') || text[i + 1] == QLatin1Char('-'))) {
+            throw ConversionError("Scientific number patterns are not supported: '" + text.toStdString() + "'");
+        } else {
+            if (s.tokens.isEmpty() || s.tokens.last().kind != Token::Literal)
+                s.tokens.append({Token::Literal, QString()});
+            s.tokens.last().text += c;
+        }
+    }
+    s.minIntDigits = firstIntZero < 0 ? 0 : s.intPlaceholders - firstIntZero;
+    return s;
+}
+
+class NumberWriter
+{
+public:
+    NumberWriter(const Section &section, const DecimalDigits &d, const FormatSettings &settings)
+        : m_section(section), m_settings(settings)
+    {
+        const std::string integer = d.integerDigits();
+        m_int = QString::fromStdString(integer);
+        if (m_int.size() < section.minIntDigits)
+            m_int = QString(section.minIntDigits - m_int.size(), QLatin1Char('0')) + m_int;
+        m_frac = QString::fromStdString(d.fractionDigits(section.maxDecimals));
+        while (m_frac.size() > section.minDecimals && m_frac.endsWith(QLatin1Char('0')))
+            m_frac.chop(1);
+    }
+
+    QString write(bool minus)
+    {
+        QString out = minus ? QStringLiteral("-") : QString();
+        const int offset = int(m_int.size()) - m_section.intPlaceholders;
+        int intIndex = 0;
+        int fracIndex = 0;
+        bool pointSeen = false;
+        for (const Token &t : m_section.tokens) {
+            switch (t.kind) {
+            case Token::Literal:
+                out += t.text;
+                break;
+            case Token::Point:
+                // Without integer placeholders the integer digits stand before the point.
+                if (m_section.intPlaceholders == 0)
+                    appendIntDigits(out, 0, int(m_int.size()) - 1);
+                if (!m_frac.isEmpty())
+                    out += m_settings.decimalSeparator;
+                pointSeen = true;
+                break;
+            case Token::Digit:
+                if (pointSeen) {
+                    if (fracIndex < m_frac.size())
+                        out += m_frac[fracIndex];
+                    ++fracIndex;
+                } else {
+                    const int charIndex = intIndex + offset;
+                    if (intIndex == 0)
+                        appendIntDigits(out, 0, charIndex);
+                    else if (charIndex >= 0)
+                        appendIntDigits(out, charIndex, charIndex);
+                    ++intIndex;
+                }
+                break;
+            }
+        }
+        return out;
+    }
+
+private:
+    void appendIntDigits(QString &out, int from, int to) const
+    {
+        const int n = int(m_int.size());
+        for (int c = from; c <= to && c < n; ++c) {
+            out += m_int[c];
+            const int remaining = n - 1 - c;
+            if (m_section.thousands && remaining > 0 && remaining % 3 == 0)
+                out += m_settings.thousandSeparator;
+        }
+    }
+
+    const Section &m_section;
+    const FormatSettings &m_settings;
+    QString m_int;
+    QString m_frac;
+};
+
+} // namespace
+
+QString formatFloat(const QString &pattern, double value, const FormatSettings &settings)
+{
+    if (pattern.isEmpty())
+        return floatToString(value, settings);
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+
+    const QStringList sections = splitSections(pattern);
+    auto usable = [&](int index) { return index < sections.size() && !sections[index].isEmpty() ? index : 0; };
+
+    DecimalDigits d = DecimalDigits::of(value);
+    int index = usable(d.isZero() ? 2 : (d.negative ? 1 : 0));
+    Section section = scan(sections[index]);
+    d.roundToDecimals(section.maxDecimals);
+    if (d.isZero() && index != usable(2)) {
+        // A value that rounds to zero prints as zero: no minus sign, zero section if there is one.
+        index = usable(2);
+        section = scan(sections[index]);
+    }
+    const bool minus = d.negative && !d.isZero() && index == 0;
+    return NumberWriter(section, d, settings).write(minus);
+}
+
+} // namespace korax::format

@@ -1,0 +1,159 @@
+#include "bandbuilder.h"
+
+#include "subreportbuilder.h"
+#include "valueformatter.h"
+
+#include "../model/datasource.h"
+#include "../model/report.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace korax::report {
+
+BandBuilder::BandBuilder(TextMeasurer &measurer, QString printDate)
+    : m_measurer(measurer)
+    , m_printDate(std::move(printDate))
+{
+}
+
+Block BandBuilder::build(Band &band, const DataSource *source, const CalcTotals &totals,
+                         Micron originX)
+{
+    if (band.beforePrint)
+        band.beforePrint();
+    Block block;
+    if (!band.visible)
+        return block;
+
+    Micron contentBottom = 0;
+    Micron designBottom = 0;
+    bool anyVisible = false;
+    for (const Element &element : band.elements) {
+        const ElementBase &base = elementBase(element);
+        designBottom = std::max(designBottom, base.top + base.height);
+        if (!base.visible)
+            continue;
+        anyVisible = true;
+        Placed placed = buildElement(element, source, totals, originX);
+        contentBottom = std::max(contentBottom, placed.bottom);
+        block.append(std::move(placed.block), 0);
+    }
+    // A stretching band follows its content and keeps the space designed below it; a
+    // band with nothing visible shrinks away. A fixed band keeps its own height.
+    if (band.stretch)
+        block.height = anyVisible ? contentBottom + std::max(0, band.height - designBottom) : 0;
+    else
+        block.height = band.height;
+    std::sort(block.breaks.begin(), block.breaks.end());
+    return block;
+}
+
+static QString fieldText(const DataSource *source, const QString &field, const QString &format)
+{
+    if (!source || field.isEmpty() || !source->isActive() || source->eof())
+        return {};
+    if (!source->hasField(field))
+        throw std::runtime_error("report field not found: " + field.toStdString());
+    return valueformatter::formatValue(source->value(field), source->fieldKind(field), format);
+}
+
+BandBuilder::Placed BandBuilder::buildText(const TextElementBase &e, QString text, Micron originX,
+                                           PageField pageField)
+{
+    const Micron lineHeight = m_measurer.lineHeight(e.font);
+    QRect rect(originX + e.left, e.top, e.width, e.height > 0 ? e.height : lineHeight);
+    if (e.autoSize && pageField == PageField::None) {
+        const Micron width = m_measurer.width(e.font, text);
+        if (e.alignment & Qt::AlignRight)
+            rect.setLeft(rect.right() + 1 - width);
+        else
+            rect.setWidth(width);
+    }
+    Placed placed;
+    placed.bottom = e.top + rect.height();
+    placed.block.items.push_back(TextItem{rect, e.font, e.alignment, std::move(text), e.name, pageField});
+    return placed;
+}
+
+BandBuilder::Placed BandBuilder::buildMemo(const Memo &memo, const DataSource *source,
+                                           Micron originX)
+{
+    const QString text = memo.field.isEmpty() ? memo.text : fieldText(source, memo.field, {});
+    const Micron lineHeight = m_measurer.lineHeight(memo.font);
+    const QStringList lines = m_measurer.lines(memo.font, text, memo.width, memo.wordWrap);
+    Placed placed;
+    Micron y = memo.top;
+    for (const QString &line : lines) {
+        if (!memo.stretch && y + lineHeight > memo.top + memo.height)
+            break;
+        if (y > memo.top)
+            placed.block.breaks.push_back(y);
+        if (!line.isEmpty()) {
+            placed.block.items.push_back(TextItem{QRect(originX + memo.left, y, memo.width, lineHeight),
+                                                  memo.font, memo.alignment, line, memo.name});
+        }
+        y += lineHeight;
+    }
+    placed.bottom = memo.stretch ? std::max(y, memo.top + memo.height) : memo.top + memo.height;
+    return placed;
+}
+
+static PageField pageFieldOf(SystemVariableKind kind)
+{
+    switch (kind) {
+    case SystemVariableKind::PageNumber: return PageField::PageNumber;
+    case SystemVariableKind::PageCount: return PageField::PageCount;
+    case SystemVariableKind::PageNumberOfCount: return PageField::PageNumberOfCount;
+    case SystemVariableKind::PrintDate: break;
+    }
+    return PageField::None;
+}
+
+BandBuilder::Placed BandBuilder::buildElement(const Element &element, const DataSource *source,
+                                              const CalcTotals &totals, Micron originX)
+{
+    if (const auto *label = std::get_if<Label>(&element))
+        return buildText(*label, label->text, originX);
+    if (const auto *text = std::get_if<DBText>(&element))
+        return buildText(*text, fieldText(source, text->field, text->displayFormat), originX);
+    if (const auto *memo = std::get_if<Memo>(&element))
+        return buildMemo(*memo, source, originX);
+    if (const auto *calc = std::get_if<DBCalc>(&element)) {
+        const double value = calc->kind == CalcKind::Sum ? totals.sum(calc->field)
+                                                         : double(totals.count(calc->field));
+        return buildText(*calc, valueformatter::formatNumber(value, calc->displayFormat), originX);
+    }
+    if (const auto *variable = std::get_if<SystemVariable>(&element)) {
+        const PageField field = pageFieldOf(variable->kind);
+        return buildText(*variable, field == PageField::None ? m_printDate : QString(), originX, field);
+    }
+    Placed placed;
+    const ElementBase &e = elementBase(element);
+    placed.bottom = e.top + e.height;
+    const QRect rect(originX + e.left, e.top, e.width, e.height);
+    if (const auto *line = std::get_if<Line>(&element)) {
+        QPoint from, to;
+        switch (line->position) {
+        case LinePosition::Top: from = rect.topLeft(); to = QPoint(rect.left() + rect.width(), rect.top()); break;
+        case LinePosition::Bottom: from = QPoint(rect.left(), rect.top() + rect.height());
+                                   to = QPoint(rect.left() + rect.width(), rect.top() + rect.height()); break;
+        case LinePosition::Left: from = rect.topLeft(); to = QPoint(rect.left(), rect.top() + rect.height()); break;
+        case LinePosition::Right: from = QPoint(rect.left() + rect.width(), rect.top());
+                                  to = QPoint(rect.left() + rect.width(), rect.top() + rect.height()); break;
+        }
+        placed.block.items.push_back(LineItem{from, to, line->weight, line->name});
+    } else if (const auto *shape = std::get_if<Shape>(&element)) {
+        placed.block.items.push_back(RectItem{rect, shape->weight, shape->name});
+    } else if (const auto *sub = std::get_if<SubReport>(&element)) {
+        if (sub->report) {
+            Block child = SubReportBuilder(*this).build(*sub->report, originX + sub->left);
+            placed.bottom = sub->top + child.height;
+            placed.block.append(std::move(child), sub->top);
+            placed.block.breaks.push_back(sub->top);
+        }
+    }
+    return placed;
+}
+
+} // namespace korax::report

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "../model/reportfont.h"
+#include "../model/units.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QStringList>
+#include <vector>
+
+namespace korax::report {
+
+// Text sizes in microns, with the fonts the painter uses; no painter needed.
+class TextMeasurer
+{
+public:
+    Micron width(const ReportFont &font, const QString &text);
+    Micron lineHeight(const ReportFont &font);
+    // Lines of a text at a width: breaks at line feeds (empty lines kept) and, with
+    // wrapping, at word boundaries.
+    QStringList lines(const ReportFont &font, const QString &text, Micron width, bool wordWrap);
+
+private:
+    struct Entry
+    {
+        ReportFont key;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    Entry &entry(const ReportFont &font);
+
+    std::vector<Entry> m_entries;
+};
+
+} // namespace korax::report

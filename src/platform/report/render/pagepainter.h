@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRectF>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace korax::report {
+
+struct Page;
+class LayoutEngine;
+
+// Paints a page in microns on the painter's current coordinate system. The one drawing
+// path of the screen, the printer and PDF files.
+void paintPage(const Page &page, QPainter &painter);
+
+// Paints a page scaled into a target rectangle of the painter (the viewer's zoom).
+void paintPage(const Page &page, QPainter &painter, const QRectF &target);
+
+// Sends pages from..to (1-based, inclusive; 0 for the last) to a printer or a PDF
+// writer, copies times, each copy complete. Throws std::runtime_error when the device
+// cannot be started or the range holds no page.
+void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage = 1, int toPage = 0,
+                int copies = 1);
+
+} // namespace korax::report

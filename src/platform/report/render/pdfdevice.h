@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace korax::report {
+
+class LayoutEngine;
+
+// The "PDFFile" device: writes the report's pages into a PDF file, text as text.
+namespace pdfdevice {
+
+// Throws std::runtime_error when the file cannot be written; an existing file is
+// replaced only when the new one was written in full.
+void write(LayoutEngine &engine, const QString &fileName, const QString &title = QStringLiteral("Report"));
+
+} // namespace pdfdevice
+} // namespace korax::report

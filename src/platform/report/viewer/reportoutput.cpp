@@ -1,0 +1,36 @@
+#include "reportoutput.h"
+
+#include "reportprinter.h"
+
+#include "layout/layoutengine.h"
+#include "model/report.h"
+#include "render/pdfdevice.h"
+
+#include <QPrinter>
+#include <stdexcept>
+
+namespace korax::report {
+
+bool printReport(Report &report, QWidget *parent)
+{
+    LayoutEngine engine(report);
+    switch (report.deviceType) {
+    case DeviceType::PdfFile:
+        pdfdevice::write(engine, report.textFileName, report.documentName);
+        return true;
+    case DeviceType::Printer:
+        if (report.showPrintDialog)
+            return reportprinter::printWithDialog(engine, parent);
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            reportprinter::preparePrinter(printer, report, false);
+            reportprinter::print(engine, printer);
+        }
+        return true;
+    case DeviceType::Screen:
+        break;
+    }
+    throw std::runtime_error("a report on the \"Screen\" device is shown in a preview window");
+}
+
+} // namespace korax::report

@@ -1,0 +1,189 @@
+#include "reportviewer.h"
+
+#include "reportprinter.h"
+
+#include "layout/layoutengine.h"
+#include "model/report.h"
+#include "render/pagepainter.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace korax::report {
+
+ReportViewer::ReportViewer(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(true);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setReport(Report *report)
+{
+    m_report = report;
+    m_engine.reset();
+    m_pageNo = 0;
+    if (report) {
+        m_engine = std::make_unique<LayoutEngine>(*report);
+        connect(m_engine.get(), &LayoutEngine::statusChanged, this, &ReportViewer::setStatus);
+        showPage(1);
+    } else {
+        updateScrollBars();
+        setStatus(QString());
+        viewport()->update();
+    }
+}
+
+void ReportViewer::regenerate()
+{
+    if (!m_engine)
+        return;
+    m_engine->reset();
+    m_pageNo = 0;
+    showPage(1);
+}
+
+void ReportViewer::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void ReportViewer::setZoomPercentage(int percent)
+{
+    m_zoomPercentage = std::clamp(percent, 1, 1000);
+    setZoomMode(ZoomMode::Percentage);
+}
+
+const Page *ReportViewer::currentPage() const
+{
+    return m_engine && m_pageNo > 0 ? m_engine->page(m_pageNo) : nullptr;
+}
+
+double ReportViewer::scale() const
+{
+    const Report *report = m_report;
+    if (!report)
+        return 0;
+    const double width = report->page.paperWidth;
+    const double height = report->page.paperHeight;
+    const QSize area = viewport()->size() - QSize(2 * pageMargin, 2 * pageMargin);
+    switch (m_zoomMode) {
+    case ZoomMode::PageWidth:
+        return std::max(1, area.width()) / width;
+    case ZoomMode::WholePage:
+        return std::min(std::max(1, area.width()) / width, std::max(1, area.height()) / height);
+    case ZoomMode::Percentage:
+        break;
+    }
+    return m_zoomPercentage / 100.0 * logicalDpiX() / micronsPerInch;
+}
+
+QSize ReportViewer::pagePixels() const
+{
+    if (!m_report)
+        return {};
+    const double s = scale();
+    return QSize(int(m_report->page.paperWidth * s), int(m_report->page.paperHeight * s));
+}
+
+void ReportViewer::firstPage() { showPage(1); }
+void ReportViewer::priorPage() { showPage(m_pageNo - 1); }
+void ReportViewer::nextPage() { showPage(m_pageNo + 1); }
+
+void ReportViewer::lastPage()
+{
+    if (m_engine)
+        showPage(m_engine->pageCount());
+}
+
+void ReportViewer::gotoPage(int number) { showPage(number); }
+
+void ReportViewer::showPage(int number)
+{
+    if (!m_engine)
+        return;
+    number = std::max(1, number);
+    if (!m_engine->page(number))
+        number = std::max(1, m_engine->generatedPageCount());
+    const bool changed = number != m_pageNo;
+    m_pageNo = number;
+    updateScrollBars();
+    updateStatus();
+    viewport()->update();
+    if (changed)
+        emit pageChanged();
+}
+
+void ReportViewer::updateStatus()
+{
+    if (!m_engine)
+        return;
+    if (m_engine->isComplete())
+        setStatus(tr("Página %1 de %2").arg(m_pageNo).arg(m_engine->generatedPageCount()));
+    else
+        setStatus(tr("Página %1").arg(m_pageNo));
+}
+
+void ReportViewer::setStatus(const QString &text)
+{
+    if (text == m_status)
+        return;
+    m_status = text;
+    emit statusChanged(text);
+}
+
+bool ReportViewer::print()
+{
+    if (!m_engine)
+        return false;
+    return reportprinter::printWithDialog(*m_engine, this);
+}
+
+void ReportViewer::updateScrollBars()
+{
+    const QSize content = pagePixels() + QSize(2 * pageMargin, 2 * pageMargin);
+    const QSize area = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - area.width()));
+    horizontalScrollBar()->setPageStep(area.width());
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - area.height()));
+    verticalScrollBar()->setPageStep(area.height());
+}
+
+void ReportViewer::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void ReportViewer::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+void ReportViewer::paintEvent(QPaintEvent *)
+{
+    const Page *page = currentPage();
+    if (!page)
+        return;
+    QPainter painter(viewport());
+    const QSize size = pagePixels();
+    const int free = viewport()->width() - size.width() - 2 * pageMargin;
+    const int x = pageMargin + std::max(0, free / 2) - horizontalScrollBar()->value();
+    const int y = pageMargin - verticalScrollBar()->value();
+    const QRect target(x, y, size.width(), size.height());
+    painter.fillRect(target, palette().color(QPalette::Base));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(*page, painter, target);
+}
+
+} // namespace korax::report

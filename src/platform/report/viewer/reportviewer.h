@@ -1,0 +1,78 @@
+#pragma once
+
+#include "zoommode.h"
+
+#include <QAbstractScrollArea>
+#include <memory>
+
+namespace korax::report {
+
+struct Page;
+struct Report;
+class LayoutEngine;
+
+// The screen viewer: one page at a time with zoom and scroll bars. Pages are laid out
+// as they are first shown.
+class ReportViewer : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit ReportViewer(QWidget *parent = nullptr);
+    ~ReportViewer() override;
+
+    // The report stays the caller's; nullptr clears the viewer.
+    void setReport(Report *report);
+    Report *report() const { return m_report; }
+    LayoutEngine *engine() const { return m_engine.get(); }
+    // Lays the report out again from its first record and shows page 1.
+    void regenerate();
+
+    void setZoomMode(ZoomMode mode);
+    void setZoomPercentage(int percent); // also switches to ZoomMode::Percentage
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    int zoomPercentage() const { return m_zoomPercentage; }
+    // Screen pixels per micron at the current zoom.
+    double scale() const;
+
+    int absolutePageNo() const { return m_pageNo; }
+    const Page *currentPage() const;
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    // Numbers past the end show the last page; below 1 the first.
+    void gotoPage(int number);
+
+    QString statusText() const { return m_status; }
+    // Prints the shown report through the print dialog; false when cancelled.
+    bool print();
+
+    // Empty space around the page, in pixels.
+    static constexpr int pageMargin = 30;
+
+signals:
+    void pageChanged();
+    void statusChanged(const QString &text);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void showPage(int number);
+    void updateScrollBars();
+    void updateStatus();
+    void setStatus(const QString &text);
+    QSize pagePixels() const;
+
+    Report *m_report = nullptr;
+    std::unique_ptr<LayoutEngine> m_engine;
+    int m_pageNo = 0;
+    ZoomMode m_zoomMode = ZoomMode::PageWidth;
+    int m_zoomPercentage = 100;
+    QString m_status;
+};
+
+} // namespace korax::report

@@ -1,0 +1,166 @@
+#include "../data/serverfixture.h"
+#include "../module/boxcatcher.h"
+
+#include "hostoptions.h"
+#include "hostsession.h"
+#include "modulelibrary.h"
+
+#include "korax/db/field.h"
+#include "korax/db/query.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const std::exception &error) {
+        return error.what();
+    }
+    return "(no error)";
+}
+
+QStringList arguments(const QString &line)
+{
+    return QStringList{QStringLiteral("korax-host")} + line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+HostOptions serverOptions()
+{
+    const ServerFixture &server = ServerFixture::instance();
+    HostOptions options;
+    options.dataDir = server.dataDir();
+    options.user = server.user();
+    options.password = server.password();
+    options.language = 3;
+    options.company = 2;
+    return options;
+}
+
+QStringList rowsOf(const QString &sql)
+{
+    korax::db::Query query;
+    query.setDatabaseName(QStringLiteral("Host_Base"));
+    query.setSqlText(sql);
+    query.open();
+    QStringList rows;
+    for (; !query.eof(); query.next()) {
+        QStringList values;
+        for (int i = 0; i < query.fieldCount(); ++i)
+            values.append(query.field(i).asString());
+        rows.append(values.join(QLatin1Char('=')));
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(HostOptionsTest, ReadsTheCommandLine)
+{
+    const HostOptions options = HostOptions::parse(
+        arguments(QStringLiteral("--data /srv/d --user u --password p --language 2 --company 5 --nonmodal")));
+    EXPECT_EQ(options.dataDir, QStringLiteral("/srv/d"));
+    EXPECT_EQ(options.user, QStringLiteral("u"));
+    EXPECT_EQ(options.password, QStringLiteral("p"));
+    EXPECT_EQ(options.language, 2);
+    EXPECT_EQ(options.company, 5);
+    EXPECT_TRUE(options.nonModal);
+
+    const HostOptions defaults = HostOptions::parse(arguments(QStringLiteral("--data d --user u --password p")));
+    EXPECT_EQ(defaults.language, 1);
+    EXPECT_EQ(defaults.company, 1);
+    EXPECT_FALSE(defaults.nonModal);
+}
+
+TEST(HostOptionsTest, RefusesWhatItCannotRunWith)
+{
+    const struct
+    {
+        QString line;
+        const char *error;
+    } cases[] = {
+        {QStringLiteral("--user u --password p"), "--data is required"},
+        {QStringLiteral("--data d --password p"), "--user is required"},
+        {QStringLiteral("--data d --user u --password p --language 4"), "--language must be 1"},
+        {QStringLiteral("--data d --user u --password p --company x"), "--company needs a whole number"},
+        {QStringLiteral("--data d --user u --password p extra"), "Unexpected argument 'extra'"},
+        {QStringLiteral("--data d --user u --password p --bogus"), "bogus"},
+    };
+    for (const auto &c : cases)
+        EXPECT_NE(failureOf([&] { HostOptions::parse(arguments(c.line)); }).find(c.error), std::string::npos)
+            << c.line.toStdString();
+}
+
+TEST(HostProgramTest, ABadCommandLineEndsWithUsage)
+{
+    QProcess host;
+    host.start(QStringLiteral(KORAX_HOST_PROGRAM), {QStringLiteral("--language"), QStringLiteral("9")});
+    ASSERT_TRUE(host.waitForFinished(60000));
+    EXPECT_EQ(host.exitCode(), 2);
+    const QString error = QString::fromLocal8Bit(host.readAllStandardError());
+    EXPECT_TRUE(error.contains(QStringLiteral("usage: korax-host"))) << error.toStdString();
+}
+
+TEST(HostSessionTest, PreparesTheSessionAndHandsOverEverythingButThePassword)
+{
+    const HostOptions options = serverOptions();
+    HostSession session(options, ServerFixture::instance().rolePassword());
+    EXPECT_NE(session.handle(), 0u);
+    EXPECT_EQ(rowsOf(QStringLiteral("select KORAX.PKG_KORAX.Get_Empresa from dual")), QStringList{QStringLiteral("2")});
+
+    session.writeSessionRows();
+    const QStringList rows = rowsOf(QStringLiteral("select name, c_value from korax.korax_session order by n_value"));
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("*BDE*USER NAME=") + options.user,
+                                 QStringLiteral("*BDE*SERVER NAME=") + options.dataDir,
+                                 QStringLiteral("*BDE*LANGUAGE=3"), QStringLiteral("*BDE*DEFAULT COMPANY=2")}));
+    EXPECT_FALSE(rows.join(QLatin1Char('\n')).contains(options.password));
+}
+
+TEST(HostSessionTest, WrongCredentialsAreRefused)
+{
+    const struct
+    {
+        QString password;
+        QString rolePassword;
+        const char *error;
+    } cases[] = {
+        {QStringLiteral("wrong"), ServerFixture::instance().rolePassword(), "ORA-01017"},
+        {ServerFixture::instance().password(), QStringLiteral("wrong"), "ORA-01979"},
+        {ServerFixture::instance().password(), QString(), "No password is configured for the role"},
+    };
+    for (const auto &c : cases) {
+        HostOptions options = serverOptions();
+        options.password = c.password;
+        EXPECT_NE(failureOf([&] { HostSession session(options, c.rolePassword); }).find(c.error), std::string::npos)
+            << c.error;
+    }
+}
+
+TEST(ModuleLibraryTest, DrivesTheBuiltModuleThroughItsEntryPoints)
+{
+    HostSession session(serverOptions(), ServerFixture::instance().rolePassword());
+    session.writeSessionRows();
+    BoxCatcher boxes;
+    {
+        ModuleLibrary module(QStringLiteral(KORAX_MODULE_LIBRARY));
+        module.dbSync(session.handle());
+        EXPECT_TRUE(rowsOf(QStringLiteral("select name from korax.korax_session")).isEmpty());
+        module.openReport(true);
+        EXPECT_EQ(boxes.texts().size(), 1);
+        module.libExit();
+        EXPECT_TRUE(module.isReleased());
+    }
+    EXPECT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+    // The host's session goes on after the module is gone.
+    EXPECT_EQ(rowsOf(QStringLiteral("select KORAX.PKG_KORAX.Get_Empresa from dual")), QStringList{QStringLiteral("2")});
+}
+
+TEST(ModuleLibraryTest, AMissingLibraryIsAClearError)
+{
+    const std::string failure = failureOf([] { ModuleLibrary module(QStringLiteral("/nonexistent/libkorax_inventario.so")); });
+    EXPECT_NE(failure.find("Cannot load the module /nonexistent/libkorax_inventario.so"), std::string::npos) << failure;
+}

@@ -1,0 +1,109 @@
+#include "formatting.h"
+
+#include <gtest/gtest.h>
+
+#include "qstringprinter.h"
+
+using namespace korax::format;
+
+namespace {
+
+struct DayCase
+{
+    double value;
+    QDateTime expected;
+};
+
+class DayCountTest : public ::testing::TestWithParam<DayCase>
+{
+};
+
+TEST_P(DayCountTest, convertsBothWays)
+{
+    const DayCase &c = GetParam();
+    EXPECT_EQ(toDateTime(c.value), c.expected) << c.value;
+    EXPECT_EQ(toDate(c.value), c.expected.date());
+    EXPECT_DOUBLE_EQ(fromDateTime(c.expected), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DayCountTest, ::testing::Values(
+    DayCase{0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+    DayCase{0.125, QDateTime(QDate(1899, 12, 30), QTime(3, 0))},
+    DayCase{1.5, QDateTime(QDate(1899, 12, 31), QTime(12, 0))},
+    DayCase{2, QDateTime(QDate(1900, 1, 1), QTime(0, 0))},
+    DayCase{-1, QDateTime(QDate(1899, 12, 29), QTime(0, 0))},
+    DayCase{-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+    DayCase{-2.75, QDateTime(QDate(1899, 12, 28), QTime(18, 0))},
+    DayCase{46006.75, QDateTime(QDate(2025, 12, 15), QTime(18, 0))}));
+
+TEST(DayCount, roundsToTheMillisecondAndCarriesIntoTheNextDay)
+{
+    EXPECT_EQ(toDateTime(1.0 - 1e-10), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_EQ(toDateTime(-2.0 + 1e-10), QDateTime(QDate(1899, 12, 28), QTime(0, 0)));
+    EXPECT_EQ(toTime(0.5 + 0.4 / 86400000.0), QTime(12, 0));
+    EXPECT_THROW(toDate(std::numeric_limits<double>::quiet_NaN()), ConversionError);
+}
+
+struct DateTimeCase
+{
+    const char *pattern;
+    QDateTime when;
+    const char *expected;
+};
+
+class FormatDateTimeTest : public ::testing::TestWithParam<DateTimeCase>
+{
+};
+
+TEST_P(FormatDateTimeTest, printsThePattern)
+{
+    const DateTimeCase &c = GetParam();
+    FormatSettings settings;
+    EXPECT_EQ(formatDateTime(QString::fromUtf8(c.pattern), fromDateTime(c.when), settings),
+              QString::fromUtf8(c.expected)) << c.pattern;
+}
+
+const QDateTime afternoon(QDate(2024, 3, 5), QTime(14, 7, 9, 45));
+const QDateTime morning(QDate(2024, 11, 25), QTime(9, 30));
+
+INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTest, ::testing::Values(
+    DateTimeCase{"dd/mm/yyyy", afternoon, "05/03/2024"},
+    DateTimeCase{"dd/mm/yyyy hh:nn", afternoon, "05/03/2024 14:07"},
+    DateTimeCase{"dd/mm/yyyy hh:mm", afternoon, "05/03/2024 14:07"},
+    DateTimeCase{"hh:mm mm", afternoon, "14:07 03"},
+    DateTimeCase{"HH:MM:SS", afternoon, "14:07:09"},
+    DateTimeCase{"hh:nn", morning, "09:30"},
+    DateTimeCase{"d/m/yy h:n:s.zzz", afternoon, "5/3/24 14:7:9.045"},
+    DateTimeCase{"h:nn am/pm", afternoon, "2:07 pm"},
+    DateTimeCase{"h:nn AM/PM", morning, "9:30 AM"},
+    DateTimeCase{"hh a/p", afternoon, "02 p"},
+    DateTimeCase{"h ampm", afternoon, "2 PM"},
+    DateTimeCase{"ddd dd mmm", afternoon, "ter 05 mar"},
+    DateTimeCase{"dddd, d 'de' mmmm", morning, "segunda-feira, 25 de novembro"},
+    DateTimeCase{"ddddd t", afternoon, "05/03/2024 14:07"},
+    DateTimeCase{"tt", afternoon, "14:07:09"},
+    DateTimeCase{"\"dia\" dd", afternoon, "dia 05"},
+    DateTimeCase{"c", morning, "25/11/2024 09:30:00"},
+    DateTimeCase{"c", QDateTime(QDate(2024, 11, 25), QTime(0, 0)), "25/11/2024"},
+    DateTimeCase{"dd/mm/yyyy", QDateTime(QDate(1899, 12, 29), QTime(6, 0)), "29/12/1899"}));
+
+TEST(FormatDateTime, separatorsComeFromTheSettings)
+{
+    FormatSettings settings;
+    settings.dateSeparator = QLatin1Char('.');
+    settings.timeSeparator = QLatin1Char('h');
+    EXPECT_EQ(formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn"), fromDateTime(morning), settings),
+              QStringLiteral("25.11.2024 09h30"));
+}
+
+TEST(DateTimeToString, showsTheTimeOnlyWhenItIsNotMidnight)
+{
+    FormatSettings settings;
+    EXPECT_EQ(dateTimeToString(45000, settings), QStringLiteral("15/03/2023"));
+    EXPECT_EQ(dateTimeToString(45000.125, settings), QStringLiteral("15/03/2023 03:00:00"));
+    settings.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+    EXPECT_EQ(dateTimeToString(45000, settings), QStringLiteral("2023-03-15"));
+    EXPECT_EQ(formatDateTime(QString(), 45000.5, settings), QStringLiteral("2023-03-15 12:00:00"));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "reportfixture.h"
+
+#include "viewer/reportviewer.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace korax::report;
+using namespace korax::report::test;
+
+namespace {
+
+struct ViewerFixture : ListFixture
+{
+    explicit ViewerFixture(int rows = 150)
+    {
+        addRows(rows);
+        viewer.resize(800, 600);
+        viewer.setReport(&report);
+        viewer.show();
+    }
+    ReportViewer viewer;
+};
+
+} // namespace
+
+TEST(ReportViewer, NavigatesPagesAndSignalsEachChange)
+{
+    ViewerFixture f;
+    QSignalSpy changed(&f.viewer, &ReportViewer::pageChanged);
+    EXPECT_EQ(f.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(f.viewer.statusText(), "Página 1");
+
+    f.viewer.nextPage();
+    EXPECT_EQ(f.viewer.absolutePageNo(), 2);
+    f.viewer.priorPage();
+    f.viewer.priorPage(); // stays on page 1, no change
+    EXPECT_EQ(f.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(changed.count(), 2);
+
+    f.viewer.lastPage();
+    const int last = f.viewer.engine()->pageCount();
+    EXPECT_EQ(f.viewer.absolutePageNo(), last);
+    EXPECT_EQ(f.viewer.statusText(), QString("Página %1 de %1").arg(last));
+    f.viewer.gotoPage(99);
+    EXPECT_EQ(f.viewer.absolutePageNo(), last);
+    f.viewer.gotoPage(2);
+    EXPECT_EQ(f.viewer.absolutePageNo(), 2);
+    f.viewer.firstPage();
+    EXPECT_EQ(f.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(changed.count(), 5);
+}
+
+TEST(ReportViewer, ZoomSizesThePageAndTheScrollRanges)
+{
+    ViewerFixture f;
+    const QSize area = f.viewer.viewport()->size();
+    const double width = f.report.page.paperWidth;
+    const double height = f.report.page.paperHeight;
+
+    f.viewer.setZoomMode(ZoomMode::PageWidth);
+    EXPECT_NEAR(f.viewer.scale() * width, area.width() - 2 * ReportViewer::pageMargin, 1.0);
+    EXPECT_EQ(f.viewer.horizontalScrollBar()->maximum(), 0);
+    EXPECT_GT(f.viewer.verticalScrollBar()->maximum(), 0);
+
+    f.viewer.setZoomMode(ZoomMode::WholePage);
+    EXPECT_LE(f.viewer.scale() * height, area.height() - 2 * ReportViewer::pageMargin + 1);
+    EXPECT_EQ(f.viewer.verticalScrollBar()->maximum(), 0);
+
+    f.viewer.setZoomPercentage(150);
+    EXPECT_EQ(f.viewer.zoomMode(), ZoomMode::Percentage);
+    EXPECT_NEAR(f.viewer.scale(), 1.5 * f.viewer.logicalDpiX() / 25400.0, 1e-9);
+    EXPECT_GT(f.viewer.horizontalScrollBar()->maximum(), 0);
+    const int pageHeight = int(height * f.viewer.scale());
+    EXPECT_EQ(f.viewer.verticalScrollBar()->maximum(),
+              pageHeight + 2 * ReportViewer::pageMargin - f.viewer.viewport()->height());
+}
+
+TEST(ReportViewer, KeysScrollTheShownPage)
+{
+    ViewerFixture f;
+    f.viewer.setZoomPercentage(100);
+    QScrollBar *bar = f.viewer.verticalScrollBar();
+    ASSERT_EQ(bar->value(), 0);
+    QTest::keyClick(&f.viewer, Qt::Key_Down);
+    EXPECT_EQ(bar->value(), bar->singleStep());
+    QTest::keyClick(&f.viewer, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->singleStep() + bar->pageStep());
+    QTest::keyClick(&f.viewer, Qt::Key_Up);
+    EXPECT_EQ(bar->value(), bar->pageStep());
+}
+
+TEST(ReportViewer, PaintsThePageOnScreen)
+{
+    ViewerFixture f(3);
+    f.viewer.setZoomMode(ZoomMode::WholePage);
+    const QImage shot = f.viewer.viewport()->grab().toImage();
+    // The page is white on the darker background, with dark text pixels on it.
+    const QPoint centre(shot.width() / 2, ReportViewer::pageMargin + 2);
+    EXPECT_EQ(shot.pixelColor(centre), f.viewer.palette().color(QPalette::Base));
+    EXPECT_NE(shot.pixelColor(2, 2), f.viewer.palette().color(QPalette::Base));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20);
+}
+
+TEST(ReportViewer, RegenerateLaysTheReportOutAgain)
+{
+    ViewerFixture f(3);
+    f.data.clearRows();
+    f.addRows(150);
+    f.viewer.regenerate();
+    EXPECT_EQ(f.viewer.absolutePageNo(), 1);
+    EXPECT_GT(f.viewer.engine()->pageCount(), 1);
+}

@@ -1,0 +1,164 @@
+// DATE columns read as NLS text in text contexts; text compared with a DATE converts
+// with the NLS format or fails with Oracle's error.
+#include "fixture.h"
+
+#include "nls_date.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect;
+using namespace korax::server::dialect::test;
+
+namespace {
+
+// 15/12/2025 = 46006, 15/12/2026 = 46371, 01/03/2026 = 46082
+void addInventories(Fixture &f)
+{
+    f.exec("INSERT INTO korax_pcp.inventario(id_inventario, data, situacao, codigo_almoxarifado) VALUES "
+           "(1, 46006.0, 0, 1), (2, 46371.75, 1, 1), (3, 46082.0, 2, 1), (4, NULL, 2, 1)");
+}
+
+} // namespace
+
+TEST(Dates, DayCountsConvertBothWays)
+{
+    int y, m, d;
+    civilFromDays(46371, y, m, d);
+    EXPECT_EQ(y * 10000 + m * 100 + d, 20261215);
+    EXPECT_EQ(daysFromCivil(1899, 12, 30), 0);
+    EXPECT_EQ(daysFromCivil(2026, 12, 15), 46371);
+}
+
+TEST(Dates, RenderAndParseOracleModels)
+{
+    struct Case { const char *model; double value; const char *text; };
+    const Case cases[] = {
+        {"DD/MM/YYYY", 46371.0, "15/12/2026"},
+        {"DD-MON-RR", 46371.0, "15-DEC-26"},
+        {"DD/MM/YYYY HH24:MI:SS", 46371.75, "15/12/2026 18:00:00"},
+        {"fmDD Month YYYY", 46082.0, "1 March 2026"},
+        {"DY DD/MM", 46371.0, "TUE 15/12"},
+    };
+    for (const Case &c : cases) {
+        std::string out;
+        DateFormat(c.model).render(c.value, out);
+        EXPECT_EQ(out, c.text) << c.model;
+        EXPECT_DOUBLE_EQ(DateFormat(c.model).parse(c.text, 46371.0), c.value) << c.model;
+    }
+}
+
+TEST(Dates, BadTextGivesTheOracleError)
+{
+    struct Case { const char *model; const char *text; int code; };
+    const Case cases[] = {
+        {"DD/MM/YYYY", "abc", 1858},
+        {"DD/MM/YYYY", "15/13/2026", 1843},
+        {"DD/MM/YYYY", "32/12/2026", 1847},
+        {"DD/MM/YYYY", "31/11/2026", 1839},
+        {"DD/MM/YYYY", "15x12/2026", 1861},
+        {"DD/MM/YYYY", "15/1x/2026", 1861},
+        {"DD/MM/YYYY", "15/12", 1840},
+        {"DD/MM/YYYY", "15/12/2026 10", 1830},
+        {"DD-MON-RR", "15-XYZ-26", 1843},
+        {"DD/MM/YYYY", "1512", 1840},
+    };
+    for (const Case &c : cases) {
+        try {
+            DateFormat(c.model).parse(c.text, 46371.0);
+            ADD_FAILURE() << c.text << " parsed";
+        } catch (const OraFailure &e) {
+            EXPECT_EQ(e.code, c.code) << c.text;
+        }
+    }
+}
+
+TEST(Dates, DateColumnsReadAsNlsTextInTextContexts)
+{
+    Fixture f;
+    addInventories(f);
+    struct Case { const char *where; std::vector<std::string> ids; };
+    const Case cases[] = {
+        {"data like '%15/12%'", {"1", "2"}},
+        {"upper(data) like '15/12%'", {"1", "2"}},
+        {"lower(data) like '%/2026'", {"2", "3"}},
+        {"to_char(data) = '01/03/2026'", {"3"}},
+        {"to_char(data, 'YYYY-MM-DD HH24:MI') = '2026-12-15 18:00'", {"2"}},
+        {"data || '' = '15/12/2025'", {"1"}},
+        {"substr(data, 4, 2) = '03'", {"3"}},
+    };
+    for (const Case &c : cases) {
+        const Rows rows = f.query(std::string("select id_inventario from korax_pcp.inventario where ") + c.where
+                                  + " order by id_inventario");
+        std::vector<std::string> ids;
+        for (const auto &r : rows)
+            ids.push_back(r[0]);
+        EXPECT_EQ(ids, c.ids) << c.where;
+    }
+}
+
+TEST(Dates, TextComparedWithADateConverts)
+{
+    Fixture f;
+    addInventories(f);
+    struct Case { const char *where; size_t count; };
+    const Case cases[] = {
+        {"data = '15/12/2025'", 1},
+        {"data > '01/01/2026'", 2},
+        {"data between '01/01/2026' and '31/12/2026'", 2},
+        {"data in ('15/12/2025', '01/03/2026')", 2},
+        {"'01/03/2026' = data", 1},
+        {"trunc(data) = '15/12/2026'", 1},
+        {"data = to_date('15/12/2026 18:00', 'DD/MM/YYYY HH24:MI')", 1},
+        {"data = :d", 1},
+    };
+    for (const Case &c : cases) {
+        const Rows rows = f.query(std::string("select id_inventario from korax_pcp.inventario where ") + c.where,
+                                  {{"d", "01/03/2026"}});
+        EXPECT_EQ(rows.size(), c.count) << c.where;
+    }
+}
+
+TEST(Dates, TextThatIsNoDateFailsWithTheOracleError)
+{
+    Fixture f;
+    addInventories(f);
+    EXPECT_EQ(f.errorOf("select * from korax_pcp.inventario where data = 'abc'"),
+              "ORA-01858: a non-numeric character was found where a numeric was expected");
+    EXPECT_EQ(f.errorOf("select * from korax_pcp.inventario where data = '15/13/2026'"),
+              "ORA-01843: not a valid month");
+    // the lookup's wrapper keeps the DATE through the inline view and its alias
+    EXPECT_EQ(f.errorOf("SELECT * FROM (\nselect DATA \"Data\" from korax_pcp.inventario\n)\nWHERE \"Data\" = '15.12.2026.' "),
+              "ORA-01830: date format picture ends before converting entire input string");
+    EXPECT_EQ(f.errorOf("select * from korax_pcp.inventario where data = '15 de dezembro'"),
+              "ORA-01861: literal does not match format string");
+}
+
+TEST(Dates, TheNlsFormatOfTheSessionIsFollowed)
+{
+    Fixture f;
+    addInventories(f);
+    f.context.m_format = "DD-MON-RR";
+    const Rows rows = f.query("select upper(data) d from korax_pcp.inventario where data = '15-DEC-25'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "15-DEC-25");
+    f.context.m_format = "DD/MM/YYYY";
+    EXPECT_EQ(f.query("select data || '' d from korax_pcp.inventario where id_inventario = 1")[0][0], "15/12/2025");
+}
+
+TEST(Dates, TruncAndArithmeticKeepDates)
+{
+    Fixture f;
+    struct Case { const char *expression; const char *expected; };
+    const Case cases[] = {
+        {"trunc(sysdate)", "46371.0"},
+        {"to_char(trunc(sysdate) + 0.99998, 'HH24:MI:SS')", "23:59:58"},
+        {"to_char(sysdate - 1)", "14/12/2026"},
+        {"to_char(trunc(sysdate, 'MM'))", "01/12/2026"},
+        {"to_char(add_months(to_date('31/01/2026', 'DD/MM/YYYY'), 1))", "28/02/2026"},
+        {"to_char(last_day(sysdate))", "31/12/2026"},
+        {"sysdate - trunc(sysdate)", "0.5"},
+        {"to_char(date '2026-03-01')", "01/03/2026"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(f.query(std::string("select ") + c.expression + " v from dual")[0][0], c.expected) << c.expression;
+}

@@ -1,0 +1,58 @@
+#include "fixture.h"
+
+#include "errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect;
+using namespace korax::server::dialect::test;
+
+TEST(Errors, MalformedSqlGivesOracleErrors)
+{
+    Fixture f;
+    struct Case { const char *sql; const char *error; };
+    const Case cases[] = {
+        {"select 1 from dual where", "ORA-00936: missing expression"},
+        {"select from dual", "ORA-00936: missing expression"},
+        {"select 1 from dual dual2 extra", "ORA-00933: SQL command not properly ended"},
+        {"select 1 dual", "ORA-00923: FROM keyword not found where expected"},
+        {"select (1 from dual", "ORA-00907: missing right parenthesis"},
+        {"frobnicate everything", "ORA-00900: invalid SQL statement"},
+        {"select 'x from dual", "ORA-01756: quoted string not properly terminated"},
+        {"select * from korax_pcp.nao_existe", "ORA-00942: table or view does not exist"},
+        {"select nao_existe from dual", "ORA-00904: \"NAO_EXISTE\": invalid identifier"},
+        {"select d.x from dual d", "ORA-00904: \"D\".\"X\": invalid identifier"},
+        {"select decode(1) from dual", "ORA-00938: not enough arguments for function"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(f.errorOf(c.sql), c.error) << c.sql;
+}
+
+TEST(Errors, ConstraintFailuresReadAsOracle)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A')");
+    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (1, 'B')"),
+              "ORA-00001: unique constraint (ALMOXARIFADO.CODIGO_ALMOXARIFADO) violated");
+    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (2, '')"),
+              "ORA-01400: cannot insert NULL into (\"ALMOXARIFADO\".\"NOME\")");
+}
+
+TEST(Errors, SqliteMessagesMapToOracleTexts)
+{
+    struct Case { int rc; const char *message; const char *oracle; };
+    const Case cases[] = {
+        {1, "no such table: korax.x", "ORA-00942: table or view does not exist"},
+        {1, "no such column: Foo", "ORA-00904: \"FOO\": invalid identifier"},
+        {1, "near \"FROM\": syntax error", "ORA-00933: SQL command not properly ended"},
+        {1, "incomplete input", "ORA-00936: missing expression"},
+        {1, "ORA-01858: a non-numeric character was found where a numeric was expected",
+         "ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {1, "ORA-20001: erro da aplicação", "ORA-20001: erro da aplicação"},
+    };
+    for (const Case &c : cases) {
+        const korax::server::Error e = fromSqlite(c.rc, c.message);
+        EXPECT_STREQ(e.what(), c.oracle);
+    }
+    EXPECT_EQ(fromSqlite(1, "ORA-20001: x").code(), 20001);
+}

@@ -1,0 +1,123 @@
+// Oracle semantics of expressions, run on SQLite through the translation.
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect::test;
+
+namespace {
+
+std::string scalar(Fixture &f, const std::string &expression)
+{
+    const Rows rows = f.query("select " + expression + " v from dual");
+    return rows.at(0).at(0);
+}
+
+} // namespace
+
+TEST(Functions, ExpressionsGiveOracleResults)
+{
+    Fixture f;
+    struct Case { const char *expression; const char *expected; };
+    const Case cases[] = {
+        // DECODE: NULL matches NULL, default, no match
+        {"decode(null, null, 'n', 'x')", "n"},
+        {"decode(2, 1, 'a', 2, 'b', 'c')", "b"},
+        {"decode(3, 1, 'a', 2, 'b')", "<null>"},
+        {"decode(3, 1, 'a', null, 'n', 'd')", "d"},
+        // NVL and '' as NULL
+        {"nvl(null, 5)", "5"},
+        {"nvl('', 'vazio')", "vazio"},
+        {"nvl('a', 'b')", "a"},
+        {"case when '' is null then 'null' else 'not' end", "null"},
+        // || with NULL and numbers printed as Oracle does
+        {"'a' || null || 'b'", "ab"},
+        {"null || ''", "<null>"},
+        {"3.0 || '-' || 0.5 || '-' || -0.25 || '-' || 12.50", "3-.5--.25-12.5"},
+        {"1/4 || ''", ".25"},
+        {"7/2", "3.5"},
+        // SUBSTR: 1-based, 0 as 1, negative from the end, out of range NULL
+        {"substr('abcdef', 2, 3)", "bcd"},
+        {"substr('abcdef', 0, 2)", "ab"},
+        {"substr('abcdef', -2)", "ef"},
+        {"substr('abcdef', 9)", "<null>"},
+        {"substr('Ação', 2, 2)", "çã"},
+        // UPPER / LOWER with Latin-1 accents
+        {"upper('d''ávila ção')", "D'ÁVILA ÇÃO"},
+        {"lower('ÁÉÍÓÚ ÇÃÕ')", "áéíóú çãõ"},
+        {"upper(12.5)", "12.5"},
+        // TRUNC of numbers, MOD, TO_NUMBER, TO_CHAR
+        {"trunc(5.79)", "5"},
+        {"trunc(-5.79)", "-5"},
+        {"trunc(5.789, 2)", "5.78"},
+        {"mod(10.5, 3)", "1.5"},
+        {"to_number(' 42 ')", "42"},
+        {"to_char(1234.5, 'FM9G990D00')", "1,234.50"},
+        {"to_char(7)", "7"},
+        // misc
+        {"coalesce(null, null, 3)", "3"},
+        {"greatest(1, 3, 2)", "3"},
+        {"lpad('7', 3, '0')", "007"},
+        {"replace('a-b-c', '-', null)", "abc"},
+        {"user", "KORAX"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(scalar(f, c.expression), c.expected) << c.expression;
+}
+
+TEST(Functions, LikeIsCaseSensitiveAndKnowsEscape)
+{
+    Fixture f;
+    struct Case { const char *condition; bool matches; };
+    const Case cases[] = {
+        {"'Alcatra' like 'Alc%'", true},
+        {"'Alcatra' like 'alc%'", false},
+        {"'Ação' like 'A_ão'", true},
+        {"'10%' like '10\\%' escape '\\'", true},
+        {"'105' like '10\\%' escape '\\'", false},
+        {"12 like '1%'", true},
+        {"'x' not like 'y%'", true},
+        {"'*BDE*LANGUAGE' like '*BDE*%'", true},
+    };
+    for (const Case &c : cases) {
+        const Rows rows = f.query(std::string("select 1 from dual where ") + c.condition);
+        EXPECT_EQ(rows.size(), c.matches ? 1u : 0u) << c.condition;
+    }
+}
+
+TEST(Functions, NullsSortLastAscendingAndFirstDescending)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_ven.produto VALUES (1, 10, 'B'), (2, 20, NULL), (3, 30, 'A')");
+    const Rows asc = f.query("select descricao from korax_ven.produto order by descricao");
+    ASSERT_EQ(asc.size(), 3u);
+    EXPECT_EQ(asc[0][0], "A");
+    EXPECT_EQ(asc[2][0], "<null>");
+    const Rows desc = f.query("select descricao from korax_ven.produto order by descricao desc");
+    EXPECT_EQ(desc[0][0], "<null>");
+    EXPECT_EQ(desc[1][0], "B");
+}
+
+TEST(Functions, BindsAreSharedByNameAndNumbered)
+{
+    Fixture f;
+    const Rows rows = f.query("select :Empresa + :EMPRESA a, :1 b from dual", {{"empresa", "2"}, {"1", "x"}});
+    EXPECT_EQ(rows.at(0).at(0), "4.0");
+    EXPECT_EQ(rows.at(0).at(1), "x");
+}
+
+TEST(Functions, ResultColumnsHaveOracleNames)
+{
+    Fixture f;
+    std::vector<std::string> names;
+    f.query("select 1 empresa, 2 \"Data\", dummy, count(*) from dual", {}, &names);
+    EXPECT_EQ(names, (std::vector<std::string>{"EMPRESA", "Data", "DUMMY", "COUNT(*)"}));
+}
+
+TEST(Functions, SysdateComesFromTheSessionClockAtEachExecution)
+{
+    Fixture f;
+    EXPECT_EQ(scalar(f, "sysdate"), "46371.5");
+    f.context.m_now = 46372.25;
+    EXPECT_EQ(scalar(f, "sysdate"), "46372.25");
+}

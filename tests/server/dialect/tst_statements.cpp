@@ -1,0 +1,250 @@
+// The module's own statements (spec Parts 1.2, 2.1, 4.2, 5.1, 5.2), exactly as
+// written, translated and run on a small fixture.
+#include "fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect::test;
+
+namespace {
+
+std::string join(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const std::string &l : lines)
+        s += (s.empty() ? "" : "\n") + l;
+    return s;
+}
+
+const std::string kQRelatorio = join({
+    "SELECT USER USUARIO,", "Z.ID_INVENTARIO,", "I.DATA,", "I.DATA_INICIO_CONTAGEM,", "I.DATA_FIM_CONTAGEM,",
+    "DECODE(I.SITUACAO, 0, 'Pendente', 1, 'Iniciado', 2, 'Finalizado') DESCRICAO_SITUACAO,",
+    "I.CODIGO_ALMOXARIFADO || ' - ' || A.NOME ALMOXARIFADO,", "Z.ID_INVENTARIO_PRODUTO,", "Z.CODIGO_PRODUTO,",
+    "Z.DESCRICAO,", "SUM(Z.QUANTIDADE_ANTERIOR) SALDO_ANTERIOR_KG,", "SUM(Z.QUANTIDADE2_ANTERIOR) SALDO_ANTERIOR_UN,",
+    "SUM(Z.QUANTIDADE_CONTAGEM) CONTAGEM_KG,", "SUM(Z.QUANTIDADE2_CONTAGEM) CONTAGEM_UN,",
+    "SUM(Z.QUANTIDADE_CONTAGEM)  - SUM(Z.QUANTIDADE_ANTERIOR) DIVERGENCIA_KG,",
+    "SUM(Z.QUANTIDADE2_CONTAGEM) - SUM(Z.QUANTIDADE2_ANTERIOR) DIVERGENCIA_UN,",
+    "DECODE(I.DATA_BASE_ESTOQUE,NULL,DECODE(I.DATA_FIM_CONTAGEM,NULL,SYSDATE,I.DATA_FIM_CONTAGEM), "
+    "DECODE(I.DATA_BASE_ESTOQUE,NULL,I.DATA_FIM_CONTAGEM - 1,trunc(i.data_base_estoque)+ 0.99998)) DATA_SALDO_ANTERIOR,",
+    "I.DATA_BASE_ESTOQUE", "FROM (SELECT T.ID_INVENTARIO,", "T.ID_INVENTARIO_PRODUTO,", "T.CODIGO_PRODUTO,",
+    "T.DESCRICAO,", "SUM(T.QUANTIDADE) QUANTIDADE_ANTERIOR,", "SUM(T.QUANTIDADE2) QUANTIDADE2_ANTERIOR,",
+    "0 QUANTIDADE_CONTAGEM,", "0 QUANTIDADE2_CONTAGEM", "FROM (select ppl.id_inventario", ",ppl.id_inventario_produto",
+    ",ppl.codigo_produto", ",ppl.descricao_produto descricao", ",ppl.peso_estoque quantidade",
+    ",ppl.quantidade_estoque quantidade2",
+    "from table(korax_pcp.pkg_inventario.PPL_SALDO_ANTERIOR(:id_inventario,0)) ppl", ") T",
+    "GROUP BY T.ID_INVENTARIO,", "T.ID_INVENTARIO_PRODUTO,", "T.CODIGO_PRODUTO,", "T.DESCRICAO", "UNION ALL",
+    "select ip.id_inventario", ",ip.id_inventario_produto", ",p.codigo_produto", ",p.descricao",
+    ",0 QUANTIDADE_ANTERIOR", ",0 QUANTIDADE2_ANTERIOR", ",sum(l.peso) QUANTIDADE_CONTAGEM",
+    ",count(*) QUANTIDADE2_CONTAGEM", "from korax_pcp.lote_entrada l", ",korax_pcp.inventario_contagem ic",
+    ",korax_pcp.inventario_produto ip", ",korax_pcp.inventario i", ",korax_ven.produto p",
+    "where l.id_lote_entrada = ic.id_lote_entrada", "and ic.id_inventario_produto = ip.id_inventario_produto",
+    "and i.id_inventario = ip.id_inventario", "and p.sequencial_produto = l.sequencial_produto",
+    "and ip.id_inventario = :id_inventario",
+    "and (((ic.leitura = 'M')and (l.data_etiqueta <= nvl(trunc(i.data_base_estoque)+ 0.99998,(trunc(i.data_fim_contagem) "
+    "+ 0.99999)-1) )) or ((ic.leitura = 'A') and (l.data_movimentacao_saida > i.data_base_estoque)))",
+    "group by ip.id_inventario", ",ip.id_inventario_produto", ",p.codigo_produto", ",p.descricao    ) Z,",
+    "KORAX_PCP.INVENTARIO I,", "KORAX_MAT.ALMOXARIFADO A", "WHERE Z.ID_INVENTARIO = I.ID_INVENTARIO",
+    "AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO", "GROUP BY Z.ID_INVENTARIO,", "Z.ID_INVENTARIO_PRODUTO,",
+    "Z.CODIGO_PRODUTO,", "Z.DESCRICAO,", "I.DATA,", "I.DATA_INICIO_CONTAGEM,", "I.DATA_FIM_CONTAGEM,", "I.SITUACAO,",
+    "I.CODIGO_ALMOXARIFADO,", "A.NOME,", "I.DATA_BASE_ESTOQUE", "ORDER BY Z.DESCRICAO"});
+
+const std::string kQCaixas = join({
+    "SELECT /*PRG #8266*/", "L.NUMERO_CAIXA,", "L.PESO", "FROM KORAX_PCP.LOTE_ENTRADA L,",
+    "KORAX_PCP.INVENTARIO_CONTAGEM IC,", "KORAX_PCP.INVENTARIO_PRODUTO IP,", "KORAX_PCP.INVENTARIO I",
+    "WHERE L.ID_LOTE_ENTRADA        = IC.ID_LOTE_ENTRADA", "AND IC.ID_INVENTARIO_PRODUTO = IP.ID_INVENTARIO_PRODUTO",
+    "AND IP.ID_INVENTARIO         = I.ID_INVENTARIO",
+    "and (((ic.leitura = 'M')and (l.data_etiqueta <= nvl(trunc(i.data_base_estoque)+ 0.99998,(trunc(i.data_fim_contagem) "
+    "+ 0.99999)-1) )) or ((ic.leitura = 'A') and (l.data_movimentacao_saida > i.data_base_estoque)))",
+    "AND IC.ID_INVENTARIO_PRODUTO = :ID_INVENTARIO_PRODUTO"});
+
+const std::string kQInventario = join({
+    "select /*PRG #8266*/", "i.*,", "(a.codigo_almoxarifado ||' - '||a.nome) almoxarifado,",
+    "decode(i.situacao,0,'Pendente',1,'Iniciado',2,'Finalizado') descricao_situacao", "from korax_pcp.inventario i,",
+    "korax_mat.almoxarifado a", "where i.codigo_almoxarifado = a.codigo_almoxarifado",
+    "and i.id_inventario       = :id_inventario"});
+
+const std::string kInventoryList =
+    "Select /*PRG #8266*/ DATA \"Data\",ID_INVENTARIO \"Código Inventário\", CODIGO_ALMOXARIFADO \"Código "
+    "Almoxarifado\"   from Korax_Pcp.Inventario I  order by DATA desc";
+
+// Inventory 1 has a stock base date (day 46000 at noon); inventory 2 has none and
+// ends its count on day 46010. Boxes sit exactly at the limits of the reading rule.
+void addInventoryData(Fixture &f)
+{
+    f.exec(R"SQL(
+INSERT INTO korax_mat.almoxarifado VALUES (1, 'CAMARA 1');
+INSERT INTO korax_ven.produto VALUES (1, 100, 'ALCATRA'), (2, 200, 'PICANHA');
+INSERT INTO korax_pcp.inventario VALUES
+  (1, 45999.0, 46000.25, 46002.3, 46000.5, 2, 1),
+  (2, 46371.0, 46009.0, 46010.6, NULL, 1, 1);
+INSERT INTO korax_pcp.inventario_produto VALUES (11, 1), (12, 1), (21, 2);
+INSERT INTO korax_pcp.lote_entrada VALUES
+  (1, 1, 1001, 10.0, 46000 + 0.99998, NULL),
+  (2, 1, 1002, 99.0, 46000 + 86399.0 / 86400, NULL),
+  (3, 1, 1003, 20.0, 45990, 46001),
+  (4, 1, 1004, 99.0, 45990, 46000.4),
+  (8, 2, 1008, 15.0, 45990, NULL),
+  (5, 1, 1005, 5.0, (46010 + 0.99999) - 1, NULL),
+  (6, 1, 1006, 99.0, 46010.0, NULL),
+  (7, 1, 1007, 99.0, 45990, 46100),
+  (9, 1, 1009, 6.0, 46009 + 86399.0 / 86400, NULL);
+INSERT INTO korax_pcp.inventario_contagem VALUES
+  (11, 1, 'M'), (11, 2, 'M'), (11, 3, 'A'), (11, 4, 'A'), (12, 8, 'M'),
+  (21, 5, 'M'), (21, 6, 'M'), (21, 7, 'A'), (21, 9, 'M');
+)SQL");
+}
+
+std::vector<std::string> column(const Rows &rows, size_t c)
+{
+    std::vector<std::string> r;
+    for (const auto &row : rows)
+        r.push_back(row.at(c));
+    return r;
+}
+
+} // namespace
+
+TEST(Statements, QRelatorioSumsStockAndCountPerProduct)
+{
+    Fixture f;
+    addInventoryData(f);
+    std::vector<std::string> names;
+    const Rows rows = f.query(kQRelatorio, {{"ID_INVENTARIO", "1"}}, &names);
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "USUARIO", "ID_INVENTARIO", "DATA", "DATA_INICIO_CONTAGEM", "DATA_FIM_CONTAGEM",
+                         "DESCRICAO_SITUACAO", "ALMOXARIFADO", "ID_INVENTARIO_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO",
+                         "SALDO_ANTERIOR_KG", "SALDO_ANTERIOR_UN", "CONTAGEM_KG", "CONTAGEM_UN", "DIVERGENCIA_KG",
+                         "DIVERGENCIA_UN", "DATA_SALDO_ANTERIOR", "DATA_BASE_ESTOQUE"}));
+    ASSERT_EQ(rows.size(), 2u);
+    // ALCATRA: stock 50.5 kg / 2; counted boxes 1001 (at +0.99998) and 1003 ('A' after the base date)
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"KORAX", "1", "45999", "46000.25", "46002.3", "Finalizado",
+                                                 "1 - CAMARA 1", "11", "100", "ALCATRA", "50.5", "2", "30.0", "2",
+                                                 "-20.5", "0", "46000.99998", "46000.5"}));
+    EXPECT_EQ(column(rows, 9), (std::vector<std::string>{"ALCATRA", "PICANHA"}));
+    EXPECT_EQ(column(rows, 12), (std::vector<std::string>{"30.0", "15.0"}));
+    EXPECT_EQ(column(rows, 15), (std::vector<std::string>{"0", "-1"}));
+}
+
+TEST(Statements, QRelatorioTranslationKnowsItsDateColumns)
+{
+    Fixture f;
+    const auto t = f.translate(kQRelatorio);
+    ASSERT_EQ(t.columnIsDate.size(), 18u);
+    EXPECT_TRUE(t.columnIsDate[2]);
+    EXPECT_TRUE(t.columnIsDate[16]);  // DATA_SALDO_ANTERIOR
+    EXPECT_FALSE(t.columnIsDate[10]);
+    EXPECT_EQ(t.paramNames, std::vector<std::string>{"id_inventario"});
+}
+
+TEST(Statements, QCaixasAppliesTheReadingRuleAtItsLimits)
+{
+    Fixture f;
+    addInventoryData(f);
+    struct Case { const char *product; std::vector<std::string> boxes; };
+    const Case cases[] = {
+        // with a stock base date: +0.99998 counts, 23:59:59 does not; 'A' only after the base date
+        {"11", {"1001", "1003"}},
+        {"12", {"1008"}},
+        // without: the count end's day + 0.99999 - 1 counts, the end's midnight does not; no 'A'
+        {"21", {"1005", "1009"}},
+        {"-1", {}},
+    };
+    for (const Case &c : cases) {
+        Rows rows = f.query(kQCaixas, {{"id_inventario_produto", c.product}});
+        std::vector<std::string> boxes = column(rows, 0);
+        std::sort(boxes.begin(), boxes.end());
+        EXPECT_EQ(boxes, c.boxes) << c.product;
+    }
+}
+
+TEST(Statements, QInventarioShowsWarehouseAndDate)
+{
+    Fixture f;
+    addInventoryData(f);
+    std::vector<std::string> names;
+    const Rows rows = f.query(kQInventario, {{"ID_INVENTARIO", "2"}}, &names);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(names.front(), "ID_INVENTARIO");
+    EXPECT_EQ(names.at(1), "DATA");
+    EXPECT_EQ(names.back(), "DESCRICAO_SITUACAO");
+    EXPECT_EQ(rows[0].at(7), "1 - CAMARA 1");
+    EXPECT_EQ(rows[0].back(), "Iniciado");
+    EXPECT_TRUE(f.query(kQInventario, {{"id_inventario", "0"}}).empty());
+}
+
+TEST(Statements, LookupWrapperSearchesAndSortsTheCallersColumns)
+{
+    Fixture f;
+    addInventoryData(f);
+    f.exec("INSERT INTO korax_pcp.inventario(id_inventario, data, codigo_almoxarifado) VALUES (3, 46006.0, 1)");
+    struct Case { std::string where; std::string order; std::vector<std::string> ids; };
+    const Case cases[] = {
+        {"", "", {"2", "3", "1"}},
+        {"WHERE Upper(\"Data\") LIKE '%15/12%' ", "", {"2", "3"}},
+        {"WHERE Upper(\"Data\") LIKE '15/12/2026%' ", "", {"2"}},
+        {"WHERE \"Data\" = '15/12/2025' ", "", {"3"}},
+        {"WHERE Lower(\"Código Inventário\") LIKE '%1%' ", "ORDER BY \"Código Inventário\"", {"1"}},
+        {"WHERE \"Código Almoxarifado\" = '1' ", "ORDER BY \"Código Inventário\"", {"1", "2", "3"}},
+        {"WHERE Upper(\"Data\") LIKE 'D''ÁVILA%' ", "", {}},
+    };
+    for (const Case &c : cases) {
+        std::string sql = "SELECT * FROM (\n" + kInventoryList + "\n)\n/* Clausula WHERE */\n" + c.where
+            + "\n/* Clausula ORDER BY */\n" + c.order;
+        std::vector<std::string> names;
+        const Rows rows = f.query(sql, {}, &names);
+        EXPECT_EQ(names, (std::vector<std::string>{"Data", "Código Inventário", "Código Almoxarifado"}));
+        EXPECT_EQ(column(rows, 1), c.ids) << sql;
+    }
+}
+
+TEST(Statements, SessionHelpersRun)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_fis.empresa VALUES (1, 'Frigorífico Ação')");
+    f.exec("INSERT INTO temp.korax_session VALUES ('*BDE*USER NAME', 'ana', 2), ('*BDE*LANGUAGE', '2', 1), "
+           "('OTHER', 'x', 0)");
+    EXPECT_EQ(f.query("select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual")[0][0], "1");
+    EXPECT_EQ(f.query("select RAZAO_SOCIAL NOME from KORAX_FIS.EMPRESA WHERE Codigo_Empresa=:empresa",
+                      {{"empresa", "1"}})[0][0],
+              "Frigorífico Ação");
+    EXPECT_EQ(f.query("SELECT SYSDATE \"Data\" FROM DUAL")[0][0], "46371.5");
+    const Rows params = f.query("select * from korax.korax_session where name like '*BDE*%' order by n_value");
+    EXPECT_EQ(column(params, 0), (std::vector<std::string>{"*BDE*LANGUAGE", "*BDE*USER NAME"}));
+    f.query("delete korax.korax_session where name like '*BDE*%'");
+    EXPECT_EQ(f.query("select count(*) n from korax.korax_session")[0][0], "1");
+    EXPECT_EQ(f.query("select korax.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", "ORA-00001: x"}})[0][0],
+              "Mensagem: ORA-00001: x");
+}
+
+TEST(Statements, InconsistencyListRuns)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_fis.inconsistencia_contabilizacao VALUES (1, 46371, 'k2', 'NF', '10', 'erro b'), "
+           "(1, 46370, 'k1', 'NF', '9', 'erro a')");
+    std::vector<std::string> names;
+    const Rows rows = f.query(join({"select i.*,", "       substr(i.descricao_erro, 1, 250) descricao",
+                                    "  from korax_fis.inconsistencia_contabilizacao i", "order by i.data,",
+                                    "         i.especie", " "}),
+                              {}, &names);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(names.back(), "DESCRICAO");
+    EXPECT_EQ(rows[0].back(), "erro a");
+    f.query("DELETE KORAX_FIS.INCONSISTENCIA_CONTABILIZACAO");
+    EXPECT_EQ(f.query("select count(*) from KORAX_FIS.INCONSISTENCIA_CONTABILIZACAO")[0][0], "0");
+}
+
+TEST(Statements, DmlRunsWithOracleConversions)
+{
+    Fixture f;
+    f.query("insert into korax_pcp.inventario (id_inventario, data, situacao) values (:id, '01/02/2026', 0)",
+            {{"id", "9"}});
+    f.query("update korax_pcp.inventario i set i.situacao = 1, data_fim_contagem = '02/02/2026' where "
+            "i.id_inventario = :id",
+            {{"ID", "9"}});
+    const Rows rows = f.query("select to_char(data), to_char(data_fim_contagem), situacao from korax_pcp.inventario");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"01/02/2026", "02/02/2026", "1"}));
+    f.query("delete from korax_pcp.inventario x where x.id_inventario = 9");
+    EXPECT_TRUE(f.query("select * from korax_pcp.inventario").empty());
+}
+

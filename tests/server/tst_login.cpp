@@ -1,0 +1,144 @@
+#include "server_fixture.h"
+
+#include <korax/server/error.h>
+#include <korax/server/init.h>
+#include <korax/server/settings.h>
+
+#include <QFile>
+
+#include <cmath>
+#include <ctime>
+
+namespace korax::server::test {
+namespace {
+
+class LoginTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        createServer();
+    }
+};
+
+TEST_F(LoginTest, theRightPasswordOpensASessionWhoseUserIsUpperCase)
+{
+    auto session = Session::login(dataDir(), "Scott", kPassword);
+    EXPECT_EQ(session->user(), "SCOTT");
+    const auto rows = run(*session, "select USER from dual");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].asText(), "SCOTT");
+}
+
+TEST_F(LoginTest, wrongCredentialsAreRefusedWithTheOracleText)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {kUser, "tiger"},            // wrong password
+        {kUser, ""},                 // empty password
+        {kUser, std::string(kPassword) + " "},
+        {"nobody", kPassword},       // unknown user
+        {"", kPassword},
+    };
+    for (const auto &[user, password] : cases) {
+        try {
+            Session::login(dataDir(), user, password);
+            ADD_FAILURE() << "logged in as '" << user << "' with '" << password << "'";
+        } catch (const Error &e) {
+            EXPECT_EQ(e.code(), 1017);
+            EXPECT_STREQ(e.what(), "ORA-01017: invalid username/password; logon denied");
+        }
+    }
+}
+
+TEST_F(LoginTest, aMissingDataDirectoryIsNamedInTheError)
+{
+    const std::string missing = m_tmp.filePath("nowhere").toStdString();
+    try {
+        Session::login(missing, kUser, kPassword);
+        FAIL() << "logged in to a missing server";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 12154);
+        EXPECT_NE(std::string(e.what()).find(missing), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(LoginTest, enablingTheRoleChecksItsPassword)
+{
+    auto session = login();
+    EXPECT_NO_THROW(executeSql(*session, std::string("SET ROLE KORAX_USER IDENTIFIED BY ")
+                                             + kRolePassword));
+    try {
+        executeSql(*session, "set role korax_user identified by senha_errada");
+        FAIL() << "wrong role password accepted";
+    } catch (const Error &e) {
+        EXPECT_STREQ(e.what(), "ORA-01979: missing or invalid password for role 'KORAX_USER'");
+    }
+    try {
+        executeSql(*session, "SET ROLE OUTRO_PAPEL IDENTIFIED BY x");
+        FAIL() << "unknown role accepted";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 1919);
+    }
+}
+
+TEST_F(LoginTest, passwordsAreStoredOnlyAsArgon2idHashes)
+{
+    QFile catalogue(QString::fromStdString(dataDir() + "/catalogue.db"));
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    const QByteArray bytes = catalogue.readAll();
+    EXPECT_FALSE(bytes.contains(kPassword));
+    EXPECT_FALSE(bytes.contains(kRolePassword));
+    EXPECT_TRUE(bytes.contains("$argon2id$"));
+}
+
+TEST_F(LoginTest, addedUsersLogInAndDuplicatesAreRefused)
+{
+    createUser(dataDir(), "operador", "balanca-01");
+    EXPECT_EQ(Session::login(dataDir(), "OPERADOR", "balanca-01")->user(), "OPERADOR");
+    try {
+        createUser(dataDir(), "Operador", "outra");
+        FAIL() << "duplicate user created";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 1920);
+    }
+}
+
+TEST_F(LoginTest, initRefusesAnExistingServerAndAMissingRolePassword)
+{
+    InitOptions again;
+    again.dataDir = dataDir();
+    again.user = "outro";
+    again.password = "x";
+    again.rolePassword = "y";
+    EXPECT_THROW(initServer(again), Error);
+    // the existing server is untouched
+    EXPECT_NO_THROW(login());
+
+    InitOptions noRole;
+    noRole.dataDir = m_tmp.filePath("second").toStdString();
+    noRole.user = "u";
+    noRole.password = "p";
+    EXPECT_THROW(initServer(noRole), Error);
+    EXPECT_THROW(Session::login(noRole.dataDir, "u", "p"), Error);
+}
+
+TEST_F(LoginTest, sysdateFollowsTheServerClockOffset)
+{
+    auto session = login();
+    auto sysdate = [&] { return run(*session, "SELECT SYSDATE \"Data\" FROM DUAL")[0][0]; };
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double localNow = dayCount(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                     local.tm_hour, local.tm_min, local.tm_sec);
+    EXPECT_EQ(sysdate().type(), Value::Type::Date);
+    EXPECT_NEAR(sysdate().asDouble(), localNow, 2.0 / 86400);
+
+    setClockOffsetDays(dataDir(), 0.125 + 1.0 / 1440);
+    EXPECT_DOUBLE_EQ(clockOffsetDays(dataDir()), 0.125 + 1.0 / 1440);
+    EXPECT_NEAR(sysdate().asDouble() - localNow, 0.125 + 1.0 / 1440, 2.0 / 86400);
+}
+
+} // namespace
+} // namespace korax::server::test

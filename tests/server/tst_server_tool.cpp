@@ -1,0 +1,106 @@
+#include "server_fixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace korax::server::test {
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class ServerToolTest : public ServerFixture
+{
+protected:
+    ToolRun tool(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_tmp.path());
+        p.start(QString::fromUtf8(KORAX_SERVER_TOOL), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QStringList credentials() const
+    {
+        return {"--data", QString::fromStdString(dataDir()), "--user", kUser, "--password", kPassword};
+    }
+
+    void initWithTool()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORAX_ROLE_PASSWORD", kRolePassword);
+        const ToolRun r = tool(QStringList{"init", "--demo", "--products", "12", "--boxes", "5",
+                                           "--inventories", "3", "--seed", "3"}
+                                   + credentials(),
+                               env);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains(kPassword));
+        EXPECT_FALSE(r.out.contains(kRolePassword));
+    }
+};
+
+TEST_F(ServerToolTest, initNeedsARolePassword)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("KORAX_ROLE_PASSWORD");
+    const ToolRun r = tool(QStringList{"init"} + credentials(), env);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains("role-password")) << r.err.toStdString();
+}
+
+TEST_F(ServerToolTest, sqlPrintsAnAlignedTableWithBoundValues)
+{
+    initWithTool();
+    const ToolRun r = tool(QStringList{"sql"} + credentials()
+                           + QStringList{"--bind", "codigo=2",
+                                         "select codigo_almoxarifado, nome from korax_mat.almoxarifado"
+                                         " where codigo_almoxarifado <= :codigo order by 1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
+    EXPECT_EQ(lines[0], "CODIGO_ALMOXARIFADO  NOME");
+    EXPECT_TRUE(lines[1].startsWith("-------------------  ----"));
+    EXPECT_EQ(lines[2], "                  1  Câmara Fria 01 - Bovinos");
+    EXPECT_EQ(lines[3], "                  2  Câmara Fria 02 - Suínos");
+}
+
+TEST_F(ServerToolTest, aBoundTextIsNeverPartOfTheStatement)
+{
+    initWithTool();
+    const ToolRun r = tool(QStringList{"sql"} + credentials()
+                           + QStringList{"--bind", "nome=x' or '1'='1",
+                                         "select count(*) n from korax_mat.almoxarifado where nome = :nome"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[2].trimmed(), "0");
+}
+
+TEST_F(ServerToolTest, serverErrorsGoToStandardErrorWithExitCodeOne)
+{
+    initWithTool();
+    ToolRun r = tool(QStringList{"sql"} + credentials() + QStringList{"select * from korax_pcp.nada"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), "ORA-00942: table or view does not exist");
+    EXPECT_TRUE(r.out.isEmpty());
+
+    r = tool({"sql", "--data", QString::fromStdString(dataDir()), "--user", kUser, "--password",
+              "errada", "select 1 from dual"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), "ORA-01017: invalid username/password; logon denied");
+
+    r = tool(QStringList{"sql"} + credentials()
+             + QStringList{"update korax_mat.almoxarifado set nome = nome where codigo_almoxarifado < 3"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out.trimmed(), "2 rows affected.");
+}
+
+} // namespace
+} // namespace korax::server::test
