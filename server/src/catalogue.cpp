@@ -12,13 +12,17 @@ namespace korax::server {
 
 namespace {
 
+constexpr unsigned long long kHashPasses = 2;
+constexpr std::size_t kHashMemory = 19u * 1024u * 1024u;
+
 std::string hashPassword(const std::string &password)
 {
     if (sodium_init() < 0)
         throw oraError(600, "internal error code, arguments: [sodium_init]");
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+    // Argon2id with 2 passes over 19 MiB: the commonly recommended baseline for
+    // interactive log-ins (each log-in pays it once).
+    if (crypto_pwhash_str(hash, password.data(), password.size(), kHashPasses, kHashMemory)
         != 0)
         throw oraError(4030, "out of process memory when trying to hash a password");
     return hash;
@@ -156,6 +160,22 @@ double clockOffsetDays(const std::string &dataDir)
 {
     requireServer(dataDir);
     return ServerCatalogue(dataDir).clockOffsetDays();
+}
+
+} // namespace korax::server
+
+namespace korax::server {
+
+void setRoleRequired(const std::string &dataDir, bool required)
+{
+    requireServer(dataDir);
+    ServerCatalogue(dataDir).setSetting("role_required", required ? "1" : "0");
+}
+
+bool roleRequired(const std::string &dataDir)
+{
+    requireServer(dataDir);
+    return ServerCatalogue(dataDir).setting("role_required").value_or("0") == "1";
 }
 
 } // namespace korax::server

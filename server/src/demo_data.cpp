@@ -333,6 +333,9 @@ DemoSummary generateDemoData(const std::string &dataDir, const DemoOptions &opti
         StmtHandle attach = prepare(db, "ATTACH DATABASE ?1 AS " + schema);
         bindText(attach.get(), 1, schemaPath(dataDir, schema));
         step(db, attach.get());
+        // One bulk transaction: a crash leaves the load to be redone, so no syncs.
+        exec(db, "PRAGMA " + schema + ".synchronous = OFF");
+        exec(db, "PRAGMA " + schema + ".cache_size = -65536");
     }
     {
         StmtHandle count = prepare(db, "SELECT (SELECT count(*) FROM korax_ven.PRODUTO)"

@@ -143,6 +143,7 @@ int xClose(sqlite3_vtab_cursor *cur)
 void load(Table &table, Cursor &cursor, sqlite3_int64 inventario, bool onlyInStock)
 {
     sqlite3 *db = table.db;
+    const SessionImpl::RoutineAccess access(*table.session);
     StmtHandle header = prepare(db, kHeaderSql);
     sqlite3_bind_int64(header.get(), 1, inventario);
     if (!step(db, header.get()))

@@ -16,6 +16,19 @@ namespace {
 
 std::atomic<long long> s_nextSessionId{1};
 
+int authorize(void *session, int action, const char *, const char *, const char *schema, const char *)
+{
+    switch (action) {
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        return static_cast<SessionImpl *>(session)->mayAccessSchema(schema) ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_OK;
+    }
+}
+
 } // namespace
 
 SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
@@ -46,6 +59,8 @@ SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
     m_dialectHooks = installDialectFunctions(db, *this);
     registerRoutines(db, *this);
     refreshClock();
+    m_roleRequired = m_catalogue.setting("role_required").value_or("0") == "1";
+    sqlite3_set_authorizer(db, authorize, this);
 }
 
 SessionImpl::~SessionImpl() = default;
@@ -98,6 +113,18 @@ double SessionImpl::now() const
 void SessionImpl::refreshClock()
 {
     m_clockOffset = m_catalogue.clockOffsetDays();
+}
+
+bool SessionImpl::mayAccessSchema(const char *schema) const
+{
+    if (!m_roleRequired || m_routineDepth > 0 || !schema
+        || m_state.enabledRoles.count("KORAX_USER"))
+        return true;
+    for (const std::string &name : schemaNames()) {
+        if (name == schema)
+            return false;
+    }
+    return true; // temp (session tables, DUAL) and main
 }
 
 void SessionImpl::setRole(const std::string &role, const std::string &password)

@@ -45,6 +45,21 @@ public:
 
     void setRole(const std::string &role, const std::string &password);
 
+    // The server's own routines read the plant's tables whatever the caller's
+    // roles (definer's rights): statements they prepare go through this scope.
+    class RoutineAccess
+    {
+    public:
+        explicit RoutineAccess(SessionImpl &session) : m_session(session) { ++m_session.m_routineDepth; }
+        ~RoutineAccess() { --m_session.m_routineDepth; }
+        RoutineAccess(const RoutineAccess &) = delete;
+        RoutineAccess &operator=(const RoutineAccess &) = delete;
+
+    private:
+        SessionImpl &m_session;
+    };
+    bool mayAccessSchema(const char *schema) const;
+
 private:
     std::string m_dataDir;
     std::string m_user;
@@ -55,6 +70,8 @@ private:
     const RoutineRegistry *m_routines;
     dialect::Catalogue m_translatorCatalogue;
     double m_clockOffset = 0;
+    bool m_roleRequired = false;
+    int m_routineDepth = 0;
     std::map<std::string, dialect::Catalogue::Columns> m_columnsCache;
     std::unique_ptr<DialectHooks> m_dialectHooks;
 };

@@ -23,6 +23,8 @@ Error sqliteError(int rc, const std::string &message)
             rest.erase(0, 1);
         return oraError(code, rest);
     }
+    if ((rc & 0xff) == SQLITE_AUTH) // a plant table without the role that grants it
+        return oraError(942, "table or view does not exist");
     return dialectError(rc, message);
 }
 

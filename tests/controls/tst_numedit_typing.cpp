@@ -40,6 +40,11 @@ struct TypingCase
     int beeps;
 };
 
+void PrintTo(const TypingCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
 class NumEditTyping : public NumEditFixture, public ::testing::WithParamInterface<TypingCase>
 {
 };

@@ -66,8 +66,9 @@ TEST_F(LoginTest, aMissingDataDirectoryIsNamedInTheError)
 TEST_F(LoginTest, enablingTheRoleChecksItsPassword)
 {
     auto session = login();
-    EXPECT_NO_THROW(executeSql(*session, std::string("SET ROLE KORAX_USER IDENTIFIED BY ")
-                                             + kRolePassword));
+    // a password that is not an identifier is written in double quotes, as in Oracle
+    EXPECT_NO_THROW(executeSql(*session, std::string("SET ROLE KORAX_USER IDENTIFIED BY \"")
+                                             + kRolePassword + "\""));
     try {
         executeSql(*session, "set role korax_user identified by senha_errada");
         FAIL() << "wrong role password accepted";
@@ -80,6 +81,33 @@ TEST_F(LoginTest, enablingTheRoleChecksItsPassword)
     } catch (const Error &e) {
         EXPECT_EQ(e.code(), 1919);
     }
+}
+
+TEST_F(LoginTest, whenTheServerRequiresTheRolePlantTablesNeedIt)
+{
+    const char *plantQuery = "select count(*) from korax_mat.almoxarifado";
+    EXPECT_FALSE(roleRequired(dataDir()));
+    EXPECT_NO_THROW(run(*login(), plantQuery)); // the default: no role needed
+
+    setRoleRequired(dataDir(), true);
+    auto session = login();
+    try {
+        run(*session, plantQuery);
+        FAIL() << "plant table read without the role";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 942);
+    }
+    // what needs no grant still works: DUAL, the session's own tables, the packages
+    EXPECT_NO_THROW(run(*session, "select sysdate from dual"));
+    EXPECT_NO_THROW(run(*session, "select * from korax.korax_session"));
+    EXPECT_NO_THROW(run(*session, "BEGIN KORAX.SET_NLS_PARAMETERS; END;"));
+    EXPECT_THROW(executeSql(*session, "SET ROLE KORAX_USER IDENTIFIED BY errada"), Error);
+    EXPECT_THROW(run(*session, plantQuery), Error);
+
+    executeSql(*session, std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\"");
+    EXPECT_EQ(run(*session, plantQuery)[0][0].asInteger(), 0);
+    // the table function reads the plant with its own rights
+    EXPECT_NO_THROW(run(*login(), "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 0)) t"));
 }
 
 TEST_F(LoginTest, passwordsAreStoredOnlyAsArgon2idHashes)

@@ -108,7 +108,11 @@ public:
     std::string routineSql(const std::vector<const Token *> &parts, const std::vector<Expr> &args);
 
 private:
+    std::string withClause(const Scope *parent);
+
     const std::vector<Token> &m_tokens;
+    // Common table expressions seen so far: lower-case name -> columns.
+    std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     const Catalogue &m_catalogue;
     Binds &m_binds;
     size_t m_pos = 0;

@@ -89,7 +89,9 @@ Expr Parser::builtin(const std::string &name, std::vector<Expr> &args, const std
     const std::vector<std::string> sql = sqlOf(args);
     if (name == "NVL") {
         needArgs(args, 2, 2);
-        return make(call("coalesce", sql), firstKnownType(args, 0, 1));
+        // NVL(date, 'text') reads the text as a date
+        const std::string second = args[0].type == Type::Date && args[1].type != Type::Date ? asDate(args[1]) : sql[1];
+        return make(call("coalesce", {sql[0], second}), firstKnownType(args, 0, 1));
     }
     if (name == "NVL2") {
         needArgs(args, 3, 3);

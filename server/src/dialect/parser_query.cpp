@@ -83,7 +83,7 @@ void Parser::expect(std::string_view op, int code, const char *message)
 void Parser::fail(int code, const char *message) const
 {
     // Running out of text where something was expected reads as a missing expression.
-    if (atEnd() && code != 933)
+    if (atEnd() && code != 933 && code != 907)
         throw Error(936, "missing expression");
     throw Error(code, message);
 }
@@ -106,10 +106,9 @@ bool Parser::isReservedAfterItem(const Token &t)
 
 std::string Parser::query(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown)
 {
-    if (peek().isWord("WITH"))
-        fail(900, "invalid SQL statement");
+    std::string sql = peek().isWord("WITH") ? withClause(parent) : std::string();
     Scope firstScope;
-    std::string sql = selectCore(parent, columns, columnsKnown, firstScope);
+    sql += selectCore(parent, columns, columnsKnown, firstScope);
     while (isSetOperator(peek())) {
         const Token &op = next();
         std::string opSql = op.isWord("MINUS") ? "EXCEPT" : toUpperAscii(op.text);
@@ -132,6 +131,43 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
             next();
     }
     return sql;
+}
+
+// WITH name [(columns)] AS (query) [, ...]
+std::string Parser::withClause(const Scope *parent)
+{
+    next();  // WITH
+    std::string sql = "WITH ";
+    do {
+        const Token &name = next();
+        if (name.kind != Token::Kind::Identifier && name.kind != Token::Kind::QuotedIdentifier)
+            fail(903, "invalid table name");
+        std::vector<std::string> names;
+        if (accept("(")) {
+            do
+                names.push_back(oracleName(next()));
+            while (accept(","));
+            expect(")", 907, "missing right parenthesis");
+        }
+        expectWord("AS", 905, "missing keyword");
+        expect("(", 906, "missing left parenthesis");
+        std::vector<Column> cols;
+        bool known = false;
+        const std::string body = query(parent, cols, known);
+        expect(")", 907, "missing right parenthesis");
+        for (size_t i = 0; i < names.size() && i < cols.size(); ++i)
+            cols[i].name = names[i];
+        std::string columnList;
+        for (const std::string &n : names)
+            columnList += (columnList.empty() ? "(" : ", ") + quoteIdentifier(n);
+        if (!columnList.empty())
+            columnList += ")";
+        sql += (sql.size() > 5 ? ", " : "") + std::string(name.text) + columnList + " AS (" + body + ")";
+        m_ctes.emplace_back(name.kind == Token::Kind::QuotedIdentifier ? toLowerAscii(name.unquoted())
+                                                                       : toLowerAscii(name.text),
+                            known ? cols : std::vector<Column>());
+    } while (accept(","));
+    return sql + " ";
 }
 
 std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown, Scope &scope)
@@ -321,6 +357,9 @@ std::vector<Column> Parser::tableColumns(const std::string &lowerName) const
         cols.push_back(Column{"DUMMY", false});
         return cols;
     }
+    for (auto it = m_ctes.rbegin(); it != m_ctes.rend(); ++it)
+        if (it->first == lowerName)
+            return it->second;
     if (!m_catalogue.columnsOf)
         return cols;
     for (const auto &[name, isDate] : m_catalogue.columnsOf(lowerName))

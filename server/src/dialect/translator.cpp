@@ -115,6 +115,9 @@ void translateBlock(const std::vector<Token> &tokens, const Catalogue &catalogue
         else if (i < end && tokens[i].is(")"))
             --depth;
         if (i == end || (depth == 0 && tokens[i].is(";"))) {
+            if (i == end && i > start)
+                throw Error(6550, "line 1, column " + std::to_string(tokens[end].offset + 1)
+                                      + ": PLS-00103: Encountered the symbol \"END\"");
             if (i > start) {
                 const std::vector<Token> stmt = slice(tokens, start, i);
                 if (!(stmt.size() == 2 && stmt[0].isWord("NULL")))

@@ -48,7 +48,7 @@ void DecimalDigits::roundToDecimals(int decimals)
             digits.pop_back();
         if (digits.empty()) {
             // All kept digits were nines: the carry makes a new leading one.
-            digits = "1";
+            digits.push_back('1');
             pointPos += 1;
         } else {
             digits.back() += 1;

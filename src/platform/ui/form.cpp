@@ -210,7 +210,7 @@ void Form::onFocusChanged(QWidget *, QWidget *now)
 {
     // Focus leaving for another window (a modal dialog, a menu, another
     // application) is no exit; coming back to the same control is no enter.
-    if (!now)
+    if (!now || now->window() != this)
         return;
     runGuarded(now, [&] { moveActiveControl(now); });
 }
@@ -253,7 +253,7 @@ bool Form::askCloseQuery()
 void Form::keyPressEvent(QKeyEvent *event)
 {
     // Not QDialog's: it closes on Esc and presses a default button on Enter.
-    QDialog::keyPressEvent(event);
+    QWidget::keyPressEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent *event)

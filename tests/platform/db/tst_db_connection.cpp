@@ -230,6 +230,32 @@ TEST_F(DatabaseTest, failedLoginLeavesTheDatabaseClosedWithTheServersError)
     EXPECT_EQ(afterConnectRuns, 0);
 }
 
+TEST_F(DatabaseTest, aLoginHandlerIsAskedOnlyWhenTheLoginPromptIsOn)
+{
+    QStringList withoutPassword;
+    for (const QString &line : TestServer::instance().loginParams()) {
+        if (!line.startsWith(QLatin1String("PASSWORD=")))
+            withoutPassword.append(line);
+    }
+    int asked = 0;
+    Database db;
+    db.setDatabaseName(QStringLiteral("Data_Base"));
+    db.setParams(withoutPassword);
+    db.setLoginHandler([&](Database &, QStringList &loginParams) {
+        ++asked;
+        loginParams.append(QStringLiteral("PASSWORD=") + TestServer::instance().password());
+    });
+
+    EXPECT_EQ(errorOf([&] { db.open(); }).rfind("ORA-01017", 0), 0u);
+    EXPECT_EQ(asked, 0);
+    db.setLoginPrompt(true);
+    db.open();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(db.isConnected());
+    // What the handler supplied is not kept in the stored list.
+    EXPECT_EQ(db.params(), withoutPassword);
+}
+
 TEST_F(DatabaseTest, closeDataSetsClosesOnlyThisDatabasesOpenQueries)
 {
     Database db;

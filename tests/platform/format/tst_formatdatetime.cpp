@@ -14,6 +14,11 @@ struct DayCase
     QDateTime expected;
 };
 
+void PrintTo(const DayCase &c, std::ostream *os)
+{
+    *os << c.value;
+}
+
 class DayCountTest : public ::testing::TestWithParam<DayCase>
 {
 };
@@ -50,6 +55,11 @@ struct DateTimeCase
     QDateTime when;
     const char *expected;
 };
+
+void PrintTo(const DateTimeCase &c, std::ostream *os)
+{
+    *os << c.pattern << " at " << c.when.toString(Qt::ISODate).toStdString();
+}
 
 class FormatDateTimeTest : public ::testing::TestWithParam<DateTimeCase>
 {

@@ -15,6 +15,11 @@ struct FloatCase
     const char *expected;
 };
 
+void PrintTo(const FloatCase &c, std::ostream *os)
+{
+    *os << c.pattern << " with " << c.value;
+}
+
 class FormatFloatTest : public ::testing::TestWithParam<FloatCase>
 {
 };

@@ -14,6 +14,11 @@ struct ParseCase
     double expected;
 };
 
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class StrToFloatTest : public ::testing::TestWithParam<ParseCase>
 {
 };
@@ -70,6 +75,11 @@ struct FixedCase
     int digits;
     const char *expected;
 };
+
+void PrintTo(const FixedCase &c, std::ostream *os)
+{
+    *os << c.value << (c.format == FloatFormat::Number ? " number " : " fixed ") << c.digits;
+}
 
 class FloatToStrFTest : public ::testing::TestWithParam<FixedCase>
 {

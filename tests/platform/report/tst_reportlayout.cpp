@@ -169,8 +169,9 @@ TEST(ReportLayout, StretchingMemoPushesTheNextBandDown)
               3 * line + ListFixture::detailHeight - memo.height);
     const auto memoLines = findTexts(*f.engine, "memo");
     ASSERT_EQ(memoLines.size(), 4u);
-    EXPECT_EQ(memoLines[2].text, "first");
-    EXPECT_EQ(memoLines[3].rect.top() - memoLines[2].rect.top(), 2 * line);
+    EXPECT_EQ(memoLines[1].text, "first");
+    EXPECT_EQ(memoLines[2].text, "third after an empty line");
+    EXPECT_EQ(memoLines[2].rect.top() - memoLines[1].rect.top(), 2 * line);
 }
 
 TEST(ReportLayout, MemoTallerThanAPageContinuesOnTheNext)

@@ -81,7 +81,7 @@ TEST(ReportViewer, ZoomSizesThePageAndTheScrollRanges)
 TEST(ReportViewer, KeysScrollTheShownPage)
 {
     ViewerFixture f;
-    f.viewer.setZoomPercentage(100);
+    f.viewer.setZoomPercentage(150);
     QScrollBar *bar = f.viewer.verticalScrollBar();
     ASSERT_EQ(bar->value(), 0);
     QTest::keyClick(&f.viewer, Qt::Key_Down);

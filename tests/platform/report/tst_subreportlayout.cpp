@@ -106,7 +106,8 @@ TEST(SubReportLayout, FillsColumnsLeftToRightAndRowByRow)
             EXPECT_EQ(boxes[size_t(i)]->rect.left(), columnStarts[size_t(i % 6)] + 529);
             EXPECT_EQ(boxes[size_t(i)]->rect.top(), firstRowTop + (i / 6) * 3704);
         }
-        EXPECT_EQ(page.texts("weight")[1]->text, "20,00");
+        EXPECT_EQ(page.texts("weight")[0]->text, "10,00");
+        EXPECT_EQ(page.texts("weight").back()->text, QString("%1,00").arg(10 * c.labels));
 
         // The rule above the list, then the rows, then the rule below.
         std::vector<const LineItem *> above, below;

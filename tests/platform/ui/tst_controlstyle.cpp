@@ -2,6 +2,7 @@
 
 #include "controlstyle.h"
 #include "form.h"
+#include "ui_sampleform.h"
 
 #include <QCheckBox>
 #include <QFontInfo>
@@ -16,50 +17,21 @@ using namespace korax::ui;
 
 namespace {
 
-// A report window's frame at its designed size: toolbar strip with speed
-// buttons, bevel, labels, an edit and a check box (positions as designed).
+// A report window's frame from its Designer description, styled as designed.
 class SampleForm : public Form
 {
 public:
     SampleForm()
+        : m_ui(std::make_unique<Ui::SampleForm>())
     {
-        setWindowTitle(QStringLiteral("Relatório - Sumário de Inventário"));
-        resize(531, 196);
-        auto *toolBar = new QFrame(this);
-        toolBar->setObjectName("Panel_ToolBar");
-        toolBar->setProperty("koraxStyle", "toolBarPanel");
-        toolBar->setGeometry(0, 0, 531, 37);
-        int x = 0;
-        for (const char *caption : {"&Visualiza", "&Imprime", "&Sair"}) {
-            auto *button = new QToolButton(toolBar);
-            button->setText(QString::fromUtf8(caption));
-            button->setProperty("koraxStyle", "speedButton");
-            button->setGeometry(x, 5, 65, 26);
-            buttons << button;
-            x += 65;
-        }
-        auto *bevel = new QFrame(toolBar);
-        bevel->setProperty("koraxStyle", "bevelBottom");
-        bevel->setGeometry(0, 34, 531, 3);
-        auto *label = new QLabel(QStringLiteral("Inventário"), this);
-        label->setGeometry(75, 74, 47, 13);
-        labels << label;
-        auto *edit = new QLineEdit(this);
-        edit->setGeometry(126, 69, 88, 21);
-        auto *warehouse = new QLabel(QStringLiteral("Almoxarifado"), this);
-        warehouse->setProperty("koraxStyle", "boldNavy");
-        warehouse->move(129, 97);
-        warehouse->adjustSize();
-        auto *caption = new QLabel(QStringLiteral("Almoxarifado"), this);
-        caption->setAlignment(Qt::AlignRight);
-        caption->setGeometry(64, 97, 60, 13);
-        labels << caption;
-        auto *check = new QCheckBox(QStringLiteral("Exibir detalhes das etiquetas lidas"), this);
-        check->setGeometry(126, 141, 214, 17);
-        checks << check;
+        m_ui->setupUi(this);
         applyControlStyles(this);
+        buttons = {m_ui->B_Visualiza, m_ui->B_Imprime, m_ui->B_Sair};
+        labels = {m_ui->Label1, m_ui->lbl1, m_ui->lblAlmoxarifado};
+        checks = {m_ui->cbCaixas};
     }
 
+    std::unique_ptr<Ui::SampleForm> m_ui;
     QList<QToolButton *> buttons;
     QList<QLabel *> labels;
     QList<QCheckBox *> checks;
@@ -79,6 +51,10 @@ TEST_F(ControlStyleTest, MsSansSerifIsDrawnWithLiberationSansAtElevenPixels)
 TEST_F(ControlStyleTest, StyledControlsTakeTheirLookAndCaptionsFitTheDesignedSizes)
 {
     SampleForm form;
+    EXPECT_EQ(form.findChild<QWidget *>("Panel_ToolBar")->palette().color(QPalette::Window),
+              QColor(Qt::white));
+    EXPECT_EQ(form.m_ui->lblAlmoxarifado->palette().color(QPalette::WindowText), navy());
+    EXPECT_TRUE(form.m_ui->lblAlmoxarifado->font().bold());
     for (QToolButton *button : form.buttons) {
         SCOPED_TRACE(button->text().toStdString());
         EXPECT_TRUE(button->autoRaise());

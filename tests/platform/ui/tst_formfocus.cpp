@@ -106,6 +106,10 @@ TEST_F(FormFocusTest, SettingTheActiveControlToNoneRunsTheExitAndLeavesNoFocus)
     // Again: nothing left to exit.
     m_form->setActiveControl(nullptr);
     EXPECT_EQ(m_form->log, QStringList{"edtInventario.exit"});
+    // With no active control the next control is the first one.
+    m_form->selectNext();
+    EXPECT_EQ(m_form->activeControl(), m_form->edit1);
+    EXPECT_EQ(m_form->log.last(), "edtInventario.enter");
 }
 
 TEST_F(FormFocusTest, AnExitFailureReachesTheCallerOfSetActiveControlOrTheExceptionEvent)

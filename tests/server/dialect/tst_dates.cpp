@@ -110,6 +110,7 @@ TEST(Dates, TextComparedWithADateConverts)
         {"trunc(data) = '15/12/2026'", 1},
         {"data = to_date('15/12/2026 18:00', 'DD/MM/YYYY HH24:MI')", 1},
         {"data = :d", 1},
+        {"nvl(data, '01/03/2026') = '01/03/2026'", 2},
     };
     for (const Case &c : cases) {
         const Rows rows = f.query(std::string("select id_inventario from korax_pcp.inventario where ") + c.where,

@@ -23,6 +23,10 @@ TEST(Errors, MalformedSqlGivesOracleErrors)
         {"select nao_existe from dual", "ORA-00904: \"NAO_EXISTE\": invalid identifier"},
         {"select d.x from dual d", "ORA-00904: \"D\".\"X\": invalid identifier"},
         {"select decode(1) from dual", "ORA-00938: not enough arguments for function"},
+        {"select 1 from dual where 1 in (1", "ORA-00907: missing right parenthesis"},
+        {"select \"Nao Existe\" from dual", "ORA-00904: \"NAO EXISTE\": invalid identifier"},
+        {"BEGIN KORAX.PKG_KORAX.SET_EMPRESA(1) END;",
+         "ORA-06550: line 1, column 38: PLS-00103: Encountered the symbol \"END\""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(f.errorOf(c.sql), c.error) << c.sql;

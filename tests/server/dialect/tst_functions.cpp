@@ -121,3 +121,13 @@ TEST(Functions, SysdateComesFromTheSessionClockAtEachExecution)
     f.context.m_now = 46372.25;
     EXPECT_EQ(scalar(f, "sysdate"), "46372.25");
 }
+
+TEST(Functions, WithClauseKeepsColumnNamesAndDates)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_pcp.inventario(id_inventario, data) VALUES (1, 46371)");
+    const Rows rows = f.query("with x as (select id_inventario id, data d from korax_pcp.inventario) "
+                              "select id, d || '' t from x where d = '15/12/2026'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "15/12/2026");
+}

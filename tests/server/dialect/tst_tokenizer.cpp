@@ -37,14 +37,10 @@ TEST(Tokenizer, ReadsEachKindOfToken)
         {"x /* :y 'z */ -- :w\n :v", "ib$"},
         {"1.5 .5 10 1e3 :1 :Name", "nnnnbb$"},
         {"a<=b<>c!=d^=e>=f", "ioioioioioi$"},
-        {"x(+) = y", "ioon$" /* placeholder replaced below */},
+        {"x(+) = y", "iooi$"},
     };
-    for (const Case &c : cases) {
-        if (std::string(c.sql) == "x(+) = y")
-            EXPECT_EQ(kinds(c.sql), "iooi$");
-        else
-            EXPECT_EQ(kinds(c.sql), c.kinds) << c.sql;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(kinds(c.sql), c.kinds) << c.sql;
 }
 
 TEST(Tokenizer, KeepsQuotesAndUndoesDoubling)

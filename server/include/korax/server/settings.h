@@ -11,6 +11,12 @@ namespace korax::server {
 KORAX_SERVER_EXPORT void setClockOffsetDays(const std::string &dataDir, double days);
 KORAX_SERVER_EXPORT double clockOffsetDays(const std::string &dataDir);
 
+// When set, the plant's tables are reachable only by sessions that enabled the
+// role KORAX_USER (as grants to the role work in Oracle); otherwise, the default,
+// every logged-in user reaches them. Read by each session at log-in.
+KORAX_SERVER_EXPORT void setRoleRequired(const std::string &dataDir, bool required);
+KORAX_SERVER_EXPORT bool roleRequired(const std::string &dataDir);
+
 // Date-time helpers for the server's day counts (30/12/1899 = 0, time as fraction).
 KORAX_SERVER_EXPORT double dayCount(int year, int month, int day, int hour = 0, int minute = 0,
                                     int second = 0);

@@ -20,6 +20,7 @@ public:
 
     DataSet *dataSet() const { return m_dataSet; }
     int index() const { return m_index; }
+    QString name() const { return m_name; }
     QString fieldName() const { return m_name; }
     QString displayLabel() const { return m_displayLabel; }
     void setDisplayLabel(const QString &label) { m_displayLabel = label; }

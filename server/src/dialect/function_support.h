@@ -1,0 +1,164 @@
+#pragma once
+
+// What the SQL functions share: the per-connection state (session context and the
+// compiled NLS date format), reading values the Oracle way, raising ORA errors.
+
+#include "functions.h"
+#include "nls_date.h"
+#include "oracle_text.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korax::server::dialect::fn {
+
+struct State
+{
+    FunctionContext *context = nullptr;
+    std::optional<DateFormat> nls;  // compiled NLS_DATE_FORMAT, rebuilt when it changes
+    std::string scratch[3];
+    std::string out;
+
+    const DateFormat &nlsFormat()
+    {
+        const std::string model = context->nlsDateFormat();
+        const std::string_view effective = model.empty() ? std::string_view("DD-MON-RR") : std::string_view(model);
+        if (!nls || nls->model() != effective)
+            nls.emplace(effective);
+        return *nls;
+    }
+};
+
+inline State &state(sqlite3_context *c)
+{
+    return **static_cast<std::shared_ptr<State> *>(sqlite3_user_data(c));
+}
+
+inline void raise(sqlite3_context *c, const OraFailure &f)
+{
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "ORA-%05d: %s", f.code, f.message);
+    sqlite3_result_error(c, buf, -1);
+}
+
+// The value as Oracle text; false for NULL (and for '', which Oracle holds as NULL).
+inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        scratch.clear();
+        appendOracleInteger(sqlite3_value_int64(v), scratch);
+        out = scratch;
+        return true;
+    case SQLITE_FLOAT:
+        scratch.clear();
+        appendOracleNumber(sqlite3_value_double(v), scratch);
+        out = scratch;
+        return true;
+    default: {
+        const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        out = std::string_view(s ? s : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+        return !out.empty();
+    }
+    }
+}
+
+inline void resultText(sqlite3_context *c, std::string_view s)
+{
+    if (s.empty())
+        sqlite3_result_null(c);
+    else
+        sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// A number from a value; text must read as a number (ORA-01722).
+inline double numberOf(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return static_cast<double>(sqlite3_value_int64(v));
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return sqlite3_value_double(v);
+    const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    while (s && *s == ' ')
+        ++s;
+    char *end = nullptr;
+    const double d = s ? std::strtod(s, &end) : 0;
+    while (end && *end == ' ')
+        ++end;
+    if (!s || end == s || *end != '\0')
+        throw OraFailure{1722, "invalid number"};
+    return d;
+}
+
+// A date from a value: numbers are day counts, text reads in the NLS format.
+inline double dateOf(State &st, sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        std::string_view text;
+        textOf(v, st.scratch[0], text);
+        return st.nlsFormat().parse(text, st.context->now());
+    }
+    return sqlite3_value_double(v);
+}
+
+inline bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+template <typename F>
+inline void guarded(sqlite3_context *c, F &&f)
+{
+    try {
+        f();
+    } catch (const OraFailure &e) {
+        raise(c, e);
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(c);
+    }
+}
+
+using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+// functions_text.cpp
+void user(sqlite3_context *, int, sqlite3_value **);
+void sysdate(sqlite3_context *, int, sqlite3_value **);
+void concat(sqlite3_context *, int, sqlite3_value **);
+void upper(sqlite3_context *, int, sqlite3_value **);
+void lower(sqlite3_context *, int, sqlite3_value **);
+void length(sqlite3_context *, int, sqlite3_value **);
+void substr(sqlite3_context *, int, sqlite3_value **);
+void lpad(sqlite3_context *, int, sqlite3_value **);
+void rpad(sqlite3_context *, int, sqlite3_value **);
+void replace(sqlite3_context *, int, sqlite3_value **);
+void like(sqlite3_context *, int, sqlite3_value **);
+// functions_number.cpp
+void trunc(sqlite3_context *, int, sqlite3_value **);
+void round(sqlite3_context *, int, sqlite3_value **);
+void mod(sqlite3_context *, int, sqlite3_value **);
+void toNumber(sqlite3_context *, int, sqlite3_value **);
+void toChar(sqlite3_context *, int, sqlite3_value **);
+// functions_date.cpp
+void truncDate(sqlite3_context *, int, sqlite3_value **);
+void roundDate(sqlite3_context *, int, sqlite3_value **);
+void dateText(sqlite3_context *, int, sqlite3_value **);
+void toCharDate(sqlite3_context *, int, sqlite3_value **);
+void toDateNls(sqlite3_context *, int, sqlite3_value **);
+void toDate(sqlite3_context *, int, sqlite3_value **);
+void addMonths(sqlite3_context *, int, sqlite3_value **);
+void lastDay(sqlite3_context *, int, sqlite3_value **);
+
+} // namespace korax::server::dialect::fn

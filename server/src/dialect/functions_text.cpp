@@ -1,0 +1,204 @@
+// Session and text functions: USER, SYSDATE, ||, UPPER/LOWER, SUBSTR, LIKE ...
+#include "function_support.h"
+
+#include <algorithm>
+
+namespace korax::server::dialect::fn {
+
+namespace {
+
+// ---- session ---------------------------------------------------------------
+
+void fnUser(sqlite3_context *c, int, sqlite3_value **)
+{
+    const std::string u = state(c).context->user();
+    resultText(c, u);
+}
+
+void fnSysdate(sqlite3_context *c, int, sqlite3_value **)
+{
+    sqlite3_result_double(c, state(c).context->now());
+}
+
+// ---- text --------------------------------------------------------------------
+
+void fnConcat(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    State &st = state(c);
+    st.out.clear();
+    for (int i = 0; i < argc; ++i) {
+        std::string_view t;
+        if (textOf(argv[i], st.scratch[0], t))
+            st.out += t;
+    }
+    resultText(c, st.out);
+}
+
+template <bool Upper>
+void fnCase(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    State &st = state(c);
+    std::string_view t;
+    if (!textOf(argv[0], st.scratch[0], t)) {
+        sqlite3_result_null(c);
+        return;
+    }
+    st.out.assign(t);
+    if (Upper)
+        upperInPlace(st.out.data(), st.out.size());
+    else
+        lowerInPlace(st.out.data(), st.out.size());
+    resultText(c, st.out);
+}
+
+void fnLength(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    std::string_view t;
+    if (!textOf(argv[0], state(c).scratch[0], t))
+        sqlite3_result_null(c);
+    else
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(utf8Length(t)));
+}
+
+void fnSubstr(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        State &st = state(c);
+        std::string_view t;
+        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        long long start = static_cast<long long>(std::trunc(numberOf(argv[1])));
+        const long long length = static_cast<long long>(utf8Length(t));
+        if (start == 0)
+            start = 1;
+        if (start < 0)
+            start = length + start + 1;
+        if (start < 1 || start > length) {
+            sqlite3_result_null(c);
+            return;
+        }
+        long long count = length - start + 1;
+        if (argc == 3) {
+            const double n = std::trunc(numberOf(argv[2]));
+            if (n < 1) {
+                sqlite3_result_null(c);
+                return;
+            }
+            if (n < static_cast<double>(count))
+                count = static_cast<long long>(n);
+        }
+        const size_t from = utf8Offset(t, static_cast<size_t>(start - 1));
+        const size_t to = from + utf8Offset(t.substr(from), static_cast<size_t>(count));
+        resultText(c, t.substr(from, to - from));
+    });
+}
+
+template <bool Left>
+void fnPad(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        State &st = state(c);
+        std::string_view t, pad = " ";
+        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t)
+            || (argc == 3 && !textOf(argv[2], st.scratch[1], pad))) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const double n = std::trunc(numberOf(argv[1]));
+        if (n < 1) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const size_t width = static_cast<size_t>(n);
+        const size_t len = utf8Length(t);
+        if (len >= width) {
+            resultText(c, t.substr(0, utf8Offset(t, width)));
+            return;
+        }
+        std::string fill;
+        const size_t padLen = utf8Length(pad);
+        for (size_t have = 0; have < width - len;) {
+            const size_t take = std::min(padLen, width - len - have);
+            fill.append(pad.substr(0, utf8Offset(pad, take)));
+            have += take;
+        }
+        st.out.assign(Left ? fill : std::string(t));
+        st.out += Left ? t : std::string_view(fill);
+        resultText(c, st.out);
+    });
+}
+
+void fnReplace(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    State &st = state(c);
+    std::string_view s, from, to;
+    if (!textOf(argv[0], st.scratch[0], s)) {
+        sqlite3_result_null(c);
+        return;
+    }
+    if (!textOf(argv[1], st.scratch[1], from)) {
+        resultText(c, s);
+        return;
+    }
+    textOf(argv[2], st.scratch[2], to);
+    st.out.clear();
+    for (size_t i = 0;;) {
+        const size_t at = s.find(from, i);
+        if (at == std::string_view::npos) {
+            st.out += s.substr(i);
+            break;
+        }
+        st.out += s.substr(i, at - i);
+        st.out += to;
+        i = at + from.size();
+    }
+    resultText(c, st.out);
+}
+
+void fnLike(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    State &st = state(c);
+    std::string_view pattern, text;
+    if (!textOf(argv[0], st.scratch[0], pattern) || !textOf(argv[1], st.scratch[1], text)) {
+        sqlite3_result_null(c);
+        return;
+    }
+    unsigned escape = 0;
+    if (argc == 3) {
+        std::string_view e;
+        if (!textOf(argv[2], st.scratch[2], e)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        size_t i = 0;
+        escape = utf8Next(e, i);
+        if (i != e.size()) {
+            raise(c, OraFailure{1425, "escape character must be character string of length 1"});
+            return;
+        }
+    }
+    bool badEscape = false;
+    const bool match = likeMatch(pattern, text, escape, &badEscape);
+    if (badEscape)
+        raise(c, OraFailure{1424, "missing or illegal character following the escape character"});
+    else
+        sqlite3_result_int(c, match ? 1 : 0);
+}
+
+} // namespace
+
+void user(sqlite3_context *c, int n, sqlite3_value **v) { fnUser(c, n, v); }
+void sysdate(sqlite3_context *c, int n, sqlite3_value **v) { fnSysdate(c, n, v); }
+void concat(sqlite3_context *c, int n, sqlite3_value **v) { fnConcat(c, n, v); }
+void upper(sqlite3_context *c, int n, sqlite3_value **v) { fnCase<true>(c, n, v); }
+void lower(sqlite3_context *c, int n, sqlite3_value **v) { fnCase<false>(c, n, v); }
+void length(sqlite3_context *c, int n, sqlite3_value **v) { fnLength(c, n, v); }
+void substr(sqlite3_context *c, int n, sqlite3_value **v) { fnSubstr(c, n, v); }
+void lpad(sqlite3_context *c, int n, sqlite3_value **v) { fnPad<true>(c, n, v); }
+void rpad(sqlite3_context *c, int n, sqlite3_value **v) { fnPad<false>(c, n, v); }
+void replace(sqlite3_context *c, int n, sqlite3_value **v) { fnReplace(c, n, v); }
+void like(sqlite3_context *c, int n, sqlite3_value **v) { fnLike(c, n, v); }
+
+} // namespace korax::server::dialect::fn

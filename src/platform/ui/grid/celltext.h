@@ -1,0 +1,17 @@
+#pragma once
+
+#include <korax/db/fieldtype.h>
+
+#include <QString>
+#include <QVariant>
+
+namespace korax::ui {
+
+// The text a grid cell shows for a stored value: numbers and dates in the
+// module's formats, or through the column's display format when it has one.
+QString cellText(const QVariant &value, db::FieldType type, const QString &displayFormat);
+
+// True for values a numeric column right-aligns.
+bool isNumericType(db::FieldType type);
+
+} // namespace korax::ui

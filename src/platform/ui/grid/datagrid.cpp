@@ -1,0 +1,340 @@
+#include "datagrid.h"
+
+#include "datasetmodel.h"
+#include "formatting.h"
+#include "gridfooter.h"
+#include "gridheader.h"
+#include "guard.h"
+
+#include <korax/db/dataset.h>
+#include <korax/db/datasource.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace korax::ui {
+
+namespace {
+
+constexpr int kIndicatorWidth = 12;
+
+QString summaryText(double value, const QString &format)
+{
+    return format.isEmpty() ? format::floatToString(value) : format::formatFloat(format, value);
+}
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent),
+      m_model(new DataSetModel(this)),
+      m_header(new GridHeader(this)),
+      m_delegate(new GridDelegate(this)),
+      m_footer(nullptr)
+{
+    setHorizontalHeader(m_header);
+    // A title click sorts or whatever the window binds; it never selects the column.
+    disconnect(m_header, &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(m_header, &QHeaderView::sectionEntered, this, nullptr);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setShowGrid(true);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    m_header->setSectionResizeMode(QHeaderView::Interactive);
+    m_header->setStretchLastSection(false);
+
+    QHeaderView *rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 4);
+    rows->setMinimumWidth(kIndicatorWidth);
+    rows->setMaximumWidth(kIndicatorWidth);
+    rows->setSectionsClickable(false);
+
+    m_footer = new GridFooter(m_header, this);
+    m_footer->hide();
+
+    connect(m_model, &DataSetModel::columnsRebuilt, this, &DataGrid::onColumnsRebuilt);
+    connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::onCurrentRowChanged);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::updateFooter);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::updateFooter);
+    connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
+}
+
+DataGrid::~DataGrid() = default;
+
+void DataGrid::setDataSource(db::DataSource *source)
+{
+    m_model->setDataSource(source);
+}
+
+db::DataSource *DataGrid::dataSource() const
+{
+    return m_model->dataSource();
+}
+
+db::DataSet *DataGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+int DataGrid::columnCount() const
+{
+    return m_model->columnCount();
+}
+
+QString DataGrid::fieldName(int column) const
+{
+    return m_model->fieldName(column);
+}
+
+int DataGrid::columnOfField(const QString &fieldName) const
+{
+    return m_model->columnOfField(fieldName);
+}
+
+DataGridColumn DataGrid::column(int index)
+{
+    return DataGridColumn(this, index, fieldName(index));
+}
+
+ColumnSettings DataGrid::columnSettings(const QString &fieldName) const
+{
+    return m_model->columnSettings(fieldName);
+}
+
+void DataGrid::setColumnSettings(const QString &fieldName, const ColumnSettings &settings)
+{
+    m_model->setColumnSettings(fieldName, settings);
+    applyColumnVisibility();
+    updateFooter();
+}
+
+void DataGrid::setColumnTitle(const QString &fieldName, const QString &title)
+{
+    ColumnSettings settings = columnSettings(fieldName);
+    settings.title = title.isNull() ? QStringLiteral("") : title;
+    setColumnSettings(fieldName, settings);
+}
+
+void DataGrid::setDisplayFormat(const QString &fieldName, const QString &format)
+{
+    ColumnSettings settings = columnSettings(fieldName);
+    settings.displayFormat = format;
+    setColumnSettings(fieldName, settings);
+}
+
+void DataGrid::setFieldHidden(const QString &fieldName, bool hidden)
+{
+    ColumnSettings settings = columnSettings(fieldName);
+    settings.hidden = hidden;
+    setColumnSettings(fieldName, settings);
+}
+
+void DataGrid::setCheckBoxColumn(const QString &fieldName, const QString &checkedValue,
+                                 const QString &uncheckedValue, bool editable)
+{
+    ColumnSettings settings = columnSettings(fieldName);
+    settings.checkBox = true;
+    settings.checkedValue = checkedValue;
+    settings.uncheckedValue = uncheckedValue;
+    settings.editable = editable;
+    setColumnSettings(fieldName, settings);
+}
+
+void DataGrid::setFooterSummary(const QString &fieldName, ColumnSettings::Summary summary,
+                                const QString &format)
+{
+    ColumnSettings settings = columnSettings(fieldName);
+    settings.summary = summary;
+    settings.summaryFormat = format;
+    setColumnSettings(fieldName, settings);
+}
+
+int DataGrid::selectedIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() : m_selectedColumn;
+}
+
+void DataGrid::setSelectedIndex(int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    m_selectedColumn = column;
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    m_syncing = true;
+    setCurrentIndex(m_model->index(row, column));
+    m_syncing = false;
+}
+
+int DataGrid::currentRow() const
+{
+    return m_model->currentRow();
+}
+
+QString DataGrid::cellText(int row, int column) const
+{
+    return m_model->data(m_model->index(row, column), Qt::DisplayRole).toString();
+}
+
+QVariant DataGrid::cellValue(int row, const QString &fieldName) const
+{
+    return m_model->value(row, m_model->columnOfField(fieldName));
+}
+
+void DataGrid::setRowColorHook(RowColorHook hook)
+{
+    m_rowColorHook = std::move(hook);
+    viewport()->update();
+}
+
+void DataGrid::setAutoColumnWidths(bool on)
+{
+    m_autoWidths = on;
+    m_header->setSectionResizeMode(on ? QHeaderView::Stretch : QHeaderView::Interactive);
+}
+
+void DataGrid::sizeColumnsToContent()
+{
+    if (m_autoWidths)
+        setAutoColumnWidths(false);
+    resizeColumnsToContents();
+}
+
+void DataGrid::setFooterVisible(bool visible)
+{
+    m_footerVisible = visible;
+    updateGeometries();
+    updateFooter();
+}
+
+QString DataGrid::footerText(int column) const
+{
+    return m_footerVisible ? m_footer->text(column) : QString();
+}
+
+void DataGrid::setRowIndicator(bool on)
+{
+    verticalHeader()->setVisible(on);
+}
+
+void DataGrid::setHotTracking(bool on)
+{
+    m_header->setHotTracking(on);
+}
+
+void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_selectedColumn = current.column();
+    if (m_syncing || !current.isValid() || current.row() == previous.row())
+        return;
+    const int row = current.row();
+    runGuarded(this, [&] { m_model->moveToRow(row); });
+}
+
+void DataGrid::onCurrentRowChanged(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = qBound(0, m_selectedColumn, qMax(0, columnCount() - 1));
+    m_syncing = true;
+    setCurrentIndex(m_model->index(row, column));
+    m_syncing = false;
+}
+
+void DataGrid::onColumnsRebuilt()
+{
+    if (m_selectedColumn >= columnCount())
+        m_selectedColumn = 0;
+    applyColumnVisibility();
+    setAutoColumnWidths(m_autoWidths);
+    updateFooter();
+}
+
+void DataGrid::onTitleClicked(int section)
+{
+    if (section < 0 || section >= columnCount())
+        return;
+    emit titleClicked(column(section));
+}
+
+void DataGrid::applyColumnVisibility()
+{
+    db::DataSet *ds = dataSet();
+    for (int c = 0; c < columnCount(); ++c) {
+        const bool fieldVisible = !ds || c >= ds->fieldCount() || ds->field(c).isVisible();
+        setColumnHidden(c, columnSettings(fieldName(c)).hidden || !fieldVisible);
+    }
+}
+
+void DataGrid::updateFooter()
+{
+    if (!m_footerVisible) {
+        m_footer->hide();
+        return;
+    }
+    QHash<int, QString> texts;
+    bool anySummary = false;
+    for (int c = 0; c < columnCount(); ++c)
+        anySummary |= columnSettings(fieldName(c)).summary != ColumnSettings::Summary::None;
+    // Totals are over the whole list, not the rows read so far.
+    if (anySummary && m_model->canFetchMore(QModelIndex())) {
+        runGuarded(this, [&] { m_model->fetchAll(); });
+        return; // the inserted rows bring us back here
+    }
+    for (int c = 0; c < columnCount(); ++c) {
+        const ColumnSettings settings = columnSettings(fieldName(c));
+        if (settings.summary == ColumnSettings::Summary::None)
+            continue;
+        double sum = 0;
+        int count = 0;
+        for (int r = 0; r < m_model->rowCount(); ++r) {
+            const QVariant value = m_model->value(r, c);
+            if (value.isNull())
+                continue;
+            ++count;
+            sum += value.toDouble();
+        }
+        texts.insert(c, summaryText(settings.summary == ColumnSettings::Summary::Sum ? sum : count,
+                                    settings.summaryFormat));
+    }
+    m_footer->setTexts(texts);
+    m_footer->show();
+    placeFooter();
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    placeFooter();
+}
+
+void DataGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    placeFooter();
+}
+
+void DataGrid::placeFooter()
+{
+    if (!m_footer)
+        return;
+    const int height = m_footerVisible ? fontMetrics().height() + 6 : 0;
+    const QMargins margins = viewportMargins();
+    if (margins.bottom() != height)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), height);
+    if (!m_footerVisible)
+        return;
+    const QRect view = viewport()->geometry();
+    m_footer->setGeometry(frameWidth(), view.bottom() + 1, view.right() + 1 - frameWidth(), height);
+}
+
+} // namespace korax::ui

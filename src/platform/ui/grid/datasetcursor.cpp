@@ -1,0 +1,103 @@
+#include "datasetcursor.h"
+
+#include <korax/db/dataset.h>
+
+#include <QSignalBlocker>
+
+#include <cstdlib>
+
+namespace korax::ui {
+
+int DataSetCursor::position() const
+{
+    return m_dataSet->recNo() - 1;
+}
+
+DataSetCursor::Row DataSetCursor::currentRow() const
+{
+    Row row;
+    const int columns = m_dataSet->fieldCount();
+    row.reserve(size_t(columns));
+    for (int c = 0; c < columns; ++c)
+        row.push_back(m_dataSet->currentValue(c));
+    return row;
+}
+
+bool DataSetCursor::walkTo(int row)
+{
+    int here = position();
+    if (row < 0)
+        return false;
+    // From the first row when that is the shorter way back.
+    if (here < 0 || (row < here && row < here - row)) {
+        m_dataSet->first();
+        here = position();
+        if (here < 0)
+            return false;
+    }
+    while (here < row) {
+        m_dataSet->next();
+        const int now = position();
+        if (now == here)
+            return false;
+        here = now;
+    }
+    while (here > row) {
+        m_dataSet->prior();
+        here = position();
+    }
+    return true;
+}
+
+bool DataSetCursor::readRows(int from, int count, std::vector<Row> &rows)
+{
+    const int saved = position();
+    const bool savedBof = m_dataSet->bof();
+    const bool savedEof = m_dataSet->eof();
+    bool more = true;
+    {
+        const QSignalBlocker blocker(m_dataSet);
+        if (walkTo(from)) {
+            for (int i = 0; i < count; ++i) {
+                rows.push_back(currentRow());
+                m_dataSet->next();
+                if (m_dataSet->eof()) {
+                    more = false;
+                    break;
+                }
+            }
+        } else {
+            more = false;
+        }
+        // Put the cursor back as its consumers left it.
+        // (eof with a row means the source is exhausted, so last() fetches nothing;
+        // bof is only ever set on the first row.)
+        if (savedEof && saved >= 0)
+            m_dataSet->last();
+        else if (saved <= 0 || savedBof)
+            m_dataSet->first();
+        else
+            walkTo(saved);
+    }
+    return more;
+}
+
+void DataSetCursor::moveTo(int row)
+{
+    const int here = position();
+    if (row == here || row < 0)
+        return;
+    // Walk silently to the neighbour, then take the last step in the open.
+    const int neighbour = row > here ? row - 1 : row + 1;
+    {
+        const QSignalBlocker blocker(m_dataSet);
+        if (!walkTo(neighbour))
+            return;
+    }
+    if (row > neighbour)
+        m_dataSet->next();
+    else
+        m_dataSet->prior();
+}
+
+} // namespace korax::ui

@@ -1,0 +1,329 @@
+#include "datasetmodel.h"
+
+#include "celltext.h"
+#include "guard.h"
+
+#include <korax/db/dataset.h>
+#include <korax/db/datasource.h>
+
+#include <algorithm>
+
+namespace korax::ui {
+
+namespace {
+
+const QString kRowIndicator = QStringLiteral("\u25B6");
+
+} // namespace
+
+DataSetModel::DataSetModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+DataSetModel::~DataSetModel()
+{
+    for (const QMetaObject::Connection &connection : m_connections)
+        disconnect(connection);
+}
+
+void DataSetModel::setDataSource(db::DataSource *source)
+{
+    if (source == m_source)
+        return;
+    for (const QMetaObject::Connection &connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections = {
+            connect(source, &db::DataSource::dataSetChanged, this, &DataSetModel::rebuild),
+            connect(source, &db::DataSource::dataSetOpened, this, &DataSetModel::rebuild),
+            connect(source, &db::DataSource::dataSetClosed, this, &DataSetModel::rebuild),
+            connect(source, &db::DataSource::recordChanged, this, &DataSetModel::onScrolled),
+            connect(source, &db::DataSource::dataChanged, this, &DataSetModel::onRowValuesChanged),
+            connect(source, &QObject::destroyed, this, &DataSetModel::rebuild),
+        };
+    }
+    rebuild();
+}
+
+db::DataSet *DataSetModel::dataSet() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+ColumnSettings DataSetModel::columnSettings(const QString &fieldName) const
+{
+    return m_settings.value(fieldName.toUpper());
+}
+
+void DataSetModel::setColumnSettings(const QString &fieldName, const ColumnSettings &settings)
+{
+    m_settings.insert(fieldName.toUpper(), settings);
+    const int column = columnOfField(fieldName);
+    if (column < 0)
+        return;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column));
+}
+
+QString DataSetModel::fieldName(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return QString();
+    return m_columns[size_t(column)].name;
+}
+
+int DataSetModel::columnOfField(const QString &fieldName) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+db::FieldType DataSetModel::fieldType(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return db::FieldType::Unknown;
+    return m_columns[size_t(column)].type;
+}
+
+QVariant DataSetModel::value(int row, int column) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= int(m_columns.size()))
+        return QVariant();
+    return m_rows[size_t(row)][size_t(column)];
+}
+
+void DataSetModel::rebuild()
+{
+    beginResetModel();
+    m_columns.clear();
+    m_rows.clear();
+    m_more = false;
+    m_currentRow = -1;
+    db::DataSet *ds = dataSet();
+    if (ds && ds->isActive()) {
+        for (int c = 0; c < ds->fieldCount(); ++c) {
+            const db::Field &field = ds->field(c);
+            m_columns.push_back({field.fieldName(), field.displayLabel(), field.dataType()});
+        }
+        DataSetCursor cursor(ds);
+        m_more = cursor.readRows(0, m_blockSize, m_rows);
+        for (size_t c = 0; c < m_columns.size(); ++c)
+            m_columns[c].type = ds->field(int(c)).dataType();
+        const int position = cursor.position();
+        if (position < int(m_rows.size()))
+            m_currentRow = position;
+    }
+    endResetModel();
+    emit columnsRebuilt();
+    if (m_currentRow >= 0)
+        emit currentRowChanged(m_currentRow);
+}
+
+void DataSetModel::appendRows(std::vector<DataSetCursor::Row> &&rows, bool more)
+{
+    m_more = more;
+    if (rows.empty())
+        return;
+    const int first = int(m_rows.size());
+    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
+    std::move(rows.begin(), rows.end(), std::back_inserter(m_rows));
+    endInsertRows();
+    if (db::DataSet *ds = dataSet()) {
+        for (size_t c = 0; c < m_columns.size() && int(c) < ds->fieldCount(); ++c)
+            m_columns[c].type = ds->field(int(c)).dataType();
+    }
+}
+
+void DataSetModel::readUpTo(int row)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || row < int(m_rows.size()))
+        return;
+    std::vector<DataSetCursor::Row> rows;
+    const int from = int(m_rows.size());
+    const bool more = DataSetCursor(ds).readRows(from, row - from + 1, rows);
+    appendRows(std::move(rows), more);
+}
+
+void DataSetModel::onScrolled()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    const int position = DataSetCursor(ds).position();
+    if (position >= int(m_rows.size()))
+        readUpTo(position);
+    setCurrentRow(position);
+}
+
+void DataSetModel::onRowValuesChanged()
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    DataSetCursor cursor(ds);
+    const int row = cursor.position();
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    m_rows[size_t(row)] = cursor.currentRow();
+    if (!m_columns.empty())
+        emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
+}
+
+void DataSetModel::setCurrentRow(int row)
+{
+    if (row == m_currentRow)
+        return;
+    const int old = m_currentRow;
+    m_currentRow = row;
+    if (old >= 0 && old < int(m_rows.size()))
+        emit headerDataChanged(Qt::Vertical, old, old);
+    if (row >= 0 && row < int(m_rows.size()))
+        emit headerDataChanged(Qt::Vertical, row, row);
+    emit currentRowChanged(row);
+}
+
+void DataSetModel::moveToRow(int row)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive() || row < 0 || row >= int(m_rows.size()))
+        return;
+    DataSetCursor(ds).moveTo(row);
+}
+
+void DataSetModel::fetchAll()
+{
+    while (canFetchMore(QModelIndex()))
+        fetchMore(QModelIndex());
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+bool DataSetModel::isChecked(const QVariant &value, const ColumnSettings &settings) const
+{
+    return !value.isNull() && value.toString() == settings.checkedValue;
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(m_rows.size())
+        || index.column() >= int(m_columns.size()))
+        return QVariant();
+    const ColumnInfo &column = m_columns[size_t(index.column())];
+    const QVariant &stored = m_rows[size_t(index.row())][size_t(index.column())];
+    const ColumnSettings settings = columnSettings(column.name);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (settings.checkBox)
+            return QVariant();
+        return cellText(stored, column.type, settings.displayFormat);
+    case Qt::EditRole:
+        return stored;
+    case Qt::CheckStateRole:
+        if (!settings.checkBox)
+            return QVariant();
+        return isChecked(stored, settings) ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        if (settings.checkBox)
+            return int(Qt::AlignCenter);
+        if (isNumericType(column.type))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return QVariant();
+    }
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    db::DataSet *ds = dataSet();
+    if (!ds || !index.isValid() || role != Qt::CheckStateRole)
+        return false;
+    const ColumnInfo &column = m_columns[size_t(index.column())];
+    const ColumnSettings settings = columnSettings(column.name);
+    if (!settings.checkBox || !settings.editable)
+        return false;
+    const bool checked = value.toInt() == Qt::Checked;
+    const int fieldIndex = index.column();
+    const int row = index.row();
+    // The view calls in from its event handling: a failure goes to the
+    // application's exception event, never into Qt.
+    return runGuarded(this, [&] {
+        moveToRow(row);
+        ds->edit();
+        ds->field(fieldIndex).setValue(checked ? settings.checkedValue : settings.uncheckedValue);
+        ds->post();
+    });
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const ColumnSettings settings = columnSettings(fieldName(index.column()));
+    if (settings.checkBox && settings.editable)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section == m_currentRow ? kRowIndicator : QString();
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        return QVariant();
+    }
+    if (section < 0 || section >= int(m_columns.size()))
+        return QVariant();
+    const ColumnInfo &column = m_columns[size_t(section)];
+    const ColumnSettings settings = columnSettings(column.name);
+    if (role == Qt::DisplayRole) {
+        if (!settings.title.isNull())
+            return settings.title;
+        return column.label.isEmpty() ? column.name : column.label;
+    }
+    if (role == Qt::TextAlignmentRole)
+        return int((settings.titleCentered ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    return QVariant();
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_more)
+        return false;
+    db::DataSet *ds = dataSet();
+    // Reading moves the cursor, which would post a pending edit.
+    return ds && ds->isActive() && ds->state() == db::DataSet::State::Browse;
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // Each read walks the cursor over the rows already read, so blocks grow
+    // with the list and reading all of a long one stays linear.
+    const int count = std::max(m_blockSize, int(m_rows.size()) / 2);
+    std::vector<DataSetCursor::Row> rows;
+    const bool more = DataSetCursor(dataSet()).readRows(int(m_rows.size()), count, rows);
+    appendRows(std::move(rows), more);
+}
+
+} // namespace korax::ui

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "columnsettings.h"
+#include "datasetcursor.h"
+
+#include <korax/db/fieldtype.h>
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+
+#include <vector>
+
+namespace korax::db {
+class DataSet;
+class DataSource;
+}
+
+namespace korax::ui {
+
+// The rows of a data source's dataset as a table, one column per field.
+// Rows are read in blocks as the view asks for more (canFetchMore/fetchMore),
+// so a long list opens as fast as a short one. Opening or closing the dataset
+// resets the model; a move of the dataset's cursor shows as currentRowChanged.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+    ~DataSetModel() override;
+
+    void setDataSource(db::DataSource *source);
+    db::DataSource *dataSource() const { return m_source; }
+    db::DataSet *dataSet() const;
+
+    // Settings by field name (case-insensitive); they apply at once and after every reopen.
+    ColumnSettings columnSettings(const QString &fieldName) const;
+    void setColumnSettings(const QString &fieldName, const ColumnSettings &settings);
+
+    // Rows read per fetch; later fetches grow with the rows already read.
+    void setBlockSize(int rows) { m_blockSize = rows > 0 ? rows : 1; }
+    int blockSize() const { return m_blockSize; }
+
+    QString fieldName(int column) const;
+    int columnOfField(const QString &fieldName) const;
+    db::FieldType fieldType(int column) const;
+    // The stored value of a cell of a row already read.
+    QVariant value(int row, int column) const;
+    // The dataset's current row, or -1.
+    int currentRow() const { return m_currentRow; }
+    // Makes the row current in the dataset (posting a pending edit, as any move does).
+    void moveToRow(int row);
+    // Reads every remaining row (footer totals need them all).
+    void fetchAll();
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    void currentRowChanged(int row);
+    // The columns were rebuilt (the dataset opened or closed).
+    void columnsRebuilt();
+
+private:
+    struct ColumnInfo
+    {
+        QString name;
+        QString label;
+        db::FieldType type = db::FieldType::Unknown;
+    };
+
+    void rebuild();
+    void onScrolled();
+    void onRowValuesChanged();
+    void onStateChanged();
+    void readUpTo(int row);
+    void appendRows(std::vector<DataSetCursor::Row> &&rows, bool more);
+    void setCurrentRow(int row);
+    bool isChecked(const QVariant &value, const ColumnSettings &settings) const;
+
+    QPointer<db::DataSource> m_source;
+    QHash<QString, ColumnSettings> m_settings; // by upper-case field name
+    std::vector<ColumnInfo> m_columns;
+    std::vector<DataSetCursor::Row> m_rows;
+    bool m_more = false;
+    int m_currentRow = -1;
+    int m_blockSize = 100;
+    QList<QMetaObject::Connection> m_connections;
+};
+
+} // namespace korax::ui

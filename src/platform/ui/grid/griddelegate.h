@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+namespace korax::ui {
+
+class DataGrid;
+
+// Colours of one row's cells: the hook gets the grid's defaults and may change them.
+struct RowColors
+{
+    QColor text;
+    QColor background;
+};
+using RowColorHook = std::function<void(const DataGrid &grid, int row, bool selected,
+                                        RowColors &colors)>;
+
+// Draws a grid cell, first asking the grid's row-colour hook (when it has one)
+// for the cell's text and background, selected rows included.
+class GridDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit GridDelegate(DataGrid *grid);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+
+private:
+    DataGrid *m_grid;
+};
+
+} // namespace korax::ui

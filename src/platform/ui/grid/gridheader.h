@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QHeaderView>
+
+namespace korax::ui {
+
+// The title row of a data grid: bold titles that act as buttons, the one
+// under the mouse drawn raised (hot-tracking).
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+
+public:
+    explicit GridHeader(QWidget *parent = nullptr);
+
+    // The section under the mouse, or -1.
+    int hotSection() const { return m_hot; }
+    void setHotTracking(bool on);
+    bool hotTracking() const { return m_hotTracking; }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void setHot(int section);
+
+    int m_hot = -1;
+    bool m_hotTracking = true;
+};
+
+} // namespace korax::ui

@@ -1,0 +1,61 @@
+#include "model/report.h"
+
+#include <QFontInfo>
+#include <gtest/gtest.h>
+
+using namespace korax::report;
+
+TEST(ReportModel, NamesDevicesAsTheWindowsSetThem)
+{
+    const std::vector<std::pair<DeviceType, QString>> cases{
+        {DeviceType::Screen, "Screen"}, {DeviceType::Printer, "Printer"}, {DeviceType::PdfFile, "PDFFile"}};
+    for (const auto &[type, name] : cases) {
+        EXPECT_EQ(deviceTypeName(type), name);
+        EXPECT_EQ(deviceTypeFromName(name.toLower()), type);
+    }
+    EXPECT_THROW(deviceTypeFromName("Fax"), std::invalid_argument);
+}
+
+TEST(ReportModel, StartsWithTheEngineDefaults)
+{
+    Report report;
+    EXPECT_EQ(report.documentName, "Report");
+    EXPECT_EQ(report.deviceType, DeviceType::Screen);
+    EXPECT_TRUE(Report::defaultFileName().endsWith("/Report.pdf"));
+}
+
+TEST(ReportModel, FindsElementsByNameAcrossBandsAndGroups)
+{
+    Report report;
+    Label label;
+    label.name = "ppLabel7";
+    report.pageHeader.add(label);
+    Group group;
+    SubReport sub;
+    sub.name = "subRelatorioCaixas";
+    group.footer.name = "RodapeProduto";
+    group.footer.add(sub);
+    report.groups.push_back(group);
+
+    Report copy = report; // plain data: the copy is independent
+    copy.setElementVisible("ppLabel7", false);
+    EXPECT_TRUE(elementBase(*report.findElement("ppLabel7")).visible);
+    EXPECT_FALSE(elementBase(*copy.findElement("ppLabel7")).visible);
+    EXPECT_TRUE(std::holds_alternative<SubReport>(*report.findElement("subRelatorioCaixas")));
+    EXPECT_EQ(report.findBand("RodapeProduto"), &report.groups[0].footer);
+    EXPECT_EQ(report.findElement("nothing"), nullptr);
+    EXPECT_THROW(report.setElementVisible("nothing", true), std::out_of_range);
+}
+
+TEST(ReportModel, DrawsArialWithLiberationSans)
+{
+    ReportFont font;
+    font.family = "Arial";
+    font.pointSize = 8;
+    font.bold = true;
+    const QFont qfont = layoutFont(font);
+    EXPECT_EQ(QFontInfo(qfont).family(), "Liberation Sans");
+    EXPECT_TRUE(qfont.bold());
+    // 8 points are 2822 microns.
+    EXPECT_EQ(qfont.pixelSize(), 2822);
+}
