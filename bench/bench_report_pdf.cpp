@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 
@@ -20,9 +20,17 @@ using namespace korax::report;
 
 namespace {
 
-double seconds(std::chrono::steady_clock::time_point since)
+// Processor time of this process: the machines are shared, so wall time is noise.
+double cpuNow()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+double seconds(double since)
+{
+    return cpuNow() - since;
 }
 
 struct ListReport
@@ -81,7 +89,7 @@ struct Run
 Run toPdf(int rows, const QString &file)
 {
     ListReport list(rows);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNow();
     LayoutEngine engine(list.report);
     pdfdevice::write(engine, file);
     return {engine.generatedPageCount(), seconds(start)};
@@ -90,7 +98,7 @@ Run toPdf(int rows, const QString &file)
 double firstPage(int rows)
 {
     ListReport list(rows);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuNow();
     LayoutEngine engine(list.report);
     const Page *page = engine.page(1);
     QImage image(800, 1130, QImage::Format_ARGB32_Premultiplied);
@@ -103,8 +111,12 @@ double firstPage(int rows)
 
 Run peer(int rows, const QString &file)
 {
+    // The system's python3 carries python3-reportlab; a user's python may not.
+    QString program = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable("python3");
     QProcess python;
-    python.start("python3", {QStringLiteral(KORAX_BENCH_DIR "/report_reportlab.py"),
+    python.start(program, {QStringLiteral(KORAX_BENCH_DIR "/report_reportlab.py"),
                              QString::number(rows), file});
     if (!python.waitForFinished(600000) || python.exitCode() != 0)
         return {};

@@ -2,7 +2,7 @@
 """The peer for bench_report_pdf: the same one-line-per-row list drawn with reportlab.
 
 Usage: report_reportlab.py ROWS OUT.pdf
-Prints "pages SECONDS" on one line.
+Prints "pages SECONDS" on one line (processor time, as the machines are shared).
 """
 import sys
 import time
@@ -15,7 +15,7 @@ from reportlab.pdfgen import canvas
 def main():
     rows = int(sys.argv[1])
     out = sys.argv[2]
-    start = time.perf_counter()
+    start = time.process_time()
     width, height = A4
     c = canvas.Canvas(out, pagesize=A4)
     top = height - 6.35 * mm
@@ -44,7 +44,7 @@ def main():
         y -= line
     c.showPage()
     c.save()
-    print(page, time.perf_counter() - start)
+    print(page, time.process_time() - start)
 
 
 if __name__ == "__main__":

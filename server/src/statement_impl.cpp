@@ -58,14 +58,16 @@ ColumnType typeFromValue(const Value &v)
 
 // Oracle computes in decimal: a sum of weights with two decimals has two decimals
 // and a difference of equal sums is 0. Binary floating point leaves noise in the
-// last bits (341.11999999999995, -5.7e-14); results are rounded to 9 decimals
-// (fewer for large magnitudes, where the noise is larger).
+// last bits (341.11999999999995, -5.7e-14); results keep 12 significant digits
+// before the point and after it, at most 9 decimals.
 double decimalResult(double v)
 {
+    if (!std::isfinite(v) || v == 0)
+        return v == 0 ? 0.0 : v;
     const double magnitude = std::fabs(v);
-    const double scale = magnitude < 1e6 ? 1e9 : magnitude < 1e9 ? 1e6 : 0;
-    if (scale == 0 || !std::isfinite(v))
-        return v;
+    const int digits = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
+    const int decimals = std::clamp(12 - digits, 0, 9);
+    const double scale = std::pow(10.0, decimals);
     const double r = std::round(v * scale) / scale;
     return r == 0 ? 0.0 : r; // no negative zero
 }

@@ -109,10 +109,12 @@ public:
 
 private:
     std::string withClause(const Scope *parent);
+    std::string whereClause(const Scope &scope, std::string &limit);
 
     const std::vector<Token> &m_tokens;
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
+    std::string m_pendingLimit;  // LIMIT of the select core just read (from ROWNUM)
     const Catalogue &m_catalogue;
     Binds &m_binds;
     size_t m_pos = 0;

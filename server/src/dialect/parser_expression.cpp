@@ -363,6 +363,10 @@ Expr Parser::identifierExpr(const Scope &s)
                 next();
                 return make("ora_sysdate()", Type::Date);
             }
+            if (first.isWord("ROWNUM")) {
+                next();
+                return make("row_number() OVER ()", Type::Number);
+            }
             if (first.isWord("USER")) {
                 next();
                 return make("ora_user()", Type::Text);

@@ -109,6 +109,7 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
     std::string sql = peek().isWord("WITH") ? withClause(parent) : std::string();
     Scope firstScope;
     sql += selectCore(parent, columns, columnsKnown, firstScope);
+    std::string limit = m_pendingLimit;
     while (isSetOperator(peek())) {
         const Token &op = next();
         std::string opSql = op.isWord("MINUS") ? "EXCEPT" : toUpperAscii(op.text);
@@ -118,6 +119,8 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
         bool moreKnown = false;
         Scope branchScope;
         const std::string branch = selectCore(parent, more, moreKnown, branchScope);
+        if (!limit.empty() || !m_pendingLimit.empty())
+            throw Error(900, "invalid SQL statement");
         for (size_t i = 0; i < columns.size() && i < more.size(); ++i)
             columns[i].isDate = columns[i].isDate || more[i].isDate;
         sql += " " + opSql + " " + branch;
@@ -130,6 +133,8 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
         while (!atEnd() && !peek().is(")") && !peek().is(";"))
             next();
     }
+    if (!limit.empty())
+        sql += " LIMIT " + limit;
     return sql;
 }
 
@@ -180,6 +185,7 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         expect(")", 907, "missing right parenthesis");
         columns = inner;
         columnsKnown = known;
+        m_pendingLimit.clear();  // the inner query placed its own
         std::string list;
         for (const Column &c : inner)
             list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
@@ -224,8 +230,12 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         throw Error(923, "FROM keyword not found where expected");
     m_pos = afterFrom;
     sql += " FROM " + from;
-    if (acceptWord("WHERE"))
-        sql += " WHERE " + expression(scope).sql;
+    std::string limit;
+    if (acceptWord("WHERE")) {
+        const std::string where = whereClause(scope, limit);
+        if (!where.empty())
+            sql += " WHERE " + where;
+    }
     if (peek().isWord("GROUP")) {
         next();
         expectWord("BY", 924, "missing BY keyword");
@@ -238,6 +248,37 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
     }
     if (acceptWord("HAVING"))
         sql += " HAVING " + expression(scope).sql;
+    m_pendingLimit = limit;
+    return sql;
+}
+
+// WHERE with Oracle's "ROWNUM <= n" (also < n, = 1) as a top-level condition: it
+// becomes a LIMIT (applied after ORDER BY, where Oracle applies it before).
+std::string Parser::whereClause(const Scope &scope, std::string &limit)
+{
+    std::string sql;
+    do {
+        if (peek().isWord("ROWNUM") && (peek(1).is("<=") || peek(1).is("<") || peek(1).is("="))
+            && (peek(2).kind == Token::Kind::Number || peek(2).kind == Token::Kind::Bind)) {
+            next();
+            const std::string op(next().text);
+            const Token &v = next();
+            const std::string value = v.kind == Token::Kind::Bind ? m_binds.placeholder(v.text) : std::string(v.text);
+            limit = op == "<=" ? value
+                : op == "<"    ? "(" + value + " - 1)"
+                               : "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
+            continue;
+        }
+        const std::string part = notExpr(scope).sql;
+        sql += sql.empty() ? part : " AND " + part;
+    } while (acceptWord("AND"));
+    if (peek().isWord("OR")) {
+        if (!limit.empty())
+            throw Error(900, "invalid SQL statement");
+        sql = "(" + sql + ")";
+        while (acceptWord("OR"))
+            sql = "(" + sql + " OR " + andExpr(scope).sql + ")";
+    }
     return sql;
 }
 

@@ -17,7 +17,8 @@ struct FloatCase
 
 void PrintTo(const FloatCase &c, std::ostream *os)
 {
-    *os << c.pattern << " with " << c.value;
+    // Test names are CMake list items: no ';' in them.
+    *os << QString::fromUtf8(c.pattern).replace(QLatin1Char(';'), QLatin1Char('|')).toStdString() << " with " << c.value;
 }
 
 class FormatFloatTest : public ::testing::TestWithParam<FloatCase>

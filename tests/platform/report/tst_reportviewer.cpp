@@ -2,9 +2,17 @@
 
 #include "viewer/reportviewer.h"
 
+#include <QApplication>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace korax::report;
@@ -116,4 +124,47 @@ TEST(ReportViewer, RegenerateLaysTheReportOutAgain)
     f.viewer.regenerate();
     EXPECT_EQ(f.viewer.absolutePageNo(), 1);
     EXPECT_GT(f.viewer.engine()->pageCount(), 1);
+}
+
+namespace {
+
+// Runs an action on the print dialog once its modal loop has started.
+void onPrintDialog(std::function<void(QPrintDialog *)> action)
+{
+    QTimer::singleShot(0, [action] {
+        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        action(dialog);
+    });
+}
+
+} // namespace
+
+TEST(ReportViewer, PrintGoesThroughThePrintDialog)
+{
+    QTemporaryDir dir;
+    ViewerFixture f(150);
+    f.report.allowPrintToFile = true;
+    f.report.textFileName = dir.filePath("printed.pdf");
+    const bool noPrinters = QPrinterInfo::availablePrinters().isEmpty();
+
+    onPrintDialog([](QPrintDialog *dialog) {
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+        EXPECT_EQ(dialog->printer()->docName(), "Report");
+        dialog->reject();
+    });
+    EXPECT_FALSE(f.viewer.print());
+    EXPECT_FALSE(QFile::exists(f.report.textFileName));
+
+    if (!noPrinters)
+        GTEST_SKIP() << "a printer is installed; printing to it is not tested";
+    // With no printer, the dialog offers the report's file as PDF.
+    onPrintDialog([&f](QPrintDialog *dialog) {
+        EXPECT_EQ(dialog->printer()->outputFileName(), f.report.textFileName);
+        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
+        dialog->accept();
+    });
+    EXPECT_TRUE(f.viewer.print());
+    EXPECT_TRUE(QFile::exists(f.report.textFileName));
 }

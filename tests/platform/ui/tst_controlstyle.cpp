@@ -79,8 +79,9 @@ TEST_F(ControlStyleTest, StyledControlsTakeTheirLookAndCaptionsFitTheDesignedSiz
     EXPECT_EQ(image.size(), QSize(531, 196) * image.devicePixelRatio());
     EXPECT_EQ(image.pixelColor(300, 10), QColor(Qt::white));
     const QString folder = qEnvironmentVariable("KORAX_UI_SNAPSHOT");
-    if (!folder.isEmpty())
+    if (!folder.isEmpty()) {
         EXPECT_TRUE(image.save(folder + "/sample-form.png"));
+    }
 }
 
 } // namespace

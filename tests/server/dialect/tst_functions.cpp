@@ -131,3 +131,21 @@ TEST(Functions, WithClauseKeepsColumnNamesAndDates)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "15/12/2026");
 }
+
+TEST(Functions, RownumLimitsTheRows)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_ven.produto VALUES (1, 10, 'B'), (2, 20, 'C'), (3, 30, 'A')");
+    struct Case { const char *sql; size_t rows; };
+    const Case cases[] = {
+        {"select * from korax_ven.produto where rownum <= 2", 2},
+        {"select * from korax_ven.produto where codigo_produto > 10 and rownum = 1", 1},
+        {"select * from korax_ven.produto where rownum < 1", 0},
+        {"select * from korax_ven.produto where rownum = 2", 0},
+        {"select * from korax_ven.produto where rownum <= :n order by descricao", 1},
+        {"select rownum r, descricao from korax_ven.produto", 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(f.query(c.sql, {{"n", "1"}}).size(), c.rows) << c.sql;
+    EXPECT_EQ(f.query("select descricao from korax_ven.produto where rownum <= 1 order by descricao")[0][0], "A");
+}

@@ -18,7 +18,7 @@ struct InitOptions
     std::string rolePassword;  // password of the role KORAX_USER
     bool demo = false;         // fill with generated plant data
     int products = 60;
-    int boxesPerProduct = 40;  // average boxes in stock per product and warehouse
+    int boxesPerProduct = 40;  // average boxes per product (about half of them have left stock)
     int inventories = 8;
     std::uint64_t seed = 1;
 };

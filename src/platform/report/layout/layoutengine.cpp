@@ -76,7 +76,7 @@ void LayoutEngine::start()
             source->first();
         openPage();
         place(m_report.title);
-        if (!source || source->eof())
+        if (!source || !source->isActive() || source->eof())
             finishReport();
     } catch (...) {
         m_phase = Phase::Done;

@@ -18,6 +18,7 @@ public:
     virtual bool isActive() const = 0;
     virtual void first() = 0;
     virtual void next() = 0;
+    // True past the last record, and while the data is closed.
     virtual bool eof() const = 0;
     // Zero-based position of the current record; moveTo returns to one seen before.
     virtual int recordNo() const = 0;

@@ -37,7 +37,14 @@ QPageLayout pageLayoutOf(const Page &page)
 
 void paintPage(const Page &page, QPainter &painter)
 {
+    // Drawn in device space: fonts sized for the device draw much faster than micron
+    // sized ones scaled down, and measure the same (no hinting).
+    const QTransform toDevice = painter.worldTransform();
+    const double scaleY = std::abs(toDevice.m22());
+    const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 96.0;
+    const double pointScale = micronsPerInch * scaleY / dpiY;
     painter.save();
+    painter.resetTransform();
     painter.setBrush(Qt::NoBrush);
     std::optional<ReportFont> currentFont;
     for (const Primitive &item : page.items) {
@@ -45,19 +52,24 @@ void paintPage(const Page &page, QPainter &painter)
             if (text->text.isEmpty())
                 continue;
             if (currentFont != text->font) {
-                painter.setFont(layoutFont(text->font));
+                QFont font = layoutFont(text->font);
+                font.setPointSizeF(std::max(0.01, text->font.pointSize * pointScale));
+                painter.setFont(font);
                 currentFont = text->font;
             }
             painter.setPen(Qt::black);
-            painter.drawText(text->rect, int(text->alignment | Qt::AlignTop) | Qt::TextSingleLine,
-                             text->text);
+            painter.drawText(toDevice.mapRect(QRectF(text->rect)),
+                             int(text->alignment | Qt::AlignTop) | Qt::TextSingleLine, text->text);
         } else if (const auto *line = std::get_if<LineItem>(&item)) {
-            painter.setPen(linePen(line->weight));
-            painter.drawLine(line->from, line->to);
+            QPen pen = linePen(line->weight);
+            pen.setWidthF(pen.widthF() * scaleY);
+            painter.setPen(pen);
+            painter.drawLine(toDevice.map(QPointF(line->from)), toDevice.map(QPointF(line->to)));
         } else if (const auto *rect = std::get_if<RectItem>(&item)) {
-            painter.setPen(linePen(rect->weight));
-            painter.drawRect(QRectF(rect->rect.x(), rect->rect.y(), rect->rect.width(),
-                                    rect->rect.height()));
+            QPen pen = linePen(rect->weight);
+            pen.setWidthF(pen.widthF() * scaleY);
+            painter.setPen(pen);
+            painter.drawRect(toDevice.mapRect(QRectF(rect->rect)));
         }
     }
     painter.restore();

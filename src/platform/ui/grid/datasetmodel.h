@@ -3,6 +3,7 @@
 #include "columnsettings.h"
 #include "datasetcursor.h"
 
+#include <korax/db/datasource.h>
 #include <korax/db/fieldtype.h>
 
 #include <QAbstractTableModel>
@@ -13,7 +14,6 @@
 
 namespace korax::db {
 class DataSet;
-class DataSource;
 }
 
 namespace korax::ui {
