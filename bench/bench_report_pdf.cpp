@@ -142,6 +142,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
 
     toPdf(200, dir.filePath("warm.pdf")); // fonts and caches
+    firstPage(200);
     const Run small = toPdf(1000, dir.filePath("small.pdf"));
     std::printf("report_pdf_1000_rows: %d pages in %.3f s\n", small.pages, small.seconds);
     const int peerRows = quick ? 1000 : 10000;

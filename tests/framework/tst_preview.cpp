@@ -56,6 +56,8 @@ TEST_F(PreviewTest, OpensOnTheFirstPageWithThePageFieldFocusedAndTheReportSentOn
         EXPECT_EQ(p.ppViewer1()->zoomMode(), ZoomMode::PageWidth);
         EXPECT_EQ(p.ppViewer1()->absolutePageNo(), 1);
         EXPECT_EQ(p.NumEdit1()->value(), 1.0);
+        EXPECT_EQ(p.NumEdit1()->decimals(), 0);
+        EXPECT_EQ(p.NumEdit1()->textAlignment(), TNumEdit::taCenter);
         EXPECT_EQ(p.L_Status()->text(), p.ppViewer1()->statusText());
         EXPECT_FALSE(p.L_Status()->text().isEmpty());
     });

@@ -16,6 +16,8 @@
 #include "korax/db/query.h"
 #include "korax/db/session.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -284,3 +284,38 @@ TEST(ReportLayout, MissingFieldIsAClearErrorAndKeepsEarlierPages)
     }
     EXPECT_TRUE(f.engine->isComplete());
 }
+
+TEST(ReportLayout, ColumnHeaderAndFooterFrameTheBodyOfEveryPage)
+{
+    ListFixture f;
+    f.report.columnHeader.height = 4000;
+    Label head;
+    head.name = "colHead";
+    head.text = "Nome";
+    f.report.columnHeader.add(head);
+    f.report.columnFooter.height = 3000;
+    Label foot;
+    foot.name = "colFoot";
+    foot.text = "continua";
+    f.report.columnFooter.add(foot);
+    f.addRows(150);
+
+    const PageSetup &setup = f.report.page;
+    const Micron bodyTop = setup.marginTop + ListFixture::headerHeight + 4000;
+    const Micron bodyBottom = setup.paperHeight - setup.marginBottom - ListFixture::footerHeight - 3000;
+    const int count = f.engine->pageCount();
+    ASSERT_GT(count, 2);
+    for (int n = 1; n <= count; ++n) {
+        SCOPED_TRACE(n);
+        const Page &page = *f.engine->page(n);
+        ASSERT_EQ(page.texts("colHead").size(), 1u);
+        ASSERT_EQ(page.texts("colFoot").size(), 1u);
+        EXPECT_EQ(page.texts("colHead")[0]->rect.top(), bodyTop - 4000);
+        EXPECT_EQ(page.texts("colFoot")[0]->rect.top(), bodyBottom);
+        for (const TextItem *name : page.texts("name")) {
+            EXPECT_GE(name->rect.top() - 500, bodyTop);
+            EXPECT_LE(name->rect.top() - 500 + ListFixture::detailHeight, bodyBottom);
+        }
+    }
+    EXPECT_EQ(findTexts(*f.engine, "name").size(), 150u);
+}

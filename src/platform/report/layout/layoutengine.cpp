@@ -205,14 +205,20 @@ void LayoutEngine::openPage()
     m_y += columnsHeight;
     m_bodyTop = m_y;
     const Micron footer = m_report.pageFooter.visible ? m_report.pageFooter.height : 0;
-    m_bodyBottom = setup.paperHeight - setup.marginBottom - footer;
+    const Micron columnFooter = m_report.columnFooter.visible ? m_report.columnFooter.height : 0;
+    m_bodyBottom = setup.paperHeight - setup.marginBottom - footer - columnFooter;
 }
 
 void LayoutEngine::finishPage()
 {
+    Block columnFooter = m_bands->build(m_report.columnFooter, m_report.pipeline, m_totals,
+                                        m_report.page.marginLeft);
+    emitBlock(std::move(columnFooter), m_bodyBottom);
+    const Micron footerTop = m_bodyBottom
+        + (m_report.columnFooter.visible ? m_report.columnFooter.height : 0);
     Block footer = m_bands->build(m_report.pageFooter, m_report.pipeline, m_totals,
                                   m_report.page.marginLeft);
-    emitBlock(std::move(footer), m_bodyBottom);
+    emitBlock(std::move(footer), footerTop);
     for (Primitive &item : m_current.items) {
         auto *text = std::get_if<TextItem>(&item);
         if (text && text->pageField == PageField::PageNumber)

@@ -4,13 +4,12 @@
 #include "datagridcolumn.h"
 #include "griddelegate.h"
 
+#include <korax/db/dataset.h>
+#include <korax/db/datasource.h>
+
 #include <QPointer>
 #include <QTableView>
 
-namespace korax::db {
-class DataSet;
-class DataSource;
-}
 
 namespace korax::ui {
 

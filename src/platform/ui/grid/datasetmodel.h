@@ -8,13 +8,13 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <korax/db/dataset.h>
+#include <korax/db/datasource.h>
+
 #include <QPointer>
 
 #include <vector>
 
-namespace korax::db {
-class DataSet;
-}
 
 namespace korax::ui {
 

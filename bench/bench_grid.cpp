@@ -1,0 +1,116 @@
+// Data grid over a generated statement: time from open to the first painted
+// frame at 1,000 and 100,000 rows, their ratio, and peak memory.
+// Prints "NAME: VALUE (goal GOAL)"; --quick runs the small size only.
+
+#include "datagrid.h"
+
+#include <korax/db/database.h>
+#include <korax/db/datasource.h>
+#include <korax/db/query.h>
+#include <korax/server/init.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString generatedRows(int rows)
+{
+    return QStringLiteral(
+               "select a.id_lote_entrada a_id, b.id_lote_entrada b_id, c.id_lote_entrada c_id,"
+               " a.peso peso, a.data_etiqueta data_etiqueta"
+               " from korax_pcp.lote_entrada a, korax_pcp.lote_entrada b, korax_pcp.lote_entrada c"
+               " where rownum <= %1")
+        .arg(rows);
+}
+
+// Milliseconds from opening the statement to the grid's first painted frame (best of three).
+double openToFirstPaint(int rows)
+{
+    std::vector<double> times;
+    for (int run = 0; run < 3; ++run) {
+        korax::db::Query query;
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSqlText(generatedRows(rows));
+        korax::db::DataSource source;
+        source.setDataSet(&query);
+        korax::ui::DataGrid grid;
+        grid.setDataSource(&source);
+        grid.resize(800, 600);
+
+        QElapsedTimer timer;
+        timer.start();
+        query.open();
+        grid.show();
+        const QPixmap frame = grid.grab();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (frame.isNull() || grid.model()->rowCount() == 0) {
+            std::fprintf(stderr, "bench_grid: nothing painted for %d rows\n", rows);
+            std::exit(1);
+        }
+    }
+    std::sort(times.begin(), times.end());
+    return times.front();
+}
+
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bool quick = false;
+    for (int i = 1; i < argc; ++i)
+        quick |= std::strcmp(argv[i], "--quick") == 0;
+    QApplication app(argc, argv);
+
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "bench_grid: no temporary directory\n");
+        return 1;
+    }
+    const QString dataDir = dir.filePath(QStringLiteral("server"));
+    korax::server::InitOptions options;
+    options.dataDir = dataDir.toStdString();
+    options.user = "bench";
+    options.password = "bench-pw";
+    options.rolePassword = "role-pw";
+    options.demo = true;
+    options.products = 12;
+    options.boxesPerProduct = 8;
+    options.inventories = 1;
+    korax::server::initServer(options);
+
+    korax::db::Database database;
+    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setLoginPrompt(false);
+    database.setParams({QStringLiteral("SERVER NAME=") + dataDir, QStringLiteral("USER NAME=bench"),
+                        QStringLiteral("PASSWORD=bench-pw")});
+    database.open();
+
+    const double small = openToFirstPaint(1000);
+    std::printf("grid_open_to_first_paint_1000_ms: %.2f (goal <= 100)\n", small);
+    if (!quick) {
+        const double large = openToFirstPaint(100000);
+        std::printf("grid_open_to_first_paint_100000_ms: %.2f (goal <= 200)\n", large);
+        std::printf("grid_open_ratio_100000_over_1000: %.2f (goal <= 2)\n", large / small);
+    }
+    std::printf("grid_peak_memory_mb: %.1f (goal <= 200)\n", double(peakMemoryKb()) / 1024.0);
+    return 0;
+}

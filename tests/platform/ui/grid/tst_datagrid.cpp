@@ -1,0 +1,166 @@
+#include "gridtestserver.h"
+
+#include "datagrid.h"
+#include "datasetmodel.h"
+#include "gridheader.h"
+
+#include <korax/db/datasource.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace korax;
+
+namespace {
+
+// A grid on screen (offscreen) over a query of generated rows.
+class DataGridTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_query = GridTestServer::instance().query(GridTestServer::generatedRows(1000));
+        m_source.setDataSet(m_query.get());
+        m_grid.setDataSource(&m_source);
+        m_grid.resize(420, 300);
+        m_grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_grid));
+    }
+
+    void openRows(int rows)
+    {
+        m_query->close();
+        m_query->setSqlText(GridTestServer::generatedRows(rows));
+        m_query->open();
+        QCoreApplication::processEvents();
+    }
+
+    QPoint cellCentre(int row, int column)
+    {
+        return m_grid.visualRect(m_grid.model()->index(row, column)).center();
+    }
+
+    std::unique_ptr<db::Query> m_query;
+    db::DataSource m_source;
+    ui::DataGrid m_grid;
+};
+
+TEST_F(DataGridTest, openingAHundredThousandRowsReadsOnlyAFirstBlock)
+{
+    openRows(100000);
+    ASSERT_TRUE(m_query->isActive());
+    EXPECT_GT(m_grid.model()->rowCount(), 0);
+    EXPECT_LE(m_query->fetchedCount(), 2 * m_grid.dataModel()->blockSize());
+    EXPECT_TRUE(m_grid.model()->canFetchMore(QModelIndex()));
+
+    // Scrolling down reads more, and the dataset stays on its first record.
+    const int before = m_grid.model()->rowCount();
+    for (int i = 0; i < 3; ++i) {
+        m_grid.verticalScrollBar()->setValue(m_grid.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(m_grid.model()->rowCount(), before);
+    EXPECT_LT(m_query->fetchedCount(), 100000);
+    EXPECT_EQ(m_query->recNo(), 1);
+    EXPECT_TRUE(m_query->bof());
+    EXPECT_EQ(m_grid.currentRow(), 0);
+}
+
+TEST_F(DataGridTest, readsEveryRowOfAShortListAndStopsThere)
+{
+    openRows(250);
+    m_grid.dataModel()->fetchAll();
+    EXPECT_EQ(m_grid.model()->rowCount(), 250);
+    EXPECT_FALSE(m_grid.model()->canFetchMore(QModelIndex()));
+    // Row values are the dataset's rows, in order.
+    m_query->first();
+    for (int i = 0; i < 249; ++i)
+        m_query->next();
+    EXPECT_EQ(m_grid.dataModel()->value(249, 0), m_query->field(0).value());
+    EXPECT_EQ(m_grid.currentRow(), 249);
+}
+
+TEST_F(DataGridTest, theGridsRowAndTheDatasetsRecordFollowEachOther)
+{
+    openRows(1000);
+    // A click on a cell makes its row the dataset's current record.
+    QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, cellCentre(3, 1));
+    EXPECT_EQ(m_query->recNo(), 4);
+    EXPECT_EQ(m_grid.selectedIndex(), 1);
+    // Down arrow moves the record too.
+    QTest::keyClick(&m_grid, Qt::Key_Down);
+    EXPECT_EQ(m_query->recNo(), 5);
+    EXPECT_EQ(m_query->field(0).value(), m_grid.dataModel()->value(4, 0));
+
+    // Moving the dataset past the rows read so far brings the grid along.
+    m_query->first();
+    for (int i = 0; i < 600; ++i)
+        m_query->next();
+    EXPECT_EQ(m_grid.currentRow(), 600);
+    EXPECT_GE(m_grid.model()->rowCount(), 601);
+    EXPECT_EQ(m_grid.currentIndex().row(), 600);
+    EXPECT_EQ(m_grid.dataModel()->value(600, 0), m_query->field(0).value());
+    EXPECT_EQ(m_grid.model()->headerData(600, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+    EXPECT_TRUE(m_grid.model()->headerData(3, Qt::Vertical).toString().isEmpty());
+}
+
+TEST_F(DataGridTest, reopeningWithAnotherStatementRebuildsColumnsAndRows)
+{
+    openRows(1000);
+    EXPECT_EQ(m_grid.columnCount(), 5);
+    EXPECT_EQ(m_grid.fieldName(0), QStringLiteral("A_ID"));
+
+    m_query->close();
+    EXPECT_EQ(m_grid.columnCount(), 0);
+    EXPECT_EQ(m_grid.model()->rowCount(), 0);
+
+    m_query->setSqlText(QStringLiteral("select 'x' letra, 2 numero from dual"));
+    m_query->open();
+    EXPECT_EQ(m_grid.columnCount(), 2);
+    EXPECT_EQ(m_grid.model()->rowCount(), 1);
+    EXPECT_EQ(m_grid.cellText(0, 0), QStringLiteral("x"));
+    EXPECT_EQ(m_grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NUMERO"));
+}
+
+TEST_F(DataGridTest, titlesAreBoldHotTrackedAndClickableWithoutSelectingTheColumn)
+{
+    openRows(1000);
+    ui::GridHeader *header = m_grid.titleHeader();
+    EXPECT_TRUE(header->font().bold());
+    QSignalSpy clicks(&m_grid, &ui::DataGrid::titleClicked);
+
+    const QPoint title(header->sectionViewportPosition(2) + 10, header->height() / 2);
+    QTest::mouseMove(header->viewport(), title);
+    EXPECT_EQ(header->hotSection(), 2);
+
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    ASSERT_EQ(clicks.count(), 1);
+    const auto column = clicks.at(0).at(0).value<ui::DataGridColumn>();
+    EXPECT_EQ(column.fieldName(), QStringLiteral("C_ID"));
+    EXPECT_EQ(column.index(), 2);
+    EXPECT_EQ(column.grid(), &m_grid);
+    // Only the current cell stays selected.
+    EXPECT_EQ(m_grid.selectionModel()->selectedIndexes().size(), 1);
+
+    QTest::mouseMove(header->viewport(), QPoint(header->length() + 50, header->height() / 2));
+    EXPECT_EQ(header->hotSection(), -1);
+}
+
+TEST_F(DataGridTest, selectedIndexMovesTheCurrentColumnOnTheSameRecord)
+{
+    openRows(1000);
+    m_query->next();
+    m_query->next();
+    m_grid.setSelectedIndex(3);
+    EXPECT_EQ(m_grid.selectedIndex(), 3);
+    EXPECT_EQ(m_grid.currentIndex(), m_grid.model()->index(2, 3));
+    EXPECT_EQ(m_query->recNo(), 3);
+    m_grid.setSelectedIndex(99); // out of range: ignored
+    EXPECT_EQ(m_grid.selectedIndex(), 3);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "gridtestserver.h"
+
+#include "datagrid.h"
+#include "datasetmodel.h"
+#include "formatting.h"
+
+#include <korax/db/datasource.h>
+
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace korax;
+
+namespace {
+
+// Column settings on a small list of boxes: a mark column, ids, weights, dates.
+class GridColumnsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = format::formatSettings();
+        format::formatSettings().decimalSeparator = QLatin1Char(',');
+        format::formatSettings().thousandSeparator = QLatin1Char('.');
+        m_query = GridTestServer::instance().query(QStringLiteral(
+            "select 0 sel, id_lote_entrada id, peso, data_etiqueta\n"
+            "  from korax_pcp.lote_entrada where rownum <= 300"));
+        m_source.setDataSet(m_query.get());
+        m_grid.setDataSource(&m_source);
+        m_grid.resize(500, 300);
+        m_grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_grid));
+    }
+    void TearDown() override { format::formatSettings() = m_saved; }
+
+    QRect cell(int row, int column) { return m_grid.visualRect(m_grid.model()->index(row, column)); }
+
+    double serverSum(const QString &expression)
+    {
+        auto q = GridTestServer::instance().query(
+            QStringLiteral("select ") + expression
+            + QStringLiteral(" from (select peso from korax_pcp.lote_entrada where rownum <= 300)"));
+        q->open();
+        return q->field(0).asFloat();
+    }
+
+    format::FormatSettings m_saved;
+    std::unique_ptr<db::Query> m_query;
+    db::DataSource m_source;
+    ui::DataGrid m_grid;
+};
+
+TEST_F(GridColumnsTest, hiddenFieldsAndFormatsHoldAcrossReopens)
+{
+    m_grid.setFieldHidden(QStringLiteral("id"), true);
+    m_grid.setDisplayFormat(QStringLiteral("PESO"), QStringLiteral("#,0.000"));
+    m_grid.setDisplayFormat(QStringLiteral("DATA_ETIQUETA"), QStringLiteral("dd/mm/yyyy"));
+    m_query->open();
+    EXPECT_TRUE(m_grid.isColumnHidden(1));
+    EXPECT_FALSE(m_grid.isColumnHidden(2));
+    const double peso = m_query->fieldByName(QStringLiteral("PESO")).asFloat();
+    EXPECT_EQ(m_grid.cellText(0, 2), format::formatFloat(QStringLiteral("#,0.000"), peso));
+    EXPECT_EQ(m_grid.cellText(0, 3),
+              format::formatDateTime(QStringLiteral("dd/mm/yyyy"),
+                                     m_query->fieldByName(QStringLiteral("DATA_ETIQUETA")).asDateTime()));
+    EXPECT_EQ(m_grid.model()->data(m_grid.model()->index(0, 2), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+
+    m_query->close();
+    m_query->open();
+    EXPECT_TRUE(m_grid.isColumnHidden(1));
+    // A hidden field of the dataset hides its column as well.
+    m_query->fieldByName(QStringLiteral("PESO")).setVisible(false);
+    m_grid.setColumnTitle(QStringLiteral("PESO"), QStringLiteral("Peso (kg)"));
+    EXPECT_TRUE(m_grid.isColumnHidden(2));
+    EXPECT_EQ(m_grid.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Peso (kg)"));
+}
+
+TEST_F(GridColumnsTest, aCheckBoxColumnMarksTheRowInTheClientCache)
+{
+    m_grid.setCheckBoxColumn(QStringLiteral("SEL"), QStringLiteral("1"), QStringLiteral("0"), true);
+    m_query->open();
+    const QModelIndex mark = m_grid.model()->index(2, 0);
+    EXPECT_EQ(m_grid.model()->data(mark, Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_TRUE(m_grid.cellText(2, 0).isEmpty());
+
+    // Space on the current mark cell toggles it; the dataset moves to the row.
+    QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, cell(2, 1).center());
+    m_grid.setSelectedIndex(0);
+    QTest::keyClick(&m_grid, Qt::Key_Space);
+    EXPECT_EQ(m_query->recNo(), 3);
+    EXPECT_EQ(m_query->fieldByName(QStringLiteral("SEL")).asInteger(), 1);
+    EXPECT_EQ(m_query->state(), db::DataSet::State::Browse);
+    EXPECT_EQ(m_grid.model()->data(mark, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Other columns take no edits.
+    EXPECT_FALSE(m_grid.model()->flags(m_grid.model()->index(2, 1)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(m_grid.model()->setData(m_grid.model()->index(2, 1), Qt::Checked, Qt::CheckStateRole));
+}
+
+TEST_F(GridColumnsTest, theRowColourHookPaintsRowsSelectedOrNot)
+{
+    m_query->open();
+    m_grid.setRowColorHook([](const ui::DataGrid &grid, int row, bool selected, ui::RowColors &colors) {
+        if (selected) {
+            colors.text = Qt::white;
+            colors.background = QColor(0x0A, 0x24, 0x6A);
+        } else if (row % 2 == 1) {
+            colors.background = Qt::red;
+        }
+    });
+    m_grid.setFocus();
+    QCoreApplication::processEvents();
+    const QImage image = m_grid.grab().toImage();
+    const auto pixelAt = [&](int row) {
+        const QRect r = cell(row, 1);
+        return image.pixelColor(m_grid.viewport()->mapTo(&m_grid, QPoint(r.left() + 3, r.top() + 3)));
+    };
+    EXPECT_EQ(pixelAt(1), QColor(Qt::red));
+    EXPECT_EQ(pixelAt(2), m_grid.palette().color(QPalette::Base));
+    // Row 0 is current; its current cell is drawn with the selected colours.
+    const QRect current = cell(0, m_grid.selectedIndex());
+    EXPECT_EQ(image.pixelColor(m_grid.viewport()->mapTo(&m_grid, current.topLeft() + QPoint(3, 3))),
+              QColor(0x0A, 0x24, 0x6A));
+}
+
+TEST_F(GridColumnsTest, theFooterSumsAndCountsTheWholeList)
+{
+    m_grid.setFooterSummary(QStringLiteral("ID"), ui::ColumnSettings::Summary::Count,
+                            QStringLiteral("Total:,0"));
+    m_grid.setFooterSummary(QStringLiteral("PESO"), ui::ColumnSettings::Summary::Sum,
+                            QStringLiteral("#,0.00"));
+    m_grid.setFooterVisible(true);
+    m_query->open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_grid.model()->rowCount(), 300);
+    EXPECT_EQ(m_grid.footerText(1), QStringLiteral("Total:300"));
+    EXPECT_EQ(m_grid.footerText(2),
+              format::formatFloat(QStringLiteral("#,0.00"), serverSum(QStringLiteral("sum(peso)"))));
+    EXPECT_TRUE(m_grid.footerText(3).isEmpty());
+}
+
+TEST_F(GridColumnsTest, automaticWidthsShareTheGridAndSizingToContentFitsTheText)
+{
+    m_query->open();
+    m_grid.setAutoColumnWidths(true);
+    QCoreApplication::processEvents();
+    QHeaderView *header = m_grid.horizontalHeader();
+    EXPECT_EQ(header->length(), m_grid.viewport()->width());
+
+    m_grid.setDisplayFormat(QStringLiteral("PESO"), QStringLiteral("'Peso muito comprido: '#,0.00"));
+    m_grid.sizeColumnsToContent();
+    EXPECT_FALSE(m_grid.autoColumnWidths());
+    const int textWidth = m_grid.fontMetrics().horizontalAdvance(m_grid.cellText(0, 2));
+    EXPECT_GE(header->sectionSize(2), textWidth);
+    EXPECT_LT(header->sectionSize(0), textWidth);
+}
+
+} // namespace
