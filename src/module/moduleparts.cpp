@@ -5,14 +5,37 @@
 #include "U_Datamodule_Library.h"
 #include "application.h"
 
+#ifdef KORAX_MODULE_WITH_LOOKUP
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#endif
+
 namespace korax::module {
+namespace {
+
+// A dialog of the module: hidden until a caller opens it, owned by the application object.
+template<typename Window>
+Window *ownedWindow(ui::Application &application)
+{
+    auto *window = new Window();
+    application.own(window);
+    return window;
+}
+
+} // namespace
 
 void joinModuleParts(SharedInstances &instances, ModuleParts &parts)
 {
     // Creation order: F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
-    // F_PesquisaGlobal5Report and F_Erro come first, each as it is built, then the data
-    // module. The exception dialog also sets parts.installExceptionEvent, and the inventory
-    // summary window parts.openInventorySummary.
+    // F_PesquisaGlobal5Report, F_Erro, then the data module. A unit joins here once it is
+    // built (and linked in src/module/CMakeLists.txt). The exception dialog also sets
+    // parts.installExceptionEvent, and the inventory summary window parts.openInventorySummary.
+#ifdef KORAX_MODULE_WITH_LOOKUP
+    instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal2"), F_PesquisaGlobal2,
+                                 ownedWindow<TF_PesquisaGlobal2>));
+    instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal5"), F_PesquisaGlobal5,
+                                 ownedWindow<TF_PesquisaGlobal5>));
+#endif
     instances.add(sharedInstance(QStringLiteral("DataModule_Library"), DataModule_Library,
                                  [](ui::Application &application) {
                                      return new TDataModule_Library(application.owner());

@@ -75,7 +75,18 @@ TEST_F(ModuleTest, LoadCreatesTheSharedInstancesAndTouchesNoDatabase)
     m_module->load();
 
     EXPECT_EQ(m_module->state(), Module::State::Loaded);
-    EXPECT_EQ(m_module->sharedInstances().names(), QStringList{QStringLiteral("DataModule_Library")});
+    // The units built so far, in the module's creation order, the data module last.
+    const QStringList order = {QStringLiteral("F_PesquisaGlobal"), QStringLiteral("F_PesquisaGlobal2"),
+                               QStringLiteral("F_PesquisaGlobal5"), QStringLiteral("F_PesquisaGlobal5Report"),
+                               QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")};
+    const QStringList names = m_module->sharedInstances().names();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.last(), QStringLiteral("DataModule_Library"));
+    qsizetype previous = -1;
+    for (const QString &name : names) {
+        EXPECT_GT(order.indexOf(name), previous) << name.toStdString();
+        previous = order.indexOf(name);
+    }
     ASSERT_NE(DataModule_Library, nullptr);
     EXPECT_EQ(DataModule_Library->parent(), m_application->owner());
     EXPECT_FALSE(database1().isConnected());

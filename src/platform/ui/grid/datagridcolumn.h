@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 
 namespace korax::ui {
@@ -23,7 +22,7 @@ public:
     QString fieldName() const { return m_fieldName; }
 
 private:
-    QPointer<DataGrid> m_grid;
+    DataGrid *m_grid = nullptr;
     int m_index = -1;
     QString m_fieldName;
 };

@@ -28,8 +28,8 @@ protected:
         format::formatSettings().decimalSeparator = QLatin1Char(',');
         format::formatSettings().thousandSeparator = QLatin1Char('.');
         m_query = GridTestServer::instance().query(QStringLiteral(
-            "select 0 sel, id_lote_entrada id, peso, data_etiqueta\n"
-            "  from korax_pcp.lote_entrada where rownum <= 300"));
+            "select 0 sel, a.id_lote_entrada id, a.peso, a.data_etiqueta\n"
+            "  from korax_pcp.lote_entrada a, korax_pcp.lote_entrada b where rownum <= 300"));
         m_source.setDataSet(m_query.get());
         m_grid.setDataSource(&m_source);
         m_grid.resize(500, 300);
@@ -44,7 +44,8 @@ protected:
     {
         auto q = GridTestServer::instance().query(
             QStringLiteral("select ") + expression
-            + QStringLiteral(" from (select peso from korax_pcp.lote_entrada where rownum <= 300)"));
+            + QStringLiteral(" from (select a.peso from korax_pcp.lote_entrada a,"
+                             " korax_pcp.lote_entrada b where rownum <= 300)"));
         q->open();
         return q->field(0).asFloat();
     }
@@ -119,13 +120,13 @@ TEST_F(GridColumnsTest, theRowColourHookPaintsRowsSelectedOrNot)
     const QImage image = m_grid.grab().toImage();
     const auto pixelAt = [&](int row) {
         const QRect r = cell(row, 1);
-        return image.pixelColor(m_grid.viewport()->mapTo(&m_grid, QPoint(r.left() + 3, r.top() + 3)));
+        return image.pixelColor(m_grid.viewport()->mapTo(&m_grid, QPoint(r.left() + 5, r.center().y())));
     };
     EXPECT_EQ(pixelAt(1), QColor(Qt::red));
     EXPECT_EQ(pixelAt(2), m_grid.palette().color(QPalette::Base));
     // Row 0 is current; its current cell is drawn with the selected colours.
     const QRect current = cell(0, m_grid.selectedIndex());
-    EXPECT_EQ(image.pixelColor(m_grid.viewport()->mapTo(&m_grid, current.topLeft() + QPoint(3, 3))),
+    EXPECT_EQ(image.pixelColor(m_grid.viewport()->mapTo(&m_grid, QPoint(current.left() + 5, current.center().y()))),
               QColor(0x0A, 0x24, 0x6A));
 }
 

@@ -1,0 +1,266 @@
+// The word-search lookup on generated lists of boxes: the time from Open to the
+// first painted rows at two sizes, and a search on the large list against the
+// same filtered statement run bare on the server.
+//
+//   bench_lookup [--quick] [--data-root DIR] [--runs N]
+//
+// Prints "NAME: VALUE (goal GOAL)" lines. --quick uses 1,000 and 10,000 rows
+// instead of 1,000 and 100,000. Generated servers are kept under the data root
+// (default: $KORAX_BENCH_DATA, else /tmp/korax-bench-data).
+
+#include "C_PesquisaGlobal5.h"
+
+#include "application.h"
+#include "clickbinding.h"
+#include "datagrid.h"
+#include "guard.h"
+
+#include <korax/db/database.h>
+#include <korax/db/query.h>
+#include <korax/server/init.h>
+#include <korax/server/session.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+const char *const kUser = "bench";
+const char *const kPassword = "bench-password";
+constexpr int kBoxesPerProduct = 100;
+
+struct Options
+{
+    bool quick = false;
+    QString dataRoot;
+    int runs = 5;
+};
+
+// CPU time of this thread: loading, painting and the server all run on it, and
+// other programs on a shared machine do not count.
+double now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString dataDirFor(const Options &options, int products)
+{
+    const QString dir = QDir(options.dataRoot)
+                            .filePath(QStringLiteral("lookup-p%1-b%2").arg(products).arg(kBoxesPerProduct));
+    const QString ready = QDir(dir).filePath(QStringLiteral("bench-ready"));
+    if (QFileInfo::exists(ready))
+        return dir;
+    if (QFileInfo::exists(dir))
+        QDir(dir).removeRecursively(); // a generation that did not finish
+    QDir().mkpath(options.dataRoot);
+    std::fprintf(stderr, "# generating %d products x %d boxes in %s\n", products, kBoxesPerProduct,
+                 qPrintable(dir));
+    korax::server::InitOptions init;
+    init.dataDir = dir.toStdString();
+    init.user = kUser;
+    init.password = kPassword;
+    init.rolePassword = "bench-role";
+    init.demo = true;
+    init.products = products;
+    init.boxesPerProduct = kBoxesPerProduct;
+    init.inventories = 3;
+    korax::server::initServer(init);
+    QFile marker(ready);
+    if (!marker.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot mark the generated server as ready");
+    return dir;
+}
+
+QString boxStatement(int rows)
+{
+    return QStringLiteral("select ID_LOTE_ENTRADA \"Lote\", NUMERO_CAIXA \"Caixa\", PESO \"Peso\", "
+                          "DATA_ETIQUETA \"Etiqueta\" from korax_pcp.lote_entrada "
+                          "where ID_LOTE_ENTRADA <= %1")
+        .arg(rows);
+}
+
+// Calls back once a paint of the grid's rows has been handled.
+class PaintProbe : public QObject
+{
+public:
+    PaintProbe(korax::ui::DataGrid *grid, std::function<void()> painted)
+        : m_grid(grid), m_painted(std::move(painted))
+    {
+        grid->viewport()->installEventFilter(this);
+    }
+    void arm() { m_armed = true; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_armed && event->type() == QEvent::Paint && m_grid->model()->rowCount() > 0) {
+            m_armed = false;
+            QTimer::singleShot(0, this, [this] { m_painted(); });
+        }
+        return false;
+    }
+
+private:
+    korax::ui::DataGrid *m_grid;
+    std::function<void()> m_painted;
+    bool m_armed = false;
+};
+
+// Open to the first painted rows.
+double timeOpen(TF_PesquisaGlobal5 &dialog, int rows)
+{
+    double end = 0;
+    PaintProbe probe(dialog.DBGrid1, [&] {
+        end = now();
+        dialog.B_CancelaClick();
+    });
+    probe.arm();
+    const double start = now();
+    dialog.Open(boxStatement(rows), 1, 1, 2, pgWordSearch, QString());
+    if (end == 0)
+        throw std::runtime_error("the list was never painted");
+    return end - start;
+}
+
+// A search from the F3 item's click to the first painted rows of the result;
+// sqlText receives the statement the search ran.
+double timeSearch(TF_PesquisaGlobal5 &dialog, int rows, QString &sqlText)
+{
+    double start = 0;
+    double end = 0;
+    bool searching = false;
+    PaintProbe *probePtr = nullptr;
+    PaintProbe probe(dialog.DBGrid1, [&] {
+        if (!searching) {
+            searching = true;
+            dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->findText(QStringLiteral("Lote")));
+            dialog.ComboBox2->setCurrentIndex(dialog.ComboBox2->findText(QStringLiteral("Iniciado")));
+            dialog.RadioMaiuscula->setChecked(true);
+            dialog.Word_Search->setText(QStringLiteral("999"));
+            probePtr->arm();
+            start = now();
+            korax::ui::runGuarded(dialog.Pesquisar1,
+                                  [&] { korax::ui::performClick(dialog.Pesquisar1); });
+            return;
+        }
+        end = now();
+        sqlText = dialog.Query->sqlText();
+        dialog.B_CancelaClick();
+    });
+    probePtr = &probe;
+    probe.arm();
+    dialog.Open(boxStatement(rows), 1, 1, 2, pgWordSearch, QString());
+    if (end == 0)
+        throw std::runtime_error("the search result was never painted");
+    return end - start;
+}
+
+// The statement stepped to its end on a session of its own.
+double timeBare(korax::server::Session &session, const QString &sql, long long &rowsRead)
+{
+    const double start = now();
+    auto statement = session.prepare(sql.toStdString());
+    statement->execute();
+    rowsRead = 0;
+    while (statement->next())
+        ++rowsRead;
+    return now() - start;
+}
+
+Options parse(int argc, char **argv)
+{
+    Options options;
+    const char *root = std::getenv("KORAX_BENCH_DATA");
+    options.dataRoot = QString::fromLocal8Bit(root ? root : "/tmp/korax-bench-data");
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick")
+            options.quick = true;
+        else if (arg == "--data-root" && i + 1 < argc)
+            options.dataRoot = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--runs" && i + 1 < argc)
+            options.runs = std::max(1, std::atoi(argv[++i]));
+        else
+            throw std::runtime_error("usage: bench_lookup [--quick] [--data-root DIR] [--runs N]");
+    }
+    return options;
+}
+
+int run(const Options &options)
+{
+    const int small = 1000;
+    const int large = options.quick ? 10000 : 100000;
+    // A tenth more products than needed: the boxes per product vary around the mean.
+    const QString dir = dataDirFor(options, large / kBoxesPerProduct * 11 / 10);
+
+    korax::ui::Application application;
+    korax::db::Database database;
+    database.setDatabaseName(QStringLiteral("Data_Base"));
+    database.setParams({QStringLiteral("SERVER NAME=") + dir, QStringLiteral("USER NAME=") + kUser,
+                        QStringLiteral("PASSWORD=") + kPassword});
+    database.open();
+    auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
+
+    long long largeRows = 0;
+    timeBare(*session, boxStatement(large), largeRows);
+    if (largeRows < large)
+        throw std::runtime_error("the generated server holds too few boxes");
+
+    TF_PesquisaGlobal5 dialog;
+    std::vector<double> openSmall, openLarge, search, bare;
+    QString searchSql;
+    timeOpen(dialog, small); // warm-up: fonts, caches
+    for (int i = 0; i < options.runs; ++i) {
+        openSmall.push_back(timeOpen(dialog, small));
+        openLarge.push_back(timeOpen(dialog, large));
+        search.push_back(timeSearch(dialog, large, searchSql));
+        long long matched = 0;
+        bare.push_back(timeBare(*session, searchSql, matched));
+    }
+    const char *largeName = options.quick ? "10k" : "100k";
+    std::fprintf(stderr, "# open to first paint: 1k %.1f ms, %s %.1f ms; search %.1f ms, bare %.1f ms\n",
+                 median(openSmall) * 1e3, largeName, median(openLarge) * 1e3, median(search) * 1e3,
+                 median(bare) * 1e3);
+    std::printf("lookup_open_first_paint_%s_vs_1k: %.2f (goal <= 2)\n", largeName,
+                median(openLarge) / median(openSmall));
+    std::printf("lookup_search_%s_vs_bare_server: %.2f (goal <= 1.2)\n", largeName,
+                median(search) / median(bare));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    try {
+        return run(parse(argc, argv));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_lookup: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,12 @@
+SELECT /*PRG #8266*/
+L.NUMERO_CAIXA,
+L.PESO
+FROM KORAX_PCP.LOTE_ENTRADA L,
+KORAX_PCP.INVENTARIO_CONTAGEM IC,
+KORAX_PCP.INVENTARIO_PRODUTO IP,
+KORAX_PCP.INVENTARIO I
+WHERE L.ID_LOTE_ENTRADA        = IC.ID_LOTE_ENTRADA
+AND IC.ID_INVENTARIO_PRODUTO = IP.ID_INVENTARIO_PRODUTO
+AND IP.ID_INVENTARIO         = I.ID_INVENTARIO
+and (((ic.leitura = 'M')and (l.data_etiqueta <= nvl(trunc(i.data_base_estoque)+ 0.99998,(trunc(i.data_fim_contagem) + 0.99999)-1) )) or ((ic.leitura = 'A') and (l.data_movimentacao_saida > i.data_base_estoque)))
+AND IC.ID_INVENTARIO_PRODUTO = :ID_INVENTARIO_PRODUTO

@@ -1,0 +1,302 @@
+#include "RSumarioInventarioFisicoLayout.h"
+
+#include "model/report.h"
+
+#include <memory>
+
+using namespace korax::report;
+
+namespace {
+
+// Designed in thousandths of a millimetre from the printable area's left edge.
+constexpr Micron kPrintableWidth = 284163;
+constexpr Micron kRuleHeight = 265; // 0.75 pt
+
+const QString kUnits = QStringLiteral("#,0;-#,0");
+const QString kWeight = QStringLiteral("#,0.00;-#,0.00");
+
+ReportFont arial(double points, bool bold = false, bool italic = false)
+{
+    ReportFont font;
+    font.pointSize = points;
+    font.bold = bold;
+    font.italic = italic;
+    return font;
+}
+
+struct Place
+{
+    Micron left;
+    Micron top;
+    Micron width;
+};
+
+Label label(const QString &name, const QString &text, Place at, const ReportFont &font,
+            Qt::Alignment alignment = Qt::AlignLeft)
+{
+    Label e;
+    e.name = name;
+    e.text = text;
+    e.left = at.left;
+    e.top = at.top;
+    e.width = at.width;
+    e.font = font;
+    e.alignment = alignment;
+    return e;
+}
+
+DBText field(const QString &name, const QString &fieldName, Place at, const ReportFont &font,
+             const QString &format = {}, Qt::Alignment alignment = Qt::AlignLeft, bool autoSize = false)
+{
+    DBText e;
+    e.name = name;
+    e.field = fieldName;
+    e.displayFormat = format;
+    e.left = at.left;
+    e.top = at.top;
+    e.width = at.width;
+    e.font = font;
+    e.alignment = alignment;
+    e.autoSize = autoSize;
+    return e;
+}
+
+DBCalc total(const QString &name, const QString &fieldName, Place at, const QString &format,
+             bool autoSize = false)
+{
+    DBCalc e;
+    e.name = name;
+    e.field = fieldName;
+    e.kind = CalcKind::Sum;
+    e.displayFormat = format;
+    e.left = at.left;
+    e.top = at.top;
+    e.width = at.width;
+    e.font = arial(8, true);
+    e.alignment = Qt::AlignRight;
+    e.autoSize = autoSize;
+    return e;
+}
+
+Line rule(const QString &name, Micron top, Micron left = 0, Micron width = kPrintableWidth)
+{
+    Line e;
+    e.name = name;
+    e.left = left;
+    e.top = top;
+    e.width = width;
+    e.height = kRuleHeight;
+    e.position = LinePosition::Top;
+    return e;
+}
+
+Shape box(const QString &name, Micron left)
+{
+    Shape e;
+    e.name = name;
+    e.left = left;
+    e.top = 31485;
+    e.width = 50800;
+    e.height = 13229;
+    return e;
+}
+
+void buildPageHeader(Band &band)
+{
+    band.name = QStringLiteral("ppHeaderBand2");
+    band.height = 44715;
+    const ReportFont caption = arial(8, false, true);
+    const Qt::Alignment right = Qt::AlignRight;
+
+    band.add(label("ppLabel19", "Sumário de Inventário", {227542, 3704, 55563}, arial(14, true), right));
+    band.add(rule("ppLine1", 10583));
+
+    band.add(label("ppLabel3", "Inventário:", {4498, 12171, 13229}, caption, right));
+    band.add(field("ppDBText3", "ID_INVENTARIO", {18256, 12171, 21696}, caption, {}, Qt::AlignLeft, true));
+    band.add(label("ppLabel4", "Data:", {47890, 12171, 6879}, caption, right));
+    band.add(field("ppDBText4", "DATA", {55298, 12171, 18785}, caption, "dd/mm/yyyy"));
+    band.add(label("ppLabel12", "Situação:", {5821, 16140, 11906}, caption, right));
+    band.add(field("ppDBText13", "DESCRICAO_SITUACAO", {18256, 16140, 110331}, caption));
+    band.add(label("ppLabel2", "Almoxarifado:", {529, 20108, 17198}, caption, right));
+    band.add(field("ppDBText2", "ALMOXARIFADO", {18256, 20108, 110596}, caption));
+    band.add(label("ppLabel7", "Data Base:", {3439, 30692, 14288}, caption, right));
+    band.add(field("ppDBText23", "DATA_BASE_ESTOQUE", {18256, 30692, 19315}, caption, "dd/mm/yyyy"));
+    band.add(label("ppLabel13", "Data Início Contagem:", {226219, 12171, 28310}, caption, right));
+    band.add(field("ppDBText11", "DATA_INICIO_CONTAGEM", {255059, 12171, 27252}, caption, "dd/mm/yyyy hh:mm"));
+    band.add(label("ppLabel14", "Data Fim Contagem:", {228336, 15875, 26194}, caption, right));
+    band.add(field("ppDBText12", "DATA_FIM_CONTAGEM", {255059, 15875, 27252}, caption, "dd/mm/yyyy hh:mm"));
+
+    // Column heads: three boxes, each with a group caption over two column captions.
+    band.add(box("ppShape1", 132557));
+    band.add(box("ppShape2", 183092));
+    band.add(box("ppShape5", 233628));
+    const ReportFont column = arial(8);
+    const ReportFont group = arial(8, true);
+    band.add(label("ppLabel5", "Produto", {3059, 40481, 9906}, column, right));
+    band.add(label("ppLabel6", "Descrição", {14288, 40481, 12615}, column));
+    band.add(label("ppLabel25", "Saldo Anterior", {132821, 34396, 50271}, group, Qt::AlignHCenter));
+    band.add(label("ppLabel16", "Qtde", {146050, 40746, 6138}, column, right));
+    band.add(label("ppLabel17", "Peso", {171980, 40746, 6350}, column, right));
+    band.add(label("ppLabel15", "Etiquetas Lidas", {183621, 34396, 50006}, group, Qt::AlignHCenter));
+    band.add(label("ppLabel34", "Qtde", {196321, 40746, 6085}, column, right));
+    band.add(label("ppLabel35", "Peso", {222780, 40746, 6350}, column, right));
+    band.add(label("ppLabel20", "Variação", {233892, 34396, 50271}, group, Qt::AlignHCenter));
+    band.add(label("ppLabel8", "Qtde", {248444, 40746, 6085}, column, right));
+    band.add(label("ppLabel9", "Peso", {273844, 40746, 6350}, column, right));
+    band.add(rule("ppLine5", 39688));
+    band.add(rule("ppLine3", 44450));
+}
+
+void buildDetail(Band &band)
+{
+    band.name = QStringLiteral("ppDetailBand3");
+    band.height = 4498;
+    const Micron top = 794;
+    const ReportFont bold = arial(7, true);
+    const ReportFont plain = arial(7);
+    const Qt::Alignment right = Qt::AlignRight;
+    band.add(field("ppDBText5", "CODIGO_PRODUTO", {0, top, 12965}, bold, {}, right));
+    band.add(field("ppDBText6", "DESCRICAO", {14288, top, 79111}, bold));
+    band.add(field("ppDBText7", "SALDO_ANTERIOR_UN", {139436, top, 12700}, plain, kUnits, right));
+    band.add(field("ppDBText8", "SALDO_ANTERIOR_KG", {153988, top, 24342}, plain, kWeight, right));
+    band.add(field("ppDBText20", "CONTAGEM_UN", {191823, top, 10583}, plain, kUnits, right));
+    band.add(field("ppDBText21", "CONTAGEM_KG", {207434, top, 21696}, plain, kWeight, right));
+    band.add(field("ppDBText18", "DIVERGENCIA_UN", {241300, top, 13229}, plain, kUnits, right));
+    band.add(field("ppDBText19", "DIVERGENCIA_KG", {258763, top, 21431}, plain, kWeight, right, true));
+}
+
+void buildSummary(Band &band)
+{
+    band.name = QStringLiteral("ppSummaryBand1");
+    band.height = 7144;
+    const Micron top = 1323;
+    band.add(rule("ppLine2", 0));
+    band.add(total("ppDBCalc1", "SALDO_ANTERIOR_UN", {136790, top, 15346}, kUnits));
+    band.add(total("ppDBCalc2", "SALDO_ANTERIOR_KG", {153459, top, 24871}, kWeight));
+    band.add(total("ppDBCalc8", "CONTAGEM_UN", {192617, top, 9790}, kUnits));
+    band.add(total("ppDBCalc7", "CONTAGEM_KG", {206640, top, 22490}, kWeight));
+    band.add(total("ppDBCalc10", "DIVERGENCIA_UN", {242888, top, 11642}, kUnits));
+    band.add(total("ppDBCalc9", "DIVERGENCIA_KG", {258763, top, 21431}, kWeight, true));
+    band.add(rule("ppLine6", 5556));
+}
+
+void buildPageFooter(Band &band)
+{
+    band.name = QStringLiteral("ppFooterBand2");
+    band.height = 5027;
+    const Micron top = 529;
+    const ReportFont font = arial(9);
+    Line thin = rule("ppLine7", 0);
+    thin.weight = 0.25;
+    band.add(thin);
+    band.add(label("ppLabel28", "VELDRANE Software", {0, top, 29422}, font));
+    band.add(label("ppLabel1", "Usuário:", {73290, top, 14817}, font, Qt::AlignRight));
+    band.add(field("ppDBText1", "USUARIO", {88371, top, 0}, font, {}, Qt::AlignLeft, true));
+    band.add(label("ppLabel29", "Emissão:", {224103, top, 14023}, font));
+
+    SystemVariable printDate;
+    printDate.name = QStringLiteral("ppSystemVariable5");
+    printDate.kind = SystemVariableKind::PrintDate;
+    printDate.left = 239448;
+    printDate.top = top;
+    printDate.width = 16404;
+    printDate.font = font;
+    band.add(printDate);
+
+    band.add(label("ppLabel30", "Página:", {264584, top, 10837}, font));
+    SystemVariable pageNo;
+    pageNo.name = QStringLiteral("ppSystemVariable6");
+    pageNo.kind = SystemVariableKind::PageNumber;
+    pageNo.left = 280723;
+    pageNo.top = top;
+    pageNo.width = 1852;
+    pageNo.font = font;
+    pageNo.alignment = Qt::AlignRight;
+    band.add(pageNo);
+}
+
+// The labels read for one product, six to a row between two rules.
+std::shared_ptr<Report> buildLabelList(const Report &main, DataSource *caixas)
+{
+    auto child = std::make_shared<Report>();
+    child->name = QStringLiteral("subRelatorioCaixas");
+    child->page = main.page;
+    child->pipeline = caixas;
+    child->columns.count = 6;
+    child->columns.starts = {6350, 39246, 72141, 105037, 137932, 170828};
+    child->columns.width = 32896;
+
+    child->title.name = QStringLiteral("ppTitleBand1");
+    child->title.height = 529;
+    child->title.add(rule("ppLine8", 0));
+
+    Band &detail = child->detail;
+    detail.name = QStringLiteral("ppDetailBand1");
+    detail.height = 3704;
+    const ReportFont font = arial(7);
+    detail.add(field("ppDBText9", "NUMERO_CAIXA", {529, 0, 19579}, font));
+    detail.add(field("ppDBText10", "PESO", {20638, 0, 11113}, font, QStringLiteral("#,0.00"), Qt::AlignRight));
+    Line cellEdge;
+    cellEdge.name = QStringLiteral("ppLine4");
+    cellEdge.left = 32279;
+    cellEdge.top = 0;
+    cellEdge.width = 0;
+    cellEdge.height = 3704;
+    cellEdge.position = LinePosition::Left;
+    detail.add(cellEdge);
+
+    child->columnHeader.name = QStringLiteral("ppColumnHeaderBand1");
+    child->columnFooter.name = QStringLiteral("ppColumnFooterBand1");
+    child->summary.name = QStringLiteral("ppSummaryBand2");
+    child->summary.height = 2646;
+    child->summary.add(rule("ppLine9", 0));
+    return child;
+}
+
+} // namespace
+
+void buildRSumarioInventarioFisicoLayout(Report &report, DataSource *relatorio, DataSource *caixas)
+{
+    report.name = QStringLiteral("ppReport");
+    report.documentName = QStringLiteral("Report");
+    report.deviceType = DeviceType::Screen;
+    report.allowPrintToFile = true;
+    report.showPrintDialog = true;
+    report.textFileName = Report::defaultFileName();
+    report.pipeline = relatorio;
+
+    PageSetup &page = report.page;
+    page.paperName = QStringLiteral("A4");
+    page.orientation = Orientation::Landscape;
+    page.paperWidth = 296863;
+    page.paperHeight = 210079;
+    page.marginLeft = 6350;
+    page.marginRight = 6350;
+    page.marginTop = 6350;
+    page.marginBottom = 8890;
+
+    buildPageHeader(report.pageHeader);
+    buildDetail(report.detail);
+    buildSummary(report.summary);
+    buildPageFooter(report.pageFooter);
+
+    Group group;
+    group.name = QStringLiteral("ppGroup1");
+    group.breakField = QStringLiteral("ID_INVENTARIO_PRODUTO");
+    group.keepTogether = true;
+    group.header.name = QStringLiteral("ppGroupHeaderBand1");
+    group.header.height = 0;
+    group.footer.name = QStringLiteral("RodapeProduto");
+    group.footer.height = 3969;
+    group.footer.stretch = true;
+
+    SubReport labels;
+    labels.name = QStringLiteral("subRelatorioCaixas");
+    labels.left = 0;
+    labels.top = 265;
+    labels.width = kPrintableWidth;
+    labels.height = 3704;
+    labels.report = buildLabelList(report, caixas);
+    group.footer.add(labels);
+    report.groups = {group};
+}

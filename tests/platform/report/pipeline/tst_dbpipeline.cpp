@@ -1,0 +1,228 @@
+#include "dbpipeline.h"
+
+#include "layout/layoutengine.h"
+#include "model/report.h"
+#include "model/tabledatasource.h"
+
+#include "korax/db/database.h"
+#include "korax/db/datasource.h"
+#include "korax/db/query.h"
+#include "korax/server/init.h"
+#include "korax/server/session.h"
+#include "korax/server/settings.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace korax;
+using report::DBPipeline;
+using report::FieldKind;
+
+namespace {
+
+const QString kAlias = QStringLiteral("Pipeline_Base");
+
+// A server with six inventories: ids 1..6, a stock base date on the even ones only.
+class PipelineTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        const std::string dir = s_dir->filePath("server").toStdString();
+        server::InitOptions options;
+        options.dataDir = dir;
+        options.user = "tester";
+        options.password = "tester-pw";
+        options.rolePassword = "role-pw";
+        server::initServer(options);
+        auto session = server::Session::login(dir, "tester", "tester-pw");
+        server::executeSql(*session, "insert into korax_mat.almoxarifado values (1, 'Câmara 1')");
+        for (int id = 1; id <= 6; ++id) {
+            auto insert = session->prepare("insert into korax_pcp.inventario (id_inventario, data,"
+                                           " data_base_estoque, situacao, codigo_almoxarifado)"
+                                           " values (:id, :data, :base, :situacao, 1)");
+            insert->bind("id", server::Value::integer(id));
+            insert->bind("data", server::Value::date(server::dayCount(2026, 3, id, 8, 30)));
+            insert->bind("base", id % 2 == 0 ? server::Value::date(server::dayCount(2026, 2, 28))
+                                             : server::Value::null());
+            insert->bind("situacao", server::Value::integer(id % 3));
+            insert->execute();
+        }
+        s_database = new db::Database;
+        s_database->setDatabaseName(kAlias);
+        s_database->setParams({"SERVER NAME=" + QString::fromStdString(dir), "USER NAME=tester",
+                               "PASSWORD=tester-pw"});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_database;
+        delete s_dir;
+    }
+
+protected:
+    void SetUp() override
+    {
+        m_query.setDatabaseName(kAlias);
+        m_query.setSql({"select id_inventario, data, data_base_estoque, situacao,",
+                        "decode(situacao, 0, 'Pendente', 1, 'Iniciado', 2, 'Finalizado') descricao",
+                        "from korax_pcp.inventario order by id_inventario"});
+        m_source.setDataSet(&m_query);
+        m_pipeline.setDataSource(&m_source);
+    }
+
+    db::Query m_query;
+    db::DataSource m_source;
+    DBPipeline m_pipeline;
+
+    static QTemporaryDir *s_dir;
+    static db::Database *s_database;
+};
+
+QTemporaryDir *PipelineTest::s_dir = nullptr;
+db::Database *PipelineTest::s_database = nullptr;
+
+} // namespace
+
+TEST_F(PipelineTest, AClosedQueryIsAtItsEndAndStaysClosed)
+{
+    for (DBPipeline *pipeline : {&m_pipeline, new DBPipeline}) {
+        EXPECT_FALSE(pipeline->isActive());
+        pipeline->first();
+        pipeline->next();
+        pipeline->moveTo(2);
+        EXPECT_TRUE(pipeline->eof());
+        EXPECT_EQ(pipeline->recordNo(), 0);
+        EXPECT_FALSE(pipeline->hasField("ID_INVENTARIO"));
+        EXPECT_THROW(pipeline->value("ID_INVENTARIO"), std::out_of_range);
+        if (pipeline != &m_pipeline)
+            delete pipeline;
+    }
+    EXPECT_FALSE(m_query.isActive()) << "the pipeline never opens its query";
+}
+
+TEST_F(PipelineTest, ReadsEveryRecordByFieldNameWithItsKind)
+{
+    m_query.open();
+    ASSERT_TRUE(m_pipeline.isActive());
+    EXPECT_EQ(m_pipeline.fieldKind("ID_INVENTARIO"), FieldKind::Number);
+    EXPECT_EQ(m_pipeline.fieldKind("data"), FieldKind::DateTime);
+    EXPECT_EQ(m_pipeline.fieldKind("Data_Base_Estoque"), FieldKind::DateTime);
+    EXPECT_EQ(m_pipeline.fieldKind("DESCRICAO"), FieldKind::Text);
+    EXPECT_THROW(m_pipeline.fieldKind("NO_SUCH_FIELD"), std::out_of_range);
+
+    m_pipeline.first();
+    QList<int> ids;
+    QList<int> records;
+    while (!m_pipeline.eof()) {
+        const int id = m_pipeline.value("id_inventario").toInt();
+        ids << id;
+        records << m_pipeline.recordNo();
+        EXPECT_DOUBLE_EQ(m_pipeline.value("DATA").toDouble(), server::dayCount(2026, 3, id, 8, 30));
+        EXPECT_EQ(m_pipeline.value("DATA_BASE_ESTOQUE").isNull(), id % 2 == 1) << id;
+        const char *states[] = {"Pendente", "Iniciado", "Finalizado"};
+        EXPECT_EQ(m_pipeline.value("DESCRICAO").toString(), states[id % 3]);
+        m_pipeline.next();
+    }
+    EXPECT_EQ(ids, QList<int>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(records, QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(m_pipeline.recordNo(), 6) << "one past the last record";
+    EXPECT_TRUE(m_pipeline.value("ID_INVENTARIO").isNull()) << "nothing is read past the end";
+
+    m_query.close();
+    EXPECT_TRUE(m_pipeline.eof());
+    EXPECT_FALSE(m_pipeline.isActive());
+}
+
+TEST_F(PipelineTest, MovesBackToRecordsSeenBeforeAndForwardAgain)
+{
+    m_query.open();
+    m_pipeline.first();
+    while (!m_pipeline.eof())
+        m_pipeline.next();
+
+    // From the end, from the middle, to the first and forward again.
+    for (int target : {5, 2, 0, 4, 1, 5, 3}) {
+        m_pipeline.moveTo(target);
+        EXPECT_FALSE(m_pipeline.eof()) << target;
+        EXPECT_EQ(m_pipeline.recordNo(), target);
+        EXPECT_EQ(m_pipeline.value("ID_INVENTARIO").toInt(), target + 1);
+    }
+    m_pipeline.moveTo(6);
+    EXPECT_TRUE(m_pipeline.eof());
+    m_pipeline.moveTo(5);
+    EXPECT_EQ(m_pipeline.value("ID_INVENTARIO").toInt(), 6);
+    m_pipeline.next();
+    EXPECT_TRUE(m_pipeline.eof());
+}
+
+// The engine goes back a record at each group end and to a group's start when the group
+// must move to the next page: the pages come out as from the same rows held in memory.
+TEST_F(PipelineTest, AGroupedReportComesOutAsFromRowsInMemory)
+{
+    auto makeReport = [](report::DataSource *data) {
+        report::Report r;
+        r.pipeline = data;
+        r.page.paperHeight = 60000; // a few lines a page, so groups move to the next page
+        r.pageHeader.height = 5000;
+        r.pageHeader.add(report::DBText{{{"hdr", 0, 0, 40000, 4000}}, "DESCRICAO", {}});
+        r.detail.height = 9000;
+        r.detail.add(report::DBText{{{"id", 0, 0, 20000, 4000}}, "ID_INVENTARIO", "#,0"});
+        r.detail.add(report::DBText{{{"base", 30000, 0, 30000, 4000}}, "DATA_BASE_ESTOQUE", "dd/mm/yyyy"});
+        report::Group group;
+        group.name = "g";
+        group.breakField = "SITUACAO";
+        group.keepTogether = true;
+        group.footer.height = 6000;
+        group.footer.add(report::DBCalc{{{"sum", 0, 0, 20000, 4000}}, "ID_INVENTARIO"});
+        r.groups.push_back(group);
+        return r;
+    };
+    m_query.setSql({"select id_inventario, data_base_estoque, situacao,",
+                    "decode(situacao, 0, 'Pendente', 1, 'Iniciado', 2, 'Finalizado') descricao",
+                    "from korax_pcp.inventario order by situacao, id_inventario"});
+    m_query.open();
+
+    report::TableDataSource table({{"ID_INVENTARIO", FieldKind::Number},
+                                   {"DATA_BASE_ESTOQUE", FieldKind::DateTime},
+                                   {"SITUACAO", FieldKind::Number},
+                                   {"DESCRICAO", FieldKind::Text}});
+    for (m_query.first(); !m_query.eof(); m_query.next()) {
+        QVariantList row;
+        for (const QString &name : {"ID_INVENTARIO", "DATA_BASE_ESTOQUE", "SITUACAO", "DESCRICAO"})
+            row << m_query.fieldByName(name).value();
+        table.addRow(row);
+    }
+    m_query.close();
+    m_query.open();
+
+    report::Report fromQuery = makeReport(&m_pipeline);
+    report::Report fromTable = makeReport(&table);
+    report::LayoutEngine queryEngine(fromQuery);
+    report::LayoutEngine tableEngine(fromTable);
+    ASSERT_EQ(queryEngine.pageCount(), tableEngine.pageCount());
+    ASSERT_GT(queryEngine.pageCount(), 2);
+    int texts = 0;
+    for (int number = 1; number <= tableEngine.pageCount(); ++number) {
+        const auto expected = tableEngine.page(number)->texts();
+        const auto actual = queryEngine.page(number)->texts();
+        ASSERT_EQ(actual.size(), expected.size()) << "page " << number;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(actual[i]->elementName, expected[i]->elementName);
+            EXPECT_EQ(actual[i]->text, expected[i]->text);
+            EXPECT_EQ(actual[i]->rect, expected[i]->rect);
+            ++texts;
+        }
+    }
+    EXPECT_GT(texts, 12);
+    // Totals run over every record printed so far: 3+6, then +1+4, then +2+5.
+    QStringList sums;
+    for (int number = 1; number <= queryEngine.pageCount(); ++number) {
+        for (const auto *text : queryEngine.page(number)->texts("sum"))
+            sums << text->text;
+    }
+    EXPECT_EQ(sums, QStringList({"9", "14", "21"}));
+}

@@ -1,0 +1,278 @@
+#include "reportwindowtest.h"
+#include "summaryfixture.h"
+
+#include "C_PesquisaGlobal5.h"
+#include "U_Preview.h"
+#include "U_RSumarioInventarioFisico.h"
+#include "datagrid.h"
+#include "formatting.h"
+#include "layout/layoutengine.h"
+#include "layout/page.h"
+#include "viewer/reportviewer.h"
+
+#include "korax/db/query.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QTest>
+#include <QToolButton>
+
+using namespace summaryfixture;
+
+namespace {
+
+QString expectedDate(int inventory)
+{
+    for (const Inventory &i : inventories()) {
+        if (i.id == inventory)
+            return korax::format::dateTimeToString(i.data);
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(ReportWindowTest, TheWindowHasItsControlsAndClosedQueries)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    EXPECT_EQ(w->windowTitle(), QString("Relatório - Sumário de Inventário"));
+    EXPECT_EQ(w->size(), QSize(531, 196));
+
+    struct Control
+    {
+        QWidget *widget;
+        QRect geometry;
+        QString caption;
+    };
+    const std::vector<Control> controls = {
+        {w->edtInventario(), {126, 69, 88, 21}, ""},
+        {w->bPsqInventario(), {215, 69, 20, 20}, ""},
+        {w->lbl1(), {64, 97, 60, 13}, "Almoxarifado"},
+        {w->lbl2(), {101, 116, 23, 13}, "Data"},
+        {w->cbCaixas(), {126, 141, 214, 17}, "Exibir detalhes das etiquetas lidas"},
+    };
+    for (const Control &c : controls) {
+        EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
+        if (auto *label = qobject_cast<QLabel *>(c.widget))
+            EXPECT_EQ(label->text(), c.caption);
+        if (auto *box = qobject_cast<QCheckBox *>(c.widget))
+            EXPECT_EQ(box->text(), c.caption);
+    }
+    EXPECT_EQ(w->Label1()->text(), QString("Inventário"));
+    EXPECT_EQ(w->Label1()->pos(), QPoint(75, 74));
+    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("Almoxarifado"));
+    EXPECT_EQ(w->lblAlmoxarifado()->pos(), QPoint(129, 97));
+    EXPECT_EQ(w->lblData()->text(), QString("Data"));
+    EXPECT_TRUE(w->lblData()->font().bold());
+    EXPECT_FALSE(w->cbCaixas()->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), w->edtInventario()) << "the edit has the focus at start";
+    EXPECT_FALSE(w->bPsqInventario()->icon().isNull());
+
+    for (korax::db::Query *query : {w->Q_Inventario, w->Q_Relatorio, w->Q_Caixas}) {
+        EXPECT_FALSE(query->isActive()) << query->objectName().toStdString();
+        EXPECT_EQ(query->databaseName(), QString("Data_Base"));
+    }
+    EXPECT_EQ(w->Q_Inventario->sql().size(), 8);
+    EXPECT_EQ(w->Q_Relatorio->sql().size(), 78);
+    EXPECT_EQ(w->Q_Relatorio->sql().last(), QString("ORDER BY Z.DESCRICAO"));
+    EXPECT_EQ(w->Q_Caixas->sql().size(), 12);
+    EXPECT_EQ(w->Q_Caixas->sql().first(), QString("SELECT /*PRG #8266*/"));
+    EXPECT_EQ(w->Q_Relatorio->paramCount(), 1) << "both places share the one inventory number";
+}
+
+TEST_F(ReportWindowTest, TheEditTakesDigitsAndBackspaceOnly)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "1a2 b-3,.x");
+    EXPECT_EQ(w->edtInventario()->text(), QString("123"));
+    QTest::keyClick(w->edtInventario(), Qt::Key_Backspace);
+    EXPECT_EQ(w->edtInventario()->text(), QString("12"));
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+TEST_F(ReportWindowTest, EnterMovesToTheCheckBoxAndLooksTheInventoryUp)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "10");
+    QTest::keyClick(w->edtInventario(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->cbCaixas());
+    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("1 - Câmara Fria 1"));
+    EXPECT_EQ(w->lblData()->text(), expectedDate(10));
+    EXPECT_EQ(w->lblData()->text(), QString("02/03/2026 08:00:00"));
+    EXPECT_TRUE(w->Q_Inventario->isActive()) << "the header query stays open";
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+TEST_F(ReportWindowTest, LeavingTheEditEmptyLooksUpInventoryZero)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "20");
+    QTest::keyClick(w->edtInventario(), Qt::Key_Tab);
+    ASSERT_EQ(w->lblAlmoxarifado()->text(), QString("1 - Câmara Fria 1"));
+
+    focus(w->edtInventario());
+    w->edtInventario()->clear();
+    QTest::keyClicks(w->edtInventario(), "  ");
+    QTest::keyClick(w->edtInventario(), Qt::Key_Tab);
+    EXPECT_EQ(w->edtInventario()->text(), QString("0"));
+    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString());
+    EXPECT_EQ(w->lblData()->text(), QString());
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+TEST_F(ReportWindowTest, TextThatIsNoNumberFailsAndLeavesTheQueryClosed)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    w->edtInventario()->setText("12abc"); // pasted: the key filter never saw it
+    QTest::keyClick(w->edtInventario(), Qt::Key_Tab);
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.first().contains("12abc")) << m_errors.first().toStdString();
+    EXPECT_FALSE(w->Q_Inventario->isActive());
+}
+
+// F3 and the search button open the inventory list; what the user picks comes back into
+// the edit and is looked up at once, cancelling changes nothing.
+TEST_F(ReportWindowTest, TheInventoryListFillsTheEditOrChangesNothing)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "7");
+
+    QStringList seenColumns;
+    whenModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 *dialog) {
+        for (int i = 0; i < dialog->Query->fieldCount(); ++i)
+            seenColumns << dialog->Query->field(i).fieldName();
+        QTest::mouseClick(dialog->B_Cancela, Qt::LeftButton);
+    });
+    QTest::keyClick(w->edtInventario(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(seenColumns, QStringList({"Data", "Código Inventário", "Código Almoxarifado"}));
+    EXPECT_EQ(w->edtInventario()->text(), QString("7"));
+    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("Almoxarifado"));
+
+    // Newest first: inventory 20, then 10. Down to the second row, then OK.
+    whenModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 *dialog) {
+        dialog->DBGrid1->setFocus();
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Down);
+        QTest::mouseClick(dialog->B_OK, Qt::LeftButton);
+    });
+    QTest::mouseClick(w->bPsqInventario(), Qt::LeftButton);
+    EXPECT_EQ(w->edtInventario()->text(), QString("10"));
+    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("1 - Câmara Fria 1"));
+    EXPECT_EQ(w->lblData()->text(), expectedDate(10));
+
+    whenModal<TF_PesquisaGlobal5>([&](TF_PesquisaGlobal5 *dialog) {
+        QTest::mouseClick(dialog->B_OK, Qt::LeftButton);
+    });
+    QTest::keyClick(w->edtInventario(), Qt::Key_F3);
+    EXPECT_EQ(w->edtInventario()->text(), QString("20"));
+    EXPECT_EQ(w->lblData()->text(), expectedDate(20));
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+// The base takes the focus off the edit before the report runs: an empty edit becomes "0"
+// and the report runs for inventory 0, with no product lines and no warning.
+TEST_F(ReportWindowTest, AToolbarClickWithTheEmptyEditFocusedRunsInventoryZero)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+
+    int pages = -1;
+    int productLines = -1;
+    whenModal<TF_Preview>([&](TF_Preview *preview) {
+        korax::report::LayoutEngine *engine = preview->ppViewer1()->engine();
+        pages = engine->pageCount();
+        productLines = int(engine->page(1)->texts("ppDBText6").size());
+        QTest::mouseClick(preview->B_Sair(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->B_Visualiza(), Qt::LeftButton);
+
+    EXPECT_EQ(w->edtInventario()->text(), QString("0"));
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(productLines, 0);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+    EXPECT_FALSE(w->Q_Relatorio->isActive()) << "closed when the preview closes";
+    EXPECT_TRUE(w->Q_Caixas->isActive());
+    flushDeferredDeletes();
+    EXPECT_TRUE(F_Preview.isNull()) << "the preview window is released";
+}
+
+TEST_F(ReportWindowTest, AnEmptyEditOutsideTheFocusIsRefusedWithAWarning)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->cbCaixas());
+    w->edtInventario()->clear(); // leaving it made it "0"; emptied again from outside
+    bool previewShown = false;
+    whenModal<TF_Preview>([&](TF_Preview *preview) {
+        previewShown = true;
+        preview->close();
+    });
+    QTest::mouseClick(w->B_Visualiza(), Qt::LeftButton);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, QString("Informe o inventário para poder continuar!"));
+    EXPECT_EQ(m_boxes[0].caption, QString(".:: Advertência ::."));
+    EXPECT_EQ(m_boxes[0].icon, korax::ui::MessageIcon::Warning);
+    EXPECT_EQ(m_boxes[0].buttons, korax::ui::MessageButtons::Ok);
+    EXPECT_TRUE(m_errors.isEmpty()) << "a silent stop: " << m_errors.join("\n").toStdString();
+    EXPECT_FALSE(w->Q_Relatorio->isActive());
+    EXPECT_FALSE(previewShown);
+}
+
+// "&Imprime" goes through the engine's print dialog, which offers printing to a file; the
+// report's data stays open afterwards.
+TEST_F(ReportWindowTest, PrintingGoesThroughThePrintDialog)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "20");
+    QString title;
+    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+        title = dialog->windowTitle();
+        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        dialog->reject();
+    });
+    QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
+    EXPECT_EQ(title, QString("Imprimir"));
+    EXPECT_EQ(w->ppReport.deviceType, korax::report::DeviceType::Printer);
+    EXPECT_TRUE(w->Q_Relatorio->isActive());
+    EXPECT_TRUE(w->Q_Caixas->isActive());
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+// A report that fails while the preview lays it out still releases the preview and closes
+// the report's query.
+TEST_F(ReportWindowTest, APreviewThatFailsIsReleasedAndClosesTheReportQuery)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "10");
+    w->ppReport.beforePrint = [] { throw std::runtime_error("report start failed"); };
+    whenModal<TF_Preview>([&](TF_Preview *preview) { QTest::mouseClick(preview->B_Sair(), Qt::LeftButton); });
+    QTest::mouseClick(w->B_Visualiza(), Qt::LeftButton);
+    cancelModalActions();
+    ASSERT_FALSE(m_errors.isEmpty());
+    EXPECT_TRUE(m_errors.join("\n").contains("report start failed")) << m_errors.join("\n").toStdString();
+    EXPECT_FALSE(w->Q_Relatorio->isActive());
+    flushDeferredDeletes();
+    EXPECT_TRUE(F_Preview.isNull());
+
+    // The guard is clear again: the next run works.
+    w->ppReport.beforePrint = [] {};
+    m_errors.clear();
+    int pages = 0;
+    whenModal<TF_Preview>([&](TF_Preview *preview) {
+        pages = preview->ppViewer1()->engine()->pageCount();
+        QTest::mouseClick(preview->B_Sair(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->B_Visualiza(), Qt::LeftButton);
+    EXPECT_EQ(pages, 2);
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}

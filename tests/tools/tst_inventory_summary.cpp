@@ -1,0 +1,145 @@
+#include "summaryfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QTemporaryDir *s_dir = nullptr;
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class InventorySummaryTest : public ::testing::Test
+{
+public:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        ASSERT_TRUE(s_dir->isValid());
+        summaryfixture::createServer(dataDir());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString dataDir() { return s_dir->filePath("server"); }
+
+protected:
+    static Result run(const QStringList &arguments, const QString &rolePassword = summaryfixture::kRolePassword)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("KORAX_DECIMAL_SEPARATOR", ",");
+        environment.insert("KORAX_THOUSAND_SEPARATOR", ".");
+        environment.remove("KORAX_PASSWORD");
+        if (rolePassword.isNull())
+            environment.remove("KORAX_ROLE_PASSWORD");
+        else
+            environment.insert("KORAX_ROLE_PASSWORD", rolePassword);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(s_dir->path());
+        process.start(qEnvironmentVariable("KORAX_BINARY_DIR") + "/bin/inventory-summary", arguments);
+        if (!process.waitForFinished(240000))
+            return {};
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static QStringList arguments(const QString &inventory, const QString &pdf,
+                                 const QString &password = summaryfixture::kPassword)
+    {
+        return {"--data", dataDir(), "--user", summaryfixture::kUser, "--password", password,
+                "--inventory", inventory, "--pdf", pdf};
+    }
+
+    static QString pdfText(const QString &file)
+    {
+        QProcess process;
+        process.start("pdftotext", {"-layout", file, "-"});
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+};
+
+} // namespace
+
+TEST_F(InventorySummaryTest, WritesTheSummaryWithItsLabelsAsAPdfFile)
+{
+    const QString pdf = s_dir->filePath("inventario-10.pdf");
+    const Result result = run(arguments("10", pdf) << "--labels");
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const QString text = pdfText(pdf);
+    for (const char *expected : {"Sumário de Inventário", "Inventário:", "Data Base:", "01/03/2026",
+                                 "1 - Câmara Fria 1", "Finalizado", "Corte 01", "Corte 40", "-1.234,50",
+                                 "1.500,00", "VELDRANE Software", "PLANT", "Etiquetas Lidas"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    }
+    // The labels of "Corte 01" are listed.
+    for (const summaryfixture::ProductLine &line : summaryfixture::expectedLines(10)) {
+        if (line.descricao == "Corte 01") {
+            for (const QString &caixa : line.caixas)
+                EXPECT_TRUE(text.contains(caixa)) << caixa.toStdString();
+        }
+    }
+    EXPECT_FALSE(result.out.contains(summaryfixture::kPassword));
+}
+
+TEST_F(InventorySummaryTest, WithoutLabelsNoBoxNumberIsPrinted)
+{
+    const QString pdf = s_dir->filePath("inventario-20.pdf");
+    const Result result = run(arguments("20", pdf));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Iniciado"));
+    EXPECT_FALSE(text.contains("Data Base:"));
+    for (const summaryfixture::ProductLine &line : summaryfixture::expectedLines(20)) {
+        EXPECT_TRUE(text.contains(line.descricao));
+        for (const QString &caixa : line.caixas)
+            EXPECT_FALSE(text.contains(caixa)) << caixa.toStdString();
+    }
+}
+
+TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndExitWithOne)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList arguments;
+        QString rolePassword;
+        QString message;
+    };
+    const QString pdf = s_dir->filePath("never.pdf");
+    const std::vector<Case> cases = {
+        {"unknown inventory", arguments("99", pdf), summaryfixture::kRolePassword, "inventory 99 does not exist"},
+        {"wrong password", arguments("10", pdf, "not-the-password"), summaryfixture::kRolePassword, "ORA-01017"},
+        {"wrong role password", arguments("10", pdf), "wrong-role", "ORA-01979"},
+        {"no role password", arguments("10", pdf), QString(), "KORAX_ROLE_PASSWORD"},
+        {"unwritable path", arguments("10", s_dir->filePath("no-such-dir/x.pdf")), summaryfixture::kRolePassword,
+         "cannot write the PDF file"},
+        {"inventory not a number", arguments("1O", pdf), summaryfixture::kRolePassword, "--inventory"},
+        {"no data directory", QStringList(arguments("10", pdf)).replaceInStrings(dataDir(), dataDir() + "-x"),
+         summaryfixture::kRolePassword, "no server data directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result result = run(c.arguments, c.rolePassword);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("not-the-password")) << "no password in messages";
+        EXPECT_FALSE(result.err.contains("wrong-role"));
+    }
+    EXPECT_FALSE(QFile::exists(pdf)) << "nothing written on failure";
+}

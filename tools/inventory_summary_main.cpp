@@ -1,0 +1,43 @@
+// inventory-summary: prints the physical inventory summary of one inventory into a PDF file,
+// for batch printing on machines without a display.
+
+#include "summaryoptions.h"
+#include "summaryrun.h"
+
+#include "application.h"
+
+#include <QApplication>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+int main(int argc, char **argv)
+{
+    // No display is needed: the report is drawn straight into the file.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication qtApplication(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        std::fputs(qPrintable(SummaryOptions::usage()), stdout);
+        return 0;
+    }
+
+    try {
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const SummaryOptions options = SummaryOptions::parse(arguments,
+                                                             environment.value(QStringLiteral("KORAX_PASSWORD")),
+                                                             environment.value(QStringLiteral("KORAX_ROLE_PASSWORD")));
+        korax::ui::Application application;
+        writeInventorySummary(options);
+        std::printf("inventory-summary: wrote %s\n", qPrintable(options.pdfFile));
+        return 0;
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "inventory-summary: %s\n%s", error.what(), qPrintable(SummaryOptions::usage()));
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "inventory-summary: %s\n", error.what());
+    }
+    return 1;
+}

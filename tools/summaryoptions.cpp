@@ -1,0 +1,70 @@
+#include "summaryoptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString SummaryOptions::usage()
+{
+    return QStringLiteral(
+        "usage: inventory-summary --data DIR --user U [--password P] --inventory N --pdf FILE [--labels]\n"
+        "  Writes the physical inventory summary of inventory N as a PDF file.\n"
+        "  --labels        list the labels read under each product\n"
+        "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
+        "  password is read from KORAX_PASSWORD.\n");
+}
+
+SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString &environmentPassword,
+                                     const QString &environmentRolePassword)
+{
+    SummaryOptions options;
+    QString inventory;
+    bool passwordGiven = false;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--labels")) {
+            options.labels = true;
+            continue;
+        }
+        QString *target = nullptr;
+        if (argument == QLatin1String("--data"))
+            target = &options.dataDir;
+        else if (argument == QLatin1String("--user"))
+            target = &options.user;
+        else if (argument == QLatin1String("--password"))
+            target = &options.password, passwordGiven = true;
+        else if (argument == QLatin1String("--inventory"))
+            target = &inventory;
+        else if (argument == QLatin1String("--pdf"))
+            target = &options.pdfFile;
+        else
+            throw UsageError("unknown argument: " + argument.toStdString());
+        if (i + 1 >= arguments.size())
+            throw UsageError(argument.toStdString() + " needs a value");
+        *target = arguments[++i];
+    }
+    if (!passwordGiven)
+        options.password = environmentPassword;
+    options.rolePassword = environmentRolePassword;
+
+    if (options.dataDir.isEmpty())
+        throw UsageError("--data DIR is required");
+    if (!QFileInfo(options.dataDir).isDir())
+        throw UsageError("no server data directory at " + options.dataDir.toStdString());
+    if (options.user.isEmpty())
+        throw UsageError("--user U is required");
+    if (options.password.isEmpty())
+        throw UsageError("no password: give --password or set KORAX_PASSWORD");
+    if (options.rolePassword.isEmpty())
+        throw UsageError("no role password: set KORAX_ROLE_PASSWORD");
+    if (options.pdfFile.isEmpty())
+        throw UsageError("--pdf FILE is required");
+    if (inventory.isEmpty())
+        throw UsageError("--inventory N is required");
+    bool ok = false;
+    const qlonglong number = inventory.toLongLong(&ok);
+    if (!ok || number < 0)
+        throw UsageError("--inventory needs an inventory number, not '" + inventory.toStdString() + "'");
+    options.inventory = double(number);
+    options.dataDir = QDir(options.dataDir).absolutePath();
+    return options;
+}

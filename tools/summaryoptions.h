@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+
+// A command line that cannot be used; what() tells the user why.
+class UsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What one run of inventory-summary prints, and where.
+struct SummaryOptions
+{
+    QString dataDir;
+    QString user;
+    QString password;
+    QString rolePassword;
+    double inventory = 0;
+    QString pdfFile;
+    bool labels = false;
+
+    // arguments without the program name. The role password comes only from the
+    // environment (KORAX_ROLE_PASSWORD); the user's password from --password or, to keep
+    // it out of the process list, from KORAX_PASSWORD. Throws UsageError.
+    static SummaryOptions parse(const QStringList &arguments, const QString &environmentPassword,
+                                const QString &environmentRolePassword);
+    static QString usage();
+};
