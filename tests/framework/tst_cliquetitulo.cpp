@@ -127,7 +127,8 @@ TEST_F(BaseWindowTest, aFailingReopenKeepsTheClauseLeavesTheQueryClosedAndReport
     showActive(&window);
     window.clickTitle(1);
     ASSERT_EQ(m_errors.size(), 1);
-    EXPECT_EQ(window.query->sql(), sql + QStringList{kWhere, kOrder, QStringLiteral("ORDER BY \"PESO\"")});
+    const QStringList expected = sql + QStringList{kWhere, kOrder, QStringLiteral("ORDER BY \"PESO\"")};
+    EXPECT_EQ(window.query->sql(), expected);
     EXPECT_FALSE(window.query->isActive());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(window.grid->columnCount(), 0);

@@ -149,6 +149,7 @@ TEST(ModuleLibraryTest, DrivesTheBuiltModuleThroughItsEntryPoints)
         ModuleLibrary module(QStringLiteral(KORAX_MODULE_LIBRARY));
         module.dbSync(session.handle());
         EXPECT_TRUE(rowsOf(QStringLiteral("select name from korax.korax_session")).isEmpty());
+        // The report window, or the box saying it is missing; either way the call returns.
         module.openReport(true);
         EXPECT_EQ(boxes.texts().size(), 1);
         module.libExit();

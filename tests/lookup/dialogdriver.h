@@ -2,7 +2,7 @@
 
 #include <QString>
 #include <QVariant>
-#include <QtTest/qtestkeyboard.h>
+#include <QtCore/qnamespace.h>
 
 class QWidget;
 

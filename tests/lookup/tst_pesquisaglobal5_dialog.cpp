@@ -117,8 +117,9 @@ TEST_P(PesquisaGlobal5Keys, TheFocusedControlDecidesWhatTheKeyDoes)
     EXPECT_EQ(searched, c.searched);
     EXPECT_EQ(stillOpen, c.stillOpen);
     EXPECT_EQ(result.isNull() ? 0 : result.toInt(), c.accepted);
-    if (c.stillOpen)
+    if (c.stillOpen) {
         EXPECT_EQ(focusAfter.toStdString(), c.focusAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

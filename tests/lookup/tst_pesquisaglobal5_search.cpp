@@ -148,8 +148,9 @@ TEST_F(PesquisaGlobal5Search, QuotesAndInjectionAttemptsAreSearchedLiterally)
         EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
         EXPECT_EQ(result.isNull(), c.accepted.isNull());
         EXPECT_EQ(result.toInt(), c.accepted.toInt());
-        if (c.accepted.isNull())
+        if (c.accepted.isNull()) {
             EXPECT_EQ(listed, 0);
+        }
     }
     EXPECT_EQ(countRows("select * from korax_ven.produto"), productCount());
 }

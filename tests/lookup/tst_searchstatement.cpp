@@ -105,8 +105,9 @@ TEST(StatementLines, MarkerTextTypedInTheValueLeavesTheStatementSound)
     EXPECT_EQ(lines.filter("ORDER BY \"A\"").size(), 1);
     EXPECT_EQ(lines.last(), "ORDER BY \"A\"");
     for (const QString &line : lines) {
-        if (line.startsWith("/*"))
+        if (line.startsWith("/*")) {
             EXPECT_TRUE(line == kWhereMarker || line == kOrderByMarker) << line.toStdString();
+        }
     }
 }
 

@@ -13,9 +13,14 @@ BoxCatcher::BoxCatcher()
 
 void BoxCatcher::answer()
 {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !box->isVisible())
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
         return;
-    m_texts.append(box->text());
-    QTest::keyClick(box, Qt::Key_Return);
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        m_texts.append(box->text());
+        QTest::keyClick(box, Qt::Key_Return);
+        return;
+    }
+    m_texts.append(QStringLiteral("window: ") + modal->windowTitle());
+    modal->close();
 }

@@ -27,7 +27,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     painter->fillRect(option.rect, colors.background);
     QStyleOptionViewItem cell = option;
-    cell.state &= ~QStyle::State_Selected;
+    // The hook's colours are the whole story: no style highlight or focus wash over them.
+    cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     cell.palette.setColor(QPalette::Text, colors.text);
     cell.palette.setColor(QPalette::WindowText, colors.text);
     cell.backgroundBrush = colors.background;
