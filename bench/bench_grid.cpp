@@ -3,6 +3,7 @@
 // Prints "NAME: VALUE (goal GOAL)"; --quick runs the small size only.
 
 #include "datagrid.h"
+#include "datasetmodel.h"
 
 #include <korax/db/database.h>
 #include <korax/db/datasource.h>
@@ -62,6 +63,36 @@ double openToFirstPaint(int rows)
     return times.front();
 }
 
+// Milliseconds to read every row into the grid (scrolling to the end), against
+// walking the bare dataset over the same rows: reading by blocks must stay linear.
+double readAllRatio(int rows, double &gridMs)
+{
+    korax::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSqlText(generatedRows(rows));
+    QElapsedTimer timer;
+    timer.start();
+    query.open();
+    while (!query.eof())
+        query.next();
+    const double bareMs = double(timer.nsecsElapsed()) / 1e6;
+    query.close();
+
+    korax::db::DataSource source;
+    source.setDataSet(&query);
+    korax::ui::DataGrid grid;
+    grid.setDataSource(&source);
+    timer.restart();
+    query.open();
+    grid.dataModel()->fetchAll();
+    gridMs = double(timer.nsecsElapsed()) / 1e6;
+    if (grid.model()->rowCount() != rows) {
+        std::fprintf(stderr, "bench_grid: read %d of %d rows\n", grid.model()->rowCount(), rows);
+        std::exit(1);
+    }
+    return gridMs / bareMs;
+}
+
 long peakMemoryKb()
 {
     rusage usage{};
@@ -110,6 +141,10 @@ int main(int argc, char **argv)
         const double large = openToFirstPaint(100000);
         std::printf("grid_open_to_first_paint_100000_ms: %.2f (goal <= 200)\n", large);
         std::printf("grid_open_ratio_100000_over_1000: %.2f (goal <= 2)\n", large / small);
+        double gridMs = 0;
+        const double ratio = readAllRatio(100000, gridMs);
+        std::printf("grid_read_all_100000_ms: %.1f (goal <= 3000)\n", gridMs);
+        std::printf("grid_read_all_over_bare_cursor_100000: %.2f (goal <= 3)\n", ratio);
     }
     std::printf("grid_peak_memory_mb: %.1f (goal <= 200)\n", double(peakMemoryKb()) / 1024.0);
     return 0;

@@ -9,9 +9,6 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #endif
-#ifdef KORAX_MODULE_WITH_REPORTS
-#include "U_RSumarioInventarioFisico.h"
-#endif
 
 namespace korax::module {
 namespace {
@@ -43,11 +40,7 @@ void joinModuleParts(SharedInstances &instances, ModuleParts &parts)
                                  [](ui::Application &application) {
                                      return new TDataModule_Library(application.owner());
                                  }));
-#ifdef KORAX_MODULE_WITH_REPORTS
-    parts.openInventorySummary = [](bool modal) { ::Ex_F_RSumarioInventarioFisico(modal); };
-#else
     (void)parts;
-#endif
 }
 
 } // namespace korax::module

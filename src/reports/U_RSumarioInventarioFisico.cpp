@@ -107,11 +107,7 @@ TF_RSumarioInventarioFisico::TF_RSumarioInventarioFisico(QWidget *parent)
     m_ui->edtInventario->setFocus();
 }
 
-TF_RSumarioInventarioFisico::~TF_RSumarioInventarioFisico()
-{
-    // The report's events reach into this window; none may run past its end.
-    ppReport.pipeline = nullptr;
-}
+TF_RSumarioInventarioFisico::~TF_RSumarioInventarioFisico() = default;
 
 korax::db::Query *TF_RSumarioInventarioFisico::newQuery(const char *name, const QString &resource)
 {

@@ -10,9 +10,16 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class QWidget;
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace korax::framework::test {
 

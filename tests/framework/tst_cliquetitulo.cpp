@@ -52,6 +52,11 @@ struct SortCase
     QStringList expected;
 };
 
+void PrintTo(const SortCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CliqueTituloTest : public BaseWindowTest, public ::testing::WithParamInterface<SortCase>
 {
 };

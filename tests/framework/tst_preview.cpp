@@ -4,6 +4,7 @@
 #include "U_Preview.h"
 #include "clickbinding.h"
 #include "contextmenu.h"
+#include "layout/layoutengine.h"
 #include "viewer/reportviewer.h"
 
 #include <QApplication>
@@ -94,6 +95,8 @@ TEST_F(PreviewTest, ThePageFieldKeysScrollAndTurnPages)
     SmallReport small;
     runPreview(small, [&](TF_Preview &p) {
         korax::report::ReportViewer *viewer = p.ppViewer1();
+        // Large enough to scroll both ways in the window.
+        viewer->setZoomPercentage(150);
         const int step = vertical(p)->singleStep();
         ASSERT_GT(step, 0);
         ASSERT_GT(vertical(p)->maximum(), 20 * step) << "the page must be taller than the window";
@@ -111,8 +114,6 @@ TEST_F(PreviewTest, ThePageFieldKeysScrollAndTurnPages)
             EXPECT_EQ(p.NumEdit1()->value(), double(page));
         }
 
-        // Sideways only when the page is wider than the window.
-        viewer->setZoomPercentage(150);
         QScrollBar *horizontal = viewer->horizontalScrollBar();
         ASSERT_GT(horizontal->maximum(), 2 * horizontal->singleStep());
         horizontal->setValue(0);
@@ -214,8 +215,9 @@ TEST_F(PreviewTest, ZoomItemsSetTheViewerAndReturnToThePageField)
             QTest::keyClick(zoom, c.key);
             EXPECT_EQ(zoom->currentText(), QString::fromUtf8(c.item));
             EXPECT_EQ(p.ppViewer1()->zoomMode(), c.mode);
-            if (c.mode == ZoomMode::Percentage)
+            if (c.mode == ZoomMode::Percentage) {
                 EXPECT_EQ(p.ppViewer1()->zoomPercentage(), c.percent);
+            }
             EXPECT_EQ(QApplication::focusWidget(), p.NumEdit1());
         }
     });

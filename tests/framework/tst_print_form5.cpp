@@ -152,6 +152,7 @@ TEST_F(PrintForm5Test, APressWhileTheReportRunsIsDiscarded)
     };
     m_window->show();
     ASSERT_TRUE(waitActive(m_window));
+    m_window->setActiveControl(nullptr); // no exit handler in the runs' log
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_window->log.clear();
@@ -193,6 +194,7 @@ TEST_F(PrintForm5Test, AFailedReportClearsTheGuard)
     };
     m_window->show();
     ASSERT_TRUE(waitActive(m_window));
+    m_window->setActiveControl(nullptr); // no exit handler in the runs' log
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_errors.clear();

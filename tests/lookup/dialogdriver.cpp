@@ -32,7 +32,14 @@ void typeSearch(korax::lookup::WordSearchForm &dialog, const QString &text)
     QApplication::processEvents();
     dialog.Word_Search->selectAll();
     QTest::keyClick(dialog.Word_Search, Qt::Key_Delete);
-    QTest::keyClicks(dialog.Word_Search, text);
+    for (const QChar ch : text) {
+        // Qt's test keyboard knows ASCII only; other letters go as their key and text.
+        if (ch.unicode() < 128)
+            QTest::keyClick(dialog.Word_Search, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, dialog.Word_Search, Qt::Key(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+    }
     EXPECT_EQ(dialog.Word_Search->text(), text);
 }
 

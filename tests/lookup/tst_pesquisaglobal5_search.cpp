@@ -140,6 +140,7 @@ TEST_F(PesquisaGlobal5Search, QuotesAndInjectionAttemptsAreSearchedLiterally)
             if (dialog->isVisible()) {
                 listed = column(*dialog, "DESCRICAO").size();
                 // A later search still works on the statement left behind.
+                choose(*dialog, "DESCRICAO", "Iniciado");
                 typeSearch(*dialog, "pat");
                 press(*dialog, dialog->Word_Search, Qt::Key_Return);
                 EXPECT_EQ(column(*dialog, "DESCRICAO").size(), 2);

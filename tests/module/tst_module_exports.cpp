@@ -81,12 +81,7 @@ TEST_F(ModuleExportsTest, ACycleOfCallsShowsFailuresAndNeverThrowsIntoTheHost)
         EXPECT_TRUE(host.sessionRows().isEmpty());
 
         module.openReport(0, 1);
-#ifdef KORAX_MODULE_HAS_REPORT_WINDOW
-        // Modal: the call returns once the window has been closed.
-        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("window: Relatório - Sumário de Inventário")});
-#else
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The inventory summary report window is not built yet.")});
-#endif
         boxes.clear();
 
         const korax::db::ConnectionHandle foreign = korax::db::HandleTable::open(

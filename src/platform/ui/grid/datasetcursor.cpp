@@ -54,9 +54,20 @@ bool DataSetCursor::readRows(int from, int count, std::vector<Row> &rows)
     const int saved = position();
     const bool savedBof = m_dataSet->bof();
     const bool savedEof = m_dataSet->eof();
+    const QSignalBlocker blocker(m_dataSet);
+    // Put the cursor back as its consumers left it, also when a fetch fails.
+    // (eof with a row means the source is exhausted, so last() fetches
+    // nothing; bof is only ever set on the first row.)
+    const auto restore = [&] {
+        if (savedEof && saved >= 0)
+            m_dataSet->last();
+        else if (saved <= 0 || savedBof)
+            m_dataSet->first();
+        else
+            walkTo(saved);
+    };
     bool more = true;
-    {
-        const QSignalBlocker blocker(m_dataSet);
+    try {
         if (walkTo(from)) {
             for (int i = 0; i < count; ++i) {
                 rows.push_back(currentRow());
@@ -69,16 +80,11 @@ bool DataSetCursor::readRows(int from, int count, std::vector<Row> &rows)
         } else {
             more = false;
         }
-        // Put the cursor back as its consumers left it.
-        // (eof with a row means the source is exhausted, so last() fetches nothing;
-        // bof is only ever set on the first row.)
-        if (savedEof && saved >= 0)
-            m_dataSet->last();
-        else if (saved <= 0 || savedBof)
-            m_dataSet->first();
-        else
-            walkTo(saved);
+    } catch (...) {
+        restore();
+        throw;
     }
+    restore();
     return more;
 }
 

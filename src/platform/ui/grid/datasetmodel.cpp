@@ -113,7 +113,9 @@ void DataSetModel::rebuild()
             m_columns.push_back({field.fieldName(), field.displayLabel(), field.dataType()});
         }
         DataSetCursor cursor(ds);
-        m_more = cursor.readRows(0, m_blockSize, m_rows);
+        // Called from the dataset's signals and the view: a failing fetch is
+        // reported and ends the list, it never unwinds through Qt.
+        runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, m_rows); });
         for (size_t c = 0; c < m_columns.size(); ++c)
             m_columns[c].type = ds->field(int(c)).dataType();
         const int position = cursor.position();
@@ -148,7 +150,8 @@ void DataSetModel::readUpTo(int row)
         return;
     std::vector<DataSetCursor::Row> rows;
     const int from = int(m_rows.size());
-    const bool more = DataSetCursor(ds).readRows(from, row - from + 1, rows);
+    bool more = false;
+    runGuarded(this, [&] { more = DataSetCursor(ds).readRows(from, row - from + 1, rows); });
     appendRows(std::move(rows), more);
 }
 
@@ -322,7 +325,8 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
     // with the list and reading all of a long one stays linear.
     const int count = std::max(m_blockSize, int(m_rows.size()) / 2);
     std::vector<DataSetCursor::Row> rows;
-    const bool more = DataSetCursor(dataSet()).readRows(int(m_rows.size()), count, rows);
+    bool more = false;
+    runGuarded(this, [&] { more = DataSetCursor(dataSet()).readRows(int(m_rows.size()), count, rows); });
     appendRows(std::move(rows), more);
 }
 

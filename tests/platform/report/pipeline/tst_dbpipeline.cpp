@@ -24,6 +24,19 @@ namespace {
 
 const QString kAlias = QStringLiteral("Pipeline_Base");
 
+template<typename Element>
+Element textElement(const char *name, const char *field, int left, const char *format = "")
+{
+    Element e;
+    e.name = name;
+    e.field = field;
+    e.displayFormat = format;
+    e.left = left;
+    e.width = 20000;
+    e.height = 4000;
+    return e;
+}
+
 // A server with six inventories: ids 1..6, a stock base date on the even ones only.
 class PipelineTest : public ::testing::Test
 {
@@ -168,16 +181,16 @@ TEST_F(PipelineTest, AGroupedReportComesOutAsFromRowsInMemory)
         r.pipeline = data;
         r.page.paperHeight = 60000; // a few lines a page, so groups move to the next page
         r.pageHeader.height = 5000;
-        r.pageHeader.add(report::DBText{{{"hdr", 0, 0, 40000, 4000}}, "DESCRICAO", {}});
+        r.pageHeader.add(textElement<report::DBText>("hdr", "DESCRICAO", 0));
         r.detail.height = 9000;
-        r.detail.add(report::DBText{{{"id", 0, 0, 20000, 4000}}, "ID_INVENTARIO", "#,0"});
-        r.detail.add(report::DBText{{{"base", 30000, 0, 30000, 4000}}, "DATA_BASE_ESTOQUE", "dd/mm/yyyy"});
+        r.detail.add(textElement<report::DBText>("id", "ID_INVENTARIO", 0, "#,0"));
+        r.detail.add(textElement<report::DBText>("base", "DATA_BASE_ESTOQUE", 30000, "dd/mm/yyyy"));
         report::Group group;
         group.name = "g";
         group.breakField = "SITUACAO";
         group.keepTogether = true;
         group.footer.height = 6000;
-        group.footer.add(report::DBCalc{{{"sum", 0, 0, 20000, 4000}}, "ID_INVENTARIO"});
+        group.footer.add(textElement<report::DBCalc>("sum", "ID_INVENTARIO", 0));
         r.groups.push_back(group);
         return r;
     };
@@ -192,7 +205,7 @@ TEST_F(PipelineTest, AGroupedReportComesOutAsFromRowsInMemory)
                                    {"DESCRICAO", FieldKind::Text}});
     for (m_query.first(); !m_query.eof(); m_query.next()) {
         QVariantList row;
-        for (const QString &name : {"ID_INVENTARIO", "DATA_BASE_ESTOQUE", "SITUACAO", "DESCRICAO"})
+        for (const char *name : {"ID_INVENTARIO", "DATA_BASE_ESTOQUE", "SITUACAO", "DESCRICAO"})
             row << m_query.fieldByName(name).value();
         table.addRow(row);
     }

@@ -20,6 +20,11 @@ struct CellCase
     const char *expected;
 };
 
+void PrintTo(const CellCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class CellTextTest : public ::testing::TestWithParam<CellCase>
 {
 protected:
