@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -44,8 +46,15 @@ public:
         memo = new QPlainTextEdit(this);
         memo->setObjectName("memo");
         memo->setGeometry(126, 125, 200, 60);
+        grid = new QTableView(this);
+        grid->setObjectName("grid");
+        grid->setGeometry(340, 69, 180, 100);
+        gridRows.setColumnCount(3);
+        gridRows.setRowCount(2);
+        grid->setModel(&gridRows);
         setTabOrder(edtParam, cbOption);
         setTabOrder(cbOption, memo);
+        setTabOrder(memo, grid);
         korax::ui::onExit(edtParam, this, &TF_TestReport::edtParamExit);
         korax::ui::bindClick(B_Visualiza(), this, &TF_TestReport::VisualizaImprime);
         korax::ui::bindClick(B_Imprime(), this, &TF_TestReport::VisualizaImprime);
@@ -64,6 +73,8 @@ public:
     QLineEdit *edtParam;
     QCheckBox *cbOption;
     QPlainTextEdit *memo;
+    QStandardItemModel gridRows;
+    QTableView *grid;
     QStringList log;
     std::function<void(QObject *)> report;
 };
@@ -250,6 +261,17 @@ TEST_F(PrintForm5Test, EscKeepsTheWindowAndEnterMovesToTheNextControl)
     QTest::keyClicks(m_window->memo, "b");
     EXPECT_EQ(QApplication::focusWidget(), m_window->memo);
     EXPECT_EQ(m_window->memo->toPlainText(), QString("a\nb"));
+
+    // A grid goes to the next column of the same row, from the last back to the first.
+    QTableView *grid = m_window->grid;
+    grid->setFocus();
+    grid->setCurrentIndex(m_window->gridRows.index(1, 1));
+    for (int column : {2, 0, 1}) {
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+        EXPECT_EQ(grid->currentIndex().column(), column);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), grid);
 }
 
 TEST_F(PrintForm5Test, CaptionsFollowTheActiveLanguage)
