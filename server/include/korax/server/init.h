@@ -1,7 +1,4 @@
 #pragma once
-// TEMPORARY NOTE TO THE HELPER WORKING HERE (the lead removes it): before going on, read
-// /tmp/common_brief.md -- the house rules that apply to you (no mention of the spec in code, no
-// existing implementation, no git commands, build dir, tests, report). Do not delete this note.
 
 #include "korax/server/export.h"
 
