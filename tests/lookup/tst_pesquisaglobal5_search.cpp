@@ -153,6 +153,16 @@ TEST_F(PesquisaGlobal5Search, QuotesAndInjectionAttemptsAreSearchedLiterally)
             EXPECT_EQ(listed, 0);
         }
     }
+    // Pasted text may carry line breaks; they stay inside the one literal.
+    int listed = -1;
+    openProducts([&] {
+        choose(*dialog, "DESCRICAO", "Contendo");
+        dialog->Word_Search->setText("x'\n; DELETE korax_ven.produto --\n/*");
+        press(*dialog, dialog->Word_Search, Qt::Key_Return);
+        listed = column(*dialog, "DESCRICAO").size();
+    });
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    EXPECT_EQ(listed, 0);
     EXPECT_EQ(countRows("select * from korax_ven.produto"), productCount());
 }
 

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PredicateCase{"Iniciado", "D'ÁVILA", "LIKE 'D''ÁVILA%' "},
                       PredicateCase{"=", "x' OR '1'='1", "= 'x'' OR ''1''=''1' "},
                       PredicateCase{"Contendo", "50%_", "LIKE '%50%_%' "},
-                      PredicateCase{"=", "a'; DELETE t --", "= 'a''; DELETE t --' "}));
+                      PredicateCase{"=", "a'; DELETE t --", "= 'a''; DELETE t --' "},
+                      PredicateCase{"=", "a'\n--", "= 'a''\n--' "}));
 
 TEST(CaseConversion, ChangesOnlyTheLettersAToZ)
 {

@@ -2,11 +2,13 @@
 
 #include "model/datasource.h"
 
+// datasource.h needs DataSet complete for its QPointer.
+#include "korax/db/dataset.h"
+#include "korax/db/datasource.h"
+
 #include <QPointer>
 
 namespace korax::db {
-class DataSet;
-class DataSource;
 class Field;
 }
 
