@@ -153,8 +153,11 @@ Figures measure(const Options &options, int size, const QString &outDir)
         bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
         bare.open();
         for (; !bare.eof(); bare.next()) {
-            for (int i = 0; i < bare.fieldCount(); ++i)
-                sink = sink + bare.field(i).asFloat();
+            for (int i = 0; i < bare.fieldCount(); ++i) {
+                const korax::db::Field &field = bare.field(i);
+                sink = sink + (field.dataType() == korax::db::FieldType::String ? field.asString().size()
+                                                                                : field.asFloat());
+            }
         }
         bare.close();
     });
@@ -185,6 +188,13 @@ void print(const char *name, double value, const char *goal)
 {
     std::printf("%s: %.3f (goal %s)\n", name, value, goal);
     std::fflush(stdout);
+}
+
+void describe(const Figures &f)
+{
+    std::printf("# %d inventory products, %d pages; CPU s: query %.3f, to PDF %.3f (layout alone %.3f),"
+                " with labels %.3f, first page %.4f\n",
+                f.products, f.pages, f.query, f.report, f.allPages, f.labels, f.firstPage);
 }
 
 } // namespace
@@ -218,15 +228,13 @@ int main(int argc, char **argv)
             throw std::runtime_error("cannot create a temporary directory");
 
         const Figures small = measure(options, 1000, out.path());
-        std::printf("# %d inventory products, %d pages; query %.3f s, report %.3f s, with labels %.3f s\n",
-                    small.products, small.pages, small.query, small.report, small.labels);
+        describe(small);
         print("summary_1000_pdf_vs_query", small.report / small.query, "<= 1.5");
         print("summary_1000_labels_pdf_vs_query", small.labels / small.query, "report only");
         print("summary_1000_first_page_vs_all", small.firstPage / small.allPages, "<= 0.2");
         if (!options.quick) {
             const Figures large = measure(options, 10000, out.path());
-            std::printf("# %d inventory products, %d pages; query %.3f s, report %.3f s, with labels %.3f s\n",
-                        large.products, large.pages, large.query, large.report, large.labels);
+            describe(large);
             print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.5");
             print("summary_10000_labels_pdf_vs_query", large.labels / large.query, "report only");
             print("summary_10000_vs_1000", large.report / small.report, "<= 11");

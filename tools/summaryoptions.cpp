@@ -26,18 +26,20 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
             continue;
         }
         QString *target = nullptr;
-        if (argument == QLatin1String("--data"))
+        if (argument == QLatin1String("--data")) {
             target = &options.dataDir;
-        else if (argument == QLatin1String("--user"))
+        } else if (argument == QLatin1String("--user")) {
             target = &options.user;
-        else if (argument == QLatin1String("--password"))
-            target = &options.password, passwordGiven = true;
-        else if (argument == QLatin1String("--inventory"))
+        } else if (argument == QLatin1String("--password")) {
+            target = &options.password;
+            passwordGiven = true;
+        } else if (argument == QLatin1String("--inventory")) {
             target = &inventory;
-        else if (argument == QLatin1String("--pdf"))
+        } else if (argument == QLatin1String("--pdf")) {
             target = &options.pdfFile;
-        else
+        } else {
             throw UsageError("unknown argument: " + argument.toStdString());
+        }
         if (i + 1 >= arguments.size())
             throw UsageError(argument.toStdString() + " needs a value");
         *target = arguments[++i];

@@ -1,16 +1,9 @@
 #pragma once
 
+#include "usageerror.h"
+
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
-
-// A command line that cannot be used; what() tells the user why.
-class UsageError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // What one run of inventory-summary prints, and where.
 struct SummaryOptions

@@ -43,7 +43,7 @@ std::vector<Box> makeBoxes()
     // Corte 02: 1.500,00 kg in two boxes before the count, one box of 265,50 kg read.
     add(2, 1000, before, before, std::nullopt);
     add(2, 500, before, before, std::nullopt);
-    add(2, 265.5, dayCount(2026, 3, 2, 9, 0), dayCount(2026, 3, 2, 9, 0), std::nullopt, 10, 'M');
+    add(2, 265.5, before, dayCount(2026, 3, 2, 9, 0), std::nullopt, 10, 'M');
     // Corte 03: the limits of the reading rule. 'M': label date up to the base day's end
     // (counts), a minute later (does not). 'A': left at the base date (does not), a minute
     // after it (counts). The box that left at the base date is no longer in stock then.

@@ -5,6 +5,7 @@
 #include "korax/server/settings.h"
 
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 

@@ -57,10 +57,12 @@ TEST_F(ReportWindowTest, TheWindowHasItsControlsAndClosedQueries)
     };
     for (const Control &c : controls) {
         EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
-        if (auto *label = qobject_cast<QLabel *>(c.widget))
+        if (auto *label = qobject_cast<QLabel *>(c.widget)) {
             EXPECT_EQ(label->text(), c.caption);
-        if (auto *box = qobject_cast<QCheckBox *>(c.widget))
+        }
+        if (auto *box = qobject_cast<QCheckBox *>(c.widget)) {
             EXPECT_EQ(box->text(), c.caption);
+        }
     }
     EXPECT_EQ(w->Label1()->text(), QString("Inventário"));
     EXPECT_EQ(w->Label1()->pos(), QPoint(75, 74));
@@ -114,13 +116,13 @@ TEST_F(ReportWindowTest, LeavingTheEditEmptyLooksUpInventoryZero)
     TF_RSumarioInventarioFisico *w = createWindow();
     focus(w->edtInventario());
     QTest::keyClicks(w->edtInventario(), "20");
-    QTest::keyClick(w->edtInventario(), Qt::Key_Tab);
+    focus(w->cbCaixas()); // leaves the edit
     ASSERT_EQ(w->lblAlmoxarifado()->text(), QString("1 - Câmara Fria 1"));
 
     focus(w->edtInventario());
     w->edtInventario()->clear();
     QTest::keyClicks(w->edtInventario(), "  ");
-    QTest::keyClick(w->edtInventario(), Qt::Key_Tab);
+    focus(w->cbCaixas()); // leaves the edit
     EXPECT_EQ(w->edtInventario()->text(), QString("0"));
     EXPECT_EQ(w->lblAlmoxarifado()->text(), QString());
     EXPECT_EQ(w->lblData()->text(), QString());
@@ -132,7 +134,7 @@ TEST_F(ReportWindowTest, TextThatIsNoNumberFailsAndLeavesTheQueryClosed)
     TF_RSumarioInventarioFisico *w = createWindow();
     focus(w->edtInventario());
     w->edtInventario()->setText("12abc"); // pasted: the key filter never saw it
-    QTest::keyClick(w->edtInventario(), Qt::Key_Tab);
+    focus(w->cbCaixas()); // leaves the edit
     ASSERT_EQ(m_errors.size(), 1);
     EXPECT_TRUE(m_errors.first().contains("12abc")) << m_errors.first().toStdString();
     EXPECT_FALSE(w->Q_Inventario->isActive());

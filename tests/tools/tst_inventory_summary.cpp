@@ -1,5 +1,6 @@
 #include "summaryfixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -48,9 +49,10 @@ protected:
             environment.insert("KORAX_ROLE_PASSWORD", rolePassword);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(s_dir->path());
-        process.start(qEnvironmentVariable("KORAX_BINARY_DIR") + "/bin/inventory-summary", arguments);
+        // The tool is built beside this test program.
+        process.start(QCoreApplication::applicationDirPath() + "/inventory-summary", arguments);
         if (!process.waitForFinished(240000))
-            return {};
+            return {-1, {}, process.errorString()};
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
