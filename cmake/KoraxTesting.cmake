@@ -8,6 +8,5 @@ function(korax_add_test name)
   target_link_libraries(${name} PRIVATE korax_test_main ${ARG_LIBS})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORAX_SOURCE_DIR=${PROJECT_SOURCE_DIR};KORAX_BINARY_DIR=${PROJECT_BINARY_DIR}"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()

@@ -5,10 +5,9 @@
 #include "U_Datamodule_Library.h"
 #include "application.h"
 
-#ifdef KORAX_MODULE_WITH_LOOKUP
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
-#endif
+#include "U_RSumarioInventarioFisico.h"
 
 namespace korax::module {
 namespace {
@@ -30,17 +29,16 @@ void joinModuleParts(SharedInstances &instances, ModuleParts &parts)
     // F_PesquisaGlobal5Report, F_Erro, then the data module. A unit joins here once it is
     // built (and linked in src/module/CMakeLists.txt). The exception dialog also sets
     // parts.installExceptionEvent, and the inventory summary window parts.openInventorySummary.
-#ifdef KORAX_MODULE_WITH_LOOKUP
     instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal2"), F_PesquisaGlobal2,
                                  ownedWindow<TF_PesquisaGlobal2>));
     instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal5"), F_PesquisaGlobal5,
                                  ownedWindow<TF_PesquisaGlobal5>));
-#endif
     instances.add(sharedInstance(QStringLiteral("DataModule_Library"), DataModule_Library,
                                  [](ui::Application &application) {
                                      return new TDataModule_Library(application.owner());
                                  }));
-    (void)parts;
+    // A lambda, so the window's launcher is not taken for the C export of the same name.
+    parts.openInventorySummary = [](bool modal) { Ex_F_RSumarioInventarioFisico(modal); };
 }
 
 } // namespace korax::module

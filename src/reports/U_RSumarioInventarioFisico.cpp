@@ -75,6 +75,9 @@ TF_RSumarioInventarioFisico::TF_RSumarioInventarioFisico(QWidget *parent)
     : TF_Print_Form5(parent)
     , m_ui(std::make_unique<Ui::TF_RSumarioInventarioFisico>())
 {
+    // The base named the window F_Print_Form5 and uic keeps a name already set; the base's
+    // translated caption is keyed to that name, and this window's caption stays Portuguese.
+    setObjectName(QStringLiteral("F_RSumarioInventarioFisico"));
     m_ui->setupUi(this);
     korax::ui::applyControlStyles(this);
     m_ui->bPsqInventario->setIcon(korax::lookup::magnifierIcon());

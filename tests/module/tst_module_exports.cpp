@@ -81,7 +81,7 @@ TEST_F(ModuleExportsTest, ACycleOfCallsShowsFailuresAndNeverThrowsIntoTheHost)
         EXPECT_TRUE(host.sessionRows().isEmpty());
 
         module.openReport(0, 1);
-        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The inventory summary report window is not built yet.")});
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("window: Relatório - Sumário de Inventário")});
         boxes.clear();
 
         const korax::db::ConnectionHandle foreign = korax::db::HandleTable::open(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "korax/db/dataset.h"
 #include "korax/db/export.h"
 
 #include <QMetaObject>
@@ -7,8 +8,6 @@
 #include <QPointer>
 
 namespace korax::db {
-
-class DataSet;
 
 // Links a dataset to its consumers (grids, report pipelines): relays the
 // dataset's events, and lets a consumer switch datasets in one place.
