@@ -47,6 +47,9 @@ Form::Form(QWidget *parent)
 
 Form::~Form()
 {
+    // QDialog's destructor hides the window, and hiding moves the focus: by then this part
+    // of the object is gone, so it must hear no more focus changes.
+    disconnect(qApp, &QApplication::focusChanged, this, &Form::onFocusChanged);
     qApp->removeEventFilter(this);
 }
 
