@@ -7,6 +7,8 @@
 // (default: $KORAX_BENCH_CACHE, else /tmp/korax-bench-data) and shared with
 // bench_summary_query (same names, users and sizes), so later runs start at once.
 
+#include "generatedserver.h"
+
 #include "U_Datamodule_Library.h"
 #include "U_RSumarioInventarioFisico.h"
 #include "application.h"
@@ -34,11 +36,12 @@
 #include <memory>
 #include <stdexcept>
 
+using bench::kPassword;
+using bench::kRolePassword;
+using bench::kUser;
+
 namespace {
 
-const char *const kUser = "bench";
-const char *const kPassword = "bench-password";
-const char *const kRolePassword = "bench-role";
 constexpr int kBoxesPerProduct = 100;
 
 struct Options
@@ -74,31 +77,9 @@ double peakMemoryMb()
 
 QString dataDirFor(const Options &options, int products)
 {
-    const QString dir = QDir(options.dataRoot).filePath(
-        QStringLiteral("summary-p%1-b%2-s%3").arg(products).arg(kBoxesPerProduct).arg(options.seed));
-    const QString ready = QDir(dir).filePath(QStringLiteral("bench-ready"));
-    if (QFileInfo::exists(ready))
-        return dir;
-    if (QFileInfo::exists(dir))
-        QDir(dir).removeRecursively(); // a generation that did not finish
-    QDir().mkpath(options.dataRoot);
-    std::fprintf(stderr, "# generating %d products x %d boxes in %s\n", products, kBoxesPerProduct,
-                 qPrintable(dir));
-    korax::server::InitOptions init;
-    init.dataDir = dir.toStdString();
-    init.user = kUser;
-    init.password = kPassword;
-    init.rolePassword = kRolePassword;
-    init.demo = true;
-    init.products = products;
-    init.boxesPerProduct = kBoxesPerProduct;
-    init.inventories = 3;
-    init.seed = options.seed;
-    korax::server::initServer(init);
-    QFile marker(ready);
-    if (!marker.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot mark the generated server as ready");
-    return dir;
+    return bench::generatedServer(options.dataRoot,
+                                  QStringLiteral("summary-p%1-b%2-s%3").arg(products).arg(kBoxesPerProduct).arg(options.seed),
+                                  products, kBoxesPerProduct, options.seed);
 }
 
 // The counted inventory with the most products, and how many it has.

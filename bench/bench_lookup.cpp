@@ -8,6 +8,8 @@
 // instead of 1,000 and 100,000. Generated servers are kept under the data root
 // (default: $KORAX_BENCH_DATA, else /tmp/korax-bench-data).
 
+#include "generatedserver.h"
+
 #include "C_PesquisaGlobal5.h"
 
 #include "application.h"
@@ -37,10 +39,12 @@
 #include <stdexcept>
 #include <vector>
 
+using bench::kPassword;
+using bench::kRolePassword;
+using bench::kUser;
+
 namespace {
 
-const char *const kUser = "bench";
-const char *const kPassword = "bench-password";
 constexpr int kBoxesPerProduct = 100;
 
 struct Options
@@ -67,30 +71,8 @@ double median(std::vector<double> values)
 
 QString dataDirFor(const Options &options, int products)
 {
-    const QString dir = QDir(options.dataRoot)
-                            .filePath(QStringLiteral("lookup-p%1-b%2").arg(products).arg(kBoxesPerProduct));
-    const QString ready = QDir(dir).filePath(QStringLiteral("bench-ready"));
-    if (QFileInfo::exists(ready))
-        return dir;
-    if (QFileInfo::exists(dir))
-        QDir(dir).removeRecursively(); // a generation that did not finish
-    QDir().mkpath(options.dataRoot);
-    std::fprintf(stderr, "# generating %d products x %d boxes in %s\n", products, kBoxesPerProduct,
-                 qPrintable(dir));
-    korax::server::InitOptions init;
-    init.dataDir = dir.toStdString();
-    init.user = kUser;
-    init.password = kPassword;
-    init.rolePassword = "bench-role";
-    init.demo = true;
-    init.products = products;
-    init.boxesPerProduct = kBoxesPerProduct;
-    init.inventories = 3;
-    korax::server::initServer(init);
-    QFile marker(ready);
-    if (!marker.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot mark the generated server as ready");
-    return dir;
+    return bench::generatedServer(options.dataRoot, QStringLiteral("lookup-p%1-b%2").arg(products).arg(kBoxesPerProduct),
+                                  products, kBoxesPerProduct, 1);
 }
 
 QString boxStatement(int rows)

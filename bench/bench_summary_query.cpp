@@ -7,6 +7,8 @@
 // data root (default: $KORAX_BENCH_DATA, else /tmp/korax-bench-data), one per
 // size and seed, so later runs start at once.
 
+#include "generatedserver.h"
+
 #include <korax/db/database.h>
 #include <korax/db/field.h>
 #include <korax/db/query.h>
@@ -27,10 +29,12 @@
 #include <string>
 #include <vector>
 
+using bench::kPassword;
+using bench::kRolePassword;
+using bench::kUser;
+
 namespace {
 
-const char *const kUser = "bench";
-const char *const kPassword = "bench-password";
 constexpr int kBoxesPerProduct = 100;
 
 struct Options
@@ -52,31 +56,9 @@ QString loadStatement()
 // A server with `products` x 100 boxes, generated once and reused.
 QString dataDirFor(const Options &options, int products)
 {
-    const QString dir = QDir(options.dataRoot).filePath(
-        QStringLiteral("summary-p%1-b%2-s%3").arg(products).arg(kBoxesPerProduct).arg(options.seed));
-    const QString ready = QDir(dir).filePath(QStringLiteral("bench-ready"));
-    if (QFileInfo::exists(ready))
-        return dir;
-    if (QFileInfo::exists(dir))
-        QDir(dir).removeRecursively(); // a generation that did not finish
-    QDir().mkpath(options.dataRoot);
-    std::fprintf(stderr, "# generating %d products x %d boxes in %s\n", products, kBoxesPerProduct,
-                 qPrintable(dir));
-    korax::server::InitOptions init;
-    init.dataDir = dir.toStdString();
-    init.user = kUser;
-    init.password = kPassword;
-    init.rolePassword = "bench-role";
-    init.demo = true;
-    init.products = products;
-    init.boxesPerProduct = kBoxesPerProduct;
-    init.inventories = 3;
-    init.seed = options.seed;
-    korax::server::initServer(init);
-    QFile marker(ready);
-    if (!marker.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot mark the generated server as ready");
-    return dir;
+    return bench::generatedServer(options.dataRoot,
+                                  QStringLiteral("summary-p%1-b%2-s%3").arg(products).arg(kBoxesPerProduct).arg(options.seed),
+                                  products, kBoxesPerProduct, options.seed);
 }
 
 // The counted inventory with the most products.

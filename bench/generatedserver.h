@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace bench {
+
+inline constexpr const char *kUser = "bench";
+inline constexpr const char *kPassword = "bench-password";
+inline constexpr const char *kRolePassword = "bench-role";
+
+// A demo server of `products` x `boxesPerProduct` boxes in root/name, generated once and
+// reused by later runs; a generation that did not finish is made again.
+QString generatedServer(const QString &root, const QString &name, int products, int boxesPerProduct,
+                        std::uint64_t seed);
+
+} // namespace bench
