@@ -17,18 +17,6 @@
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
-namespace {
-
-QFont caseButtonFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(9);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
-
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget *parent)
     : WordSearchForm(parent), m_ui(std::make_unique<Ui::TF_PesquisaGlobal2>())
 {

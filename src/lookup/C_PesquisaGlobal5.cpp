@@ -18,18 +18,6 @@
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
-namespace {
-
-QFont caseButtonFont()
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(9);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
-
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : WordSearchForm(parent), m_ui(std::make_unique<Ui::TF_PesquisaGlobal5>())
 {

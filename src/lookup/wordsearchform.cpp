@@ -28,6 +28,14 @@ namespace korax::lookup {
 using korax::ui::bindClick;
 using korax::ui::performClick;
 
+QFont WordSearchForm::caseButtonFont()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(9);
+    font.setBold(true);
+    return font;
+}
+
 WordSearchForm::WordSearchForm(QWidget *parent)
     : korax::ui::Form(parent)
 {

@@ -3,6 +3,7 @@
 #include "form.h"
 #include "pgstyle.h"
 
+#include <QFont>
 #include <QString>
 #include <QVariant>
 
@@ -78,6 +79,9 @@ public:
     pgStyle style() const { return m_style; }
 
 protected:
+    // The small bold font of the case buttons, the same in both dialogs.
+    static QFont caseButtonFont();
+
     struct Design
     {
         QAbstractButton *searchButton = nullptr;
