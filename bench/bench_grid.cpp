@@ -2,6 +2,7 @@
 // frame at 1,000 and 100,000 rows, their ratio, and peak memory.
 // Prints "NAME: VALUE (goal GOAL)"; --quick runs the small size only.
 
+#include "runtimedir.h"
 #include "datagrid.h"
 #include "datasetmodel.h"
 
@@ -17,6 +18,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,7 +111,10 @@ int main(int argc, char **argv)
     bool quick = false;
     for (int i = 1; i < argc; ++i)
         quick |= std::strcmp(argv[i], "--quick") == 0;
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
+    // Figures are read by scripts: a "." decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
 
     QTemporaryDir dir;
     if (!dir.isValid()) {

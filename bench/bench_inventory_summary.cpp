@@ -7,6 +7,7 @@
 // (default: $KORAX_BENCH_CACHE, else /tmp/korax-bench-data) and shared with
 // bench_summary_query (same names, users and sizes), so later runs start at once.
 
+#include "runtimedir.h"
 #include "generatedserver.h"
 
 #include "U_Datamodule_Library.h"
@@ -30,6 +31,7 @@
 
 #include <sys/resource.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -184,7 +186,10 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication qtApplication(argc, argv);
+    // Figures are read by scripts: a "." decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     Options options;
     options.dataRoot = qEnvironmentVariable("KORAX_BENCH_CACHE", QStringLiteral("/tmp/korax-bench-data"));
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -6,8 +6,9 @@
 //
 // Prints "NAME: VALUE (goal GOAL)" lines. --quick uses 1,000 and 10,000 rows
 // instead of 1,000 and 100,000. Generated servers are kept under the data root
-// (default: $KORAX_BENCH_DATA, else /tmp/korax-bench-data).
+// (default: $KORAX_BENCH_CACHE, else /tmp/korax-bench-data).
 
+#include "runtimedir.h"
 #include "generatedserver.h"
 
 #include "C_PesquisaGlobal5.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -174,7 +176,7 @@ double timeBare(korax::server::Session &session, const QString &sql, long long &
 Options parse(int argc, char **argv)
 {
     Options options;
-    const char *root = std::getenv("KORAX_BENCH_DATA");
+    const char *root = std::getenv("KORAX_BENCH_CACHE");
     options.dataRoot = QString::fromLocal8Bit(root ? root : "/tmp/korax-bench-data");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -238,7 +240,10 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
+    // Figures are read by scripts: a "." decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     try {
         return run(parse(argc, argv));
     } catch (const std::exception &e) {

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <clocale>
 #include <ctime>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,8 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // Figures are read by scripts: a "." decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     QTemporaryDir dir;
 

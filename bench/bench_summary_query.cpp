@@ -4,7 +4,7 @@
 //   bench_summary_query [--quick] [--data-root DIR] [--seed N] [--runs N]
 //
 // Prints "NAME: VALUE (goal GOAL)" lines. Generated servers are kept under the
-// data root (default: $KORAX_BENCH_DATA, else /tmp/korax-bench-data), one per
+// data root (default: $KORAX_BENCH_CACHE, else /tmp/korax-bench-data), one per
 // size and seed, so later runs start at once.
 
 #include "generatedserver.h"
@@ -23,6 +23,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <clocale>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -187,7 +188,7 @@ SizeResult measure(const Options &options, int products, const QString &sql)
 Options parseOptions(int argc, char **argv)
 {
     Options options;
-    const char *root = std::getenv("KORAX_BENCH_DATA");
+    const char *root = std::getenv("KORAX_BENCH_CACHE");
     options.dataRoot = root && *root ? QString::fromLocal8Bit(root) : QStringLiteral("/tmp/korax-bench-data");
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -211,6 +212,8 @@ Options parseOptions(int argc, char **argv)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Figures are read by scripts: a "." decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     try {
         const Options options = parseOptions(argc, argv);
         const QString sql = loadStatement();

@@ -3,6 +3,8 @@
 #include "modulelibrary.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,4 +29,17 @@ HostWindow::HostWindow(ModuleLibrary &module, QWidget *parent)
     hint->setAlignment(Qt::AlignCenter);
     setCentralWidget(hint);
     resize(480, 200);
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->close()) {
+            // A window of the module that refuses to close keeps the host open too.
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+    QCoreApplication::quit();
 }

@@ -12,6 +12,11 @@ class HostWindow : public QMainWindow
 public:
     explicit HostWindow(ModuleLibrary &module, QWidget *parent = nullptr);
 
+protected:
+    // Leaving the host leaves the module too: its open windows close and the event loop ends,
+    // so that the caller can call LibExit and end the process.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     ModuleLibrary &m_module;
 };

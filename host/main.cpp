@@ -1,6 +1,7 @@
 // korax-host: plays the ERP around the module. It logs in, prepares its session, hands the
 // connection to the module and opens the inventory summary report window.
 
+#include "runtimedir.h"
 #include "hostoptions.h"
 #include "hostsession.h"
 #include "hostwindow.h"
@@ -26,6 +27,7 @@ void reportFailure(const QString &text)
 
 int main(int argc, char **argv)
 {
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Korax"));
 

@@ -1,6 +1,7 @@
 // inventory-summary: prints the physical inventory summary of one inventory into a PDF file,
 // for batch printing on machines without a display.
 
+#include "runtimedir.h"
 #include "summaryoptions.h"
 #include "summaryrun.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     // No display is needed: the report is drawn straight into the file.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication qtApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
@@ -36,6 +38,7 @@ int main(int argc, char **argv)
         return 0;
     } catch (const UsageError &error) {
         std::fprintf(stderr, "inventory-summary: %s\n%s", error.what(), qPrintable(SummaryOptions::usage()));
+        return 2;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "inventory-summary: %s\n", error.what());
     }

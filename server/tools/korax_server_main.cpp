@@ -6,9 +6,11 @@
 #include <korax/server/init.h>
 #include <korax/server/session.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <stdexcept>
 
 using namespace korax::server;
@@ -23,6 +25,8 @@ const char *kUsage
       "The role password may come from KORAX_ROLE_PASSWORD and the user's password from\n"
       "KORAX_PASSWORD instead of the command line.\n";
 
+constexpr std::size_t kMinimumPasswordLength = 8;
+
 std::string required(const tool::CommandLine &cl, const std::string &name, const char *env = nullptr)
 {
     if (auto v = cl.value(name))
@@ -33,6 +37,13 @@ std::string required(const tool::CommandLine &cl, const std::string &name, const
     }
     throw std::invalid_argument("--" + name + " is required"
                                 + (env ? std::string(" (or ") + env + ")" : std::string()));
+}
+
+std::string upper(std::string text)
+{
+    for (char &c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 // A bound value: a number when the text reads as one, text otherwise.
@@ -56,6 +67,9 @@ int runInit(const tool::CommandLine &cl)
     options.user = required(cl, "user");
     options.password = required(cl, "password", "KORAX_PASSWORD");
     options.rolePassword = required(cl, "role-password", "KORAX_ROLE_PASSWORD");
+    if (options.password.size() < kMinimumPasswordLength)
+        throw std::invalid_argument("the user's password needs at least "
+                                    + std::to_string(kMinimumPasswordLength) + " characters");
     options.demo = cl.flag("demo");
     options.products = int(cl.number("products", options.products));
     options.boxesPerProduct = int(cl.number("boxes", options.boxesPerProduct));
@@ -79,12 +93,18 @@ int runSql(const tool::CommandLine &cl)
     auto session = Session::login(required(cl, "data"), required(cl, "user"),
                                   required(cl, "password", "KORAX_PASSWORD"));
     auto statement = session->prepare(cl.positional().front());
+    std::set<std::string> bound;
     for (const std::string &bind : cl.binds()) {
         const auto eq = bind.find('=');
         if (eq == std::string::npos || eq == 0)
             throw std::invalid_argument("--bind needs NAME=VALUE, got '" + bind + "'");
         statement->bind(bind.substr(0, eq), bindValue(bind.substr(eq + 1)));
+        bound.insert(upper(bind.substr(0, eq)));
     }
+    // A placeholder left without a value would silently run as NULL.
+    for (const std::string &name : statement->parameterNames())
+        if (!bound.count(upper(name)))
+            throw Error(1008, "not all variables bound");
     statement->execute();
     if (statement->isQuery()) {
         tool::printResultTable(*statement, std::cout);
@@ -104,6 +124,10 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string command = argv[1];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
     try {
         const tool::CommandLine cl(argc - 2, argv + 2,
                                    {"data", "products", "boxes", "inventories", "seed", "user",

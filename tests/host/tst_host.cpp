@@ -3,12 +3,16 @@
 
 #include "hostoptions.h"
 #include "hostsession.h"
+#include "hostwindow.h"
 #include "modulelibrary.h"
 
 #include "korax/db/field.h"
 #include "korax/db/query.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QProcess>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -164,4 +168,29 @@ TEST(ModuleLibraryTest, AMissingLibraryIsAClearError)
 {
     const std::string failure = failureOf([] { ModuleLibrary module(QStringLiteral("/nonexistent/libkorax_inventario.so")); });
     EXPECT_NE(failure.find("Cannot load the module /nonexistent/libkorax_inventario.so"), std::string::npos) << failure;
+}
+
+TEST(HostWindowTest, SairClosesTheModulesWindowsAndEndsTheEventLoop)
+{
+    HostSession session(serverOptions(), ServerFixture::instance().rolePassword());
+    session.writeSessionRows();
+    BoxCatcher boxes;
+    ModuleLibrary module(QStringLiteral(KORAX_MODULE_LIBRARY));
+    module.dbSync(session.handle());
+    HostWindow window(module);
+    window.show();
+    module.openReport(false);
+    QStringList opened;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != &window && top->isVisible())
+            opened << top->objectName();
+    EXPECT_FALSE(opened.isEmpty()) << "the report window did not open";
+
+    // Sair from the menu, while the host's own event loop runs.
+    QTimer::singleShot(0, &window, [&] { window.findChild<QAction *>(QStringLiteral("actionSair"))->trigger(); });
+    QTimer::singleShot(20000, &window, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop went on after Sair";
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+    module.libExit();
 }

@@ -1,3 +1,4 @@
+#include "runtimedir.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -215,7 +215,7 @@ TEST_F(ModuleTest, AServerErrorOnTheSessionRowsKeepsTheOldParametersAndEveryRow)
     };
 
     m_module->load();
-    for (const QString failing : {QStringLiteral("select * from korax.korax_session"),
+    for (const QString &failing : {QStringLiteral("select * from korax.korax_session"),
                                   QStringLiteral("delete korax.korax_session")}) {
         connection->failStatementsContaining(QString());
         write(QStringLiteral("3"));

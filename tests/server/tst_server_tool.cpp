@@ -102,5 +102,29 @@ TEST_F(ServerToolTest, serverErrorsGoToStandardErrorWithExitCodeOne)
     EXPECT_EQ(r.out.trimmed(), "2 rows affected.");
 }
 
+TEST_F(ServerToolTest, helpShortPasswordsAndUnboundPlaceholders)
+{
+    for (const QString &help : {QString("--help"), QString("-h")}) {
+        const ToolRun r = tool({help});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.contains("korax-server init")) << r.out.toStdString();
+    }
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORAX_ROLE_PASSWORD", kRolePassword);
+    ToolRun r = tool({"init", "--data", QString::fromStdString(dataDir()), "--user", kUser, "--password", "1234567"}, env);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("at least 8 characters")) << r.err.toStdString();
+
+    initWithTool();
+    r = tool(QStringList{"sql"} + credentials()
+             + QStringList{"--bind", "A=1", "select :a + :b x from dual"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err.trimmed(), "ORA-01008: not all variables bound");
+    r = tool(QStringList{"sql"} + credentials() + QStringList{"--bind", "a=1", "--bind", "b=2", "select :a + :B x from dual"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("3")) << r.out.toStdString();
+}
+
 } // namespace
 } // namespace korax::server::test

@@ -114,7 +114,7 @@ TEST_F(InventorySummaryTest, WithoutLabelsNoBoxNumberIsPrinted)
     }
 }
 
-TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndExitWithOne)
+TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndSayWhoseFaultByExitCode)
 {
     struct Case
     {
@@ -122,23 +122,24 @@ TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndExitWithOne)
         QStringList arguments;
         QString rolePassword;
         QString message;
+        int exitCode = 1; // 2: a command line the tool cannot run with
     };
     const QString pdf = s_dir->filePath("never.pdf");
     const std::vector<Case> cases = {
         {"unknown inventory", arguments("99", pdf), summaryfixture::kRolePassword, "inventory 99 does not exist"},
         {"wrong password", arguments("10", pdf, "not-the-password"), summaryfixture::kRolePassword, "ORA-01017"},
         {"wrong role password", arguments("10", pdf), "wrong-role", "ORA-01979"},
-        {"no role password", arguments("10", pdf), QString(), "KORAX_ROLE_PASSWORD"},
+        {"no role password", arguments("10", pdf), QString(), "KORAX_ROLE_PASSWORD", 2},
         {"unwritable path", arguments("10", s_dir->filePath("no-such-dir/x.pdf")), summaryfixture::kRolePassword,
          "cannot write the PDF file"},
-        {"inventory not a number", arguments("1O", pdf), summaryfixture::kRolePassword, "--inventory"},
+        {"inventory not a number", arguments("1O", pdf), summaryfixture::kRolePassword, "--inventory", 2},
         {"no data directory", QStringList(arguments("10", pdf)).replaceInStrings(dataDir(), dataDir() + "-x"),
-         summaryfixture::kRolePassword, "no server data directory"},
+         summaryfixture::kRolePassword, "no server data directory", 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Result result = run(c.arguments, c.rolePassword);
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_TRUE(result.err.contains(c.message)) << result.err.toStdString();
         EXPECT_FALSE(result.err.contains("not-the-password")) << "no password in messages";
         EXPECT_FALSE(result.err.contains("wrong-role"));

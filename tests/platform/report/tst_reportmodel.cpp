@@ -1,6 +1,8 @@
 #include "model/report.h"
 
 #include <QFontInfo>
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace korax::report;
@@ -22,6 +24,21 @@ TEST(ReportModel, StartsWithTheEngineDefaults)
     EXPECT_EQ(report.documentName, "Report");
     EXPECT_EQ(report.deviceType, DeviceType::Screen);
     EXPECT_TRUE(Report::defaultFileName().endsWith("/Report.pdf"));
+}
+
+TEST(ReportModel, DefaultFileLiesInAFolderThatExists)
+{
+    // A fresh account: HOME with no Documents folder.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString withoutDocuments = Report::defaultFileName();
+    QDir(home.path()).mkdir("Documents");
+    const QString withDocuments = Report::defaultFileName();
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(withoutDocuments, QDir(home.path()).filePath("Report.pdf"));
+    EXPECT_EQ(withDocuments, QDir(home.path()).filePath("Documents/Report.pdf"));
 }
 
 TEST(ReportModel, FindsElementsByNameAcrossBandsAndGroups)

@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <stdexcept>
 
@@ -26,8 +28,10 @@ DeviceType deviceTypeFromName(const QString &name)
 
 QString Report::defaultFileName()
 {
+    // A new account or a server often has no documents folder; the dialog must not offer a
+    // path it then refuses.
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
         documents = QDir::homePath();
     return QDir(documents).filePath(QStringLiteral("Report.pdf"));
 }

@@ -1,0 +1,73 @@
+// korax-gallery: opens one shared window of the module on a server, as a window of the
+// host would, and prints the window's result when it closes. For trying and testing the
+// windows that no window of the module opens.
+
+#include "runtimedir.h"
+#include "gallerymodule.h"
+#include "galleryoptions.h"
+#include "scenarios.h"
+#include "usageerror.h"
+
+#include <QApplication>
+#include <QProcessEnvironment>
+#include <QTextStream>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+QString scenarioLines(const ScenarioList &scenarios)
+{
+    QString lines;
+    for (const Scenario &scenario : scenarios)
+        lines += QStringLiteral("  %1 %2\n      %3\n").arg(scenario.name, scenario.synopsis, scenario.description);
+    return lines;
+}
+
+const Scenario *findScenario(const ScenarioList &scenarios, const QString &name)
+{
+    for (const Scenario &scenario : scenarios)
+        if (scenario.name == name)
+            return &scenario;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    korax::ui::ensurePrivateRuntimeDir();
+    QApplication qtApplication(argc, argv);
+    const ScenarioList scenarios = allScenarios();
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
+        || arguments.first() == QLatin1String("-h")) {
+        std::fputs(qPrintable(GalleryOptions::usage(scenarioLines(scenarios))), arguments.isEmpty() ? stderr : stdout);
+        return arguments.isEmpty() ? 2 : 0;
+    }
+
+    try {
+        const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const GalleryOptions options = GalleryOptions::parse(
+            arguments, environment.value(QStringLiteral("KORAX_PASSWORD")),
+            environment.value(QStringLiteral("KORAX_ROLE_PASSWORD")));
+        const Scenario *scenario = findScenario(scenarios, options.scenario);
+        if (!scenario)
+            throw UsageError("unknown scenario: " + options.scenario.toStdString());
+        ScenarioArguments scenarioArguments(options.scenarioArguments);
+        GalleryModule module(options);
+        QTextStream out(stdout);
+        ScenarioContext context{module, scenarioArguments, out};
+        const int code = scenario->run(context);
+        out.flush();
+        return code;
+    } catch (const UsageError &error) {
+        std::fprintf(stderr, "korax-gallery: %s\n%s", error.what(),
+                     qPrintable(GalleryOptions::usage(scenarioLines(scenarios))));
+        return 2;
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "korax-gallery: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,81 @@
+#include "galleryoptions.h"
+
+#include "usageerror.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString GalleryOptions::usage(const QString &scenarios)
+{
+    return QStringLiteral(
+               "usage: korax-gallery --data DIR --user U [--password P] [--language 1|2|3] [--company N]\n"
+               "                     SCENARIO [arguments]\n"
+               "  Starts the module as the host does (its shared windows, then DBSync on the tool's own\n"
+               "  connection), opens one shared window and, when it closes, prints its result.\n"
+               "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
+               "  password is read from KORAX_PASSWORD.\n"
+               "scenarios:\n")
+           + scenarios;
+}
+
+namespace {
+
+int numberOption(const QString &name, const QString &text, int low, int high)
+{
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || number < low || number > high)
+        throw UsageError(name.toStdString() + " needs a number from " + std::to_string(low) + " to "
+                         + std::to_string(high) + ", not '" + text.toStdString() + "'");
+    return number;
+}
+
+} // namespace
+
+GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString &environmentPassword,
+                                     const QString &environmentRolePassword)
+{
+    GalleryOptions options;
+    bool passwordGiven = false;
+    int i = 0;
+    for (; i < arguments.size() && arguments[i].startsWith(QLatin1String("--")); ++i) {
+        const QString &argument = arguments[i];
+        if (i + 1 >= arguments.size())
+            throw UsageError(argument.toStdString() + " needs a value");
+        const QString value = arguments[++i];
+        if (argument == QLatin1String("--data")) {
+            options.dataDir = value;
+        } else if (argument == QLatin1String("--user")) {
+            options.user = value;
+        } else if (argument == QLatin1String("--password")) {
+            options.password = value;
+            passwordGiven = true;
+        } else if (argument == QLatin1String("--language")) {
+            options.language = numberOption(argument, value, 1, 3);
+        } else if (argument == QLatin1String("--company")) {
+            options.company = numberOption(argument, value, 0, 999999);
+        } else {
+            throw UsageError("unknown argument: " + argument.toStdString());
+        }
+    }
+    if (i >= arguments.size())
+        throw UsageError("no scenario given");
+    options.scenario = arguments[i];
+    options.scenarioArguments = arguments.mid(i + 1);
+
+    if (!passwordGiven)
+        options.password = environmentPassword;
+    options.rolePassword = environmentRolePassword;
+    if (options.dataDir.isEmpty())
+        throw UsageError("--data DIR is required");
+    if (!QFileInfo(options.dataDir).isDir())
+        throw UsageError("no server data directory at " + options.dataDir.toStdString());
+    if (options.user.isEmpty())
+        throw UsageError("--user U is required");
+    if (options.password.isEmpty())
+        throw UsageError("no password: give --password or set KORAX_PASSWORD");
+    if (options.rolePassword.isEmpty())
+        throw UsageError("no role password: set KORAX_ROLE_PASSWORD");
+    options.dataDir = QDir(options.dataDir).absolutePath();
+    return options;
+}
