@@ -140,6 +140,9 @@ void TF_Preview::bindEvents()
             guarded([this, viewer] { ppViewer1StatusChange(viewer); }, viewer));
     QComboBox *zoom = m_ui->AdrockComboBox1;
     connect(zoom, &QComboBox::activated, this, guarded([this, zoom] { AdrockComboBox1Change(zoom); }, zoom));
+    // The pages laid out between events fail like a handler does.
+    viewer->setBackgroundErrorHandler(
+        [viewer](std::exception_ptr error) { korax::ui::handleException(viewer, error); });
 
     // The edit calls these from its own focus and key events, outside the window's guard.
     TNumEdit *edit = m_ui->NumEdit1;

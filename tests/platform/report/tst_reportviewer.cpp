@@ -61,6 +61,56 @@ TEST(ReportViewer, NavigatesPagesAndSignalsEachChange)
     EXPECT_EQ(changed.count(), 5);
 }
 
+TEST(ReportViewer, TellsThePageTotalOnceTheRestIsLaidOutBetweenEvents)
+{
+    ViewerFixture f(600);
+    // The first page is shown before the rest is laid out.
+    EXPECT_EQ(f.viewer.statusText(), "Página 1");
+    EXPECT_FALSE(f.viewer.engine()->isComplete());
+    QTRY_VERIFY_WITH_TIMEOUT(f.viewer.engine()->isComplete(), 20000);
+    const int total = f.viewer.engine()->generatedPageCount();
+    EXPECT_GT(total, 5);
+    EXPECT_EQ(f.viewer.absolutePageNo(), 1);
+    EXPECT_EQ(f.viewer.statusText(), QString("Página 1 de %1").arg(total));
+}
+
+TEST(ReportViewer, AFailureOfTheBackgroundLayoutReachesItsHandlerAndLeavesNoTotal)
+{
+    ListFixture list;
+    list.addRows(600);
+    int details = 0;
+    list.report.detail.beforePrint = [&] {
+        if (++details == 300)
+            throw std::runtime_error("ORA-03113: end-of-file on communication channel");
+    };
+    ReportViewer viewer;
+    viewer.resize(800, 600);
+    QStringList failures;
+    viewer.setBackgroundErrorHandler([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            failures << e.what();
+        }
+    });
+    viewer.setReport(&list.report);
+    viewer.show();
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 20000);
+    EXPECT_EQ(failures.first(), "ORA-03113: end-of-file on communication channel");
+    EXPECT_EQ(viewer.statusText(), "Página 1");
+
+    // Without a handler the failure surfaces when the next page is asked for.
+    ListFixture again;
+    again.addRows(600);
+    details = 0;
+    again.report.detail.beforePrint = list.report.detail.beforePrint;
+    ReportViewer plain;
+    plain.resize(800, 600);
+    plain.setReport(&again.report);
+    QTest::qWait(500);
+    EXPECT_THROW(plain.nextPage(), std::runtime_error);
+}
+
 TEST(ReportViewer, ZoomSizesThePageAndTheScrollRanges)
 {
     ViewerFixture f;

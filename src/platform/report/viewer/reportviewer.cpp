@@ -6,12 +6,20 @@
 #include "model/report.h"
 #include "render/pagepainter.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 namespace korax::report {
+namespace {
+
+// Long enough to lay out a few pages, short enough that typing and scrolling stay smooth.
+constexpr qint64 kLayoutSliceMs = 30;
+
+} // namespace
 
 ReportViewer::ReportViewer(QWidget *parent)
     : QAbstractScrollArea(parent)
@@ -29,6 +37,8 @@ void ReportViewer::setReport(Report *report)
 {
     m_report = report;
     m_engine.reset();
+    m_backgroundError = nullptr;
+    m_layoutFailed = false;
     m_pageNo = 0;
     if (report) {
         m_engine = std::make_unique<LayoutEngine>(*report);
@@ -46,6 +56,8 @@ void ReportViewer::regenerate()
     if (!m_engine)
         return;
     m_engine->reset();
+    m_backgroundError = nullptr;
+    m_layoutFailed = false;
     m_pageNo = 0;
     showPage(1);
 }
@@ -111,6 +123,8 @@ void ReportViewer::showPage(int number)
 {
     if (!m_engine)
         return;
+    if (m_backgroundError)
+        std::rethrow_exception(std::exchange(m_backgroundError, nullptr));
     number = std::max(1, number);
     if (!m_engine->page(number))
         number = std::max(1, m_engine->generatedPageCount());
@@ -121,13 +135,51 @@ void ReportViewer::showPage(int number)
     viewport()->update();
     if (changed)
         emit pageChanged();
+    scheduleBackgroundLayout();
+}
+
+void ReportViewer::setBackgroundErrorHandler(std::function<void(std::exception_ptr)> handler)
+{
+    m_backgroundErrorHandler = std::move(handler);
+}
+
+void ReportViewer::scheduleBackgroundLayout()
+{
+    if (m_backgroundScheduled || !m_engine || m_engine->isComplete())
+        return;
+    m_backgroundScheduled = true;
+    // Queued: runs once the page just shown has been painted and pending input handled.
+    QMetaObject::invokeMethod(this, &ReportViewer::layOutMorePages, Qt::QueuedConnection);
+}
+
+void ReportViewer::layOutMorePages()
+{
+    m_backgroundScheduled = false;
+    if (!m_engine || m_engine->isComplete())
+        return;
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (!m_engine->isComplete() && slice.elapsed() < kLayoutSliceMs)
+            m_engine->page(m_engine->generatedPageCount() + 1);
+    } catch (...) {
+        m_layoutFailed = true;
+        updateStatus();
+        if (m_backgroundErrorHandler)
+            m_backgroundErrorHandler(std::current_exception());
+        else
+            m_backgroundError = std::current_exception();
+        return;
+    }
+    updateStatus();
+    scheduleBackgroundLayout();
 }
 
 void ReportViewer::updateStatus()
 {
     if (!m_engine)
         return;
-    if (m_engine->isComplete())
+    if (m_engine->isComplete() && !m_layoutFailed)
         setStatus(tr("Página %1 de %2").arg(m_pageNo).arg(m_engine->generatedPageCount()));
     else
         setStatus(tr("Página %1").arg(m_pageNo));

@@ -3,6 +3,8 @@
 #include "zoommode.h"
 
 #include <QAbstractScrollArea>
+#include <exception>
+#include <functional>
 #include <memory>
 
 namespace korax::report {
@@ -11,8 +13,9 @@ struct Page;
 struct Report;
 class LayoutEngine;
 
-// The screen viewer: one page at a time with zoom and scroll bars. Pages are laid out
-// as they are first shown.
+// The screen viewer: one page at a time with zoom and scroll bars. The page asked for is
+// laid out at once; the rest follow in short slices from the event loop, so that the first
+// page is not delayed and the status gives the page total as soon as it is known.
 class ReportViewer : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -45,6 +48,9 @@ public:
     void gotoPage(int number);
 
     QString statusText() const { return m_status; }
+    // Receives a failure of the layout that runs between events (none leaves the event
+    // loop); without one, the failure is thrown at the next page shown.
+    void setBackgroundErrorHandler(std::function<void(std::exception_ptr)> handler);
     // Prints the shown report through the print dialog; false when cancelled.
     bool print();
 
@@ -62,6 +68,8 @@ protected:
 
 private:
     void showPage(int number);
+    void scheduleBackgroundLayout();
+    void layOutMorePages();
     void updateScrollBars();
     void updateStatus();
     void setStatus(const QString &text);
@@ -73,6 +81,10 @@ private:
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;
+    bool m_backgroundScheduled = false;
+    bool m_layoutFailed = false; // the page total is not known then
+    std::function<void(std::exception_ptr)> m_backgroundErrorHandler;
+    std::exception_ptr m_backgroundError;
 };
 
 } // namespace korax::report
