@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessiblenames.h"
 #include "contextmenu.h"
 #include "controlevents.h"
 #include "controlstyle.h"
@@ -280,8 +281,10 @@ void Form::showEvent(QShowEvent *event)
         }
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        nameControlsForScreenReaders(this);
         runGuarded(this, [this] { formShow(); });
+    }
 }
 
 void Form::setVisible(bool visible)
