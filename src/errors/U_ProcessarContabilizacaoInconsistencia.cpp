@@ -136,6 +136,8 @@ void TF_ProcessarContabilizacaoInconsistencia::sizeGridColumns()
         if (index >= 0 && column.width > 0)
             cxGrid1->horizontalHeader()->resizeSection(index, column.width);
     }
+    // The description takes the rest of the grid's width.
+    cxGrid1->horizontalHeader()->setStretchLastSection(true);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)

@@ -23,7 +23,8 @@ QPixmap erroBackground()
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const int band = size.width() / 3;
+    // A third of the face, ending just short of the message's left edge.
+    const int band = size.width() / 3 - 12;
     QLinearGradient fill(0, 0, 0, size.height());
     fill.setColorAt(0, kBandTop);
     fill.setColorAt(1, kBandBottom);
