@@ -73,8 +73,9 @@ protected:
         });
         poll.start();
         for (const Scenario &one : allScenarios()) {
-            if (one.name == parsed.scenario)
+            if (one.name == parsed.scenario) {
                 EXPECT_EQ(one.run(context), 0);
+            }
         }
         out.flush();
         return text;
