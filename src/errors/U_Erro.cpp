@@ -92,6 +92,8 @@ TF_Erro::TF_Erro(QWidget *parent)
                                                   QStringLiteral("Copiar informações técnicas"));
     Fechar1 = PopupMenu1->addItem(QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
                                   QKeySequence(Qt::Key_Return));
+    // The menu names the key as the plant's keyboards do, not as "Return".
+    Fechar1->setText(Fechar1->text() + QStringLiteral("\tEnter"));
     PopupMenu1->attachTo(memo);
 
     korax::ui::bindClick(ok, this, &TF_Erro::SpeedButton1Click);

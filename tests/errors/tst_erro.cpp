@@ -129,7 +129,7 @@ TEST_F(ErroTest, TheLookOfTheDialog)
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Copiar informações técnicas"));
     EXPECT_TRUE(items[0]->shortcut().isEmpty());
-    EXPECT_EQ(items[1]->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Fechar\tEnter")) << "the caption, and the key as the menu shows it";
     EXPECT_EQ(items[1]->shortcut(), QKeySequence(Qt::Key_Return));
     EXPECT_EQ(korax::ui::ContextMenu::of(m_dialog->Memo1()), m_dialog->PopupMenu1);
 }
