@@ -1,5 +1,6 @@
-// The inventory summary of the report window written to PDF, against the bare summary
-// statement, on generated plants of 1,000 and 10,000 products x 100 boxes.
+// The inventory summary (the report window's InventorySummary, without a window) written
+// to PDF, against the bare summary statement, on generated plants of 1,000 and 10,000
+// products x 100 boxes.
 //
 //   bench_inventory_summary [--quick] [--data-root DIR] [--seed N]
 //
@@ -11,7 +12,7 @@
 #include "generatedserver.h"
 
 #include "U_Datamodule_Library.h"
-#include "U_RSumarioInventarioFisico.h"
+#include "InventorySummary.h"
 #include "application.h"
 #include "layout/layoutengine.h"
 #include "modulesettings.h"
@@ -22,11 +23,9 @@
 #include <korax/server/session.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -102,7 +101,7 @@ struct Figures
 {
     int products = 0;
     double query = 0;       // the bare statement: open and read every row
-    double report = 0;      // the window's summary to PDF, without labels
+    double report = 0;      // the summary to PDF, without labels
     double labels = 0;      // the same with the label list
     double firstPage = 0;   // laying out page 1 once the data is open
     double allPages = 0;    // laying out every page once the data is open
@@ -122,15 +121,14 @@ Figures measure(const Options &options, int size, const QString &outDir)
     auto dataModule = std::make_unique<TDataModule_Library>(nullptr, settings, outDir + QLatin1Char('/'));
     DataModule_Library = dataModule.get();
 
-    std::unique_ptr<TF_RSumarioInventarioFisico> window(TF_Print_Form5::create<TF_RSumarioInventarioFisico>());
-    window->edtInventario()->setText(QString::number(inventory));
-    window->edtInventarioExit(nullptr); // logs in; not timed
+    auto summary = std::make_unique<InventorySummary>();
+    summary->lookUp(inventory); // logs in; not timed
 
     Figures f;
     f.products = products;
     korax::db::Query bare;
     bare.setDatabaseName(QStringLiteral("Data_Base"));
-    bare.setSql(window->Q_Relatorio->sql());
+    bare.setSql(summary->Q_Relatorio.sql());
     volatile double sink = 0;
     f.query = timed([&] {
         bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
@@ -145,24 +143,31 @@ Figures measure(const Options &options, int size, const QString &outDir)
         bare.close();
     });
 
+    // As the window prints: the report's data opened, then the file written.
     const QString pdf = QDir(outDir).filePath(QStringLiteral("summary-%1.pdf").arg(size));
-    window->cbCaixas()->setChecked(false);
-    f.report = timed([&] { window->ImprimeArquivoPDF(pdf); });
-    window->cbCaixas()->setChecked(true);
-    f.labels = timed([&] { window->ImprimeArquivoPDF(pdf); });
+    summary->setListLabels(false);
+    f.report = timed([&] {
+        summary->open(inventory);
+        summary->writePdf(pdf);
+    });
+    summary->setListLabels(true);
+    f.labels = timed([&] {
+        summary->open(inventory);
+        summary->writePdf(pdf);
+    });
 
-    window->cbCaixas()->setChecked(false);
-    window->AbreRelatorio();
+    summary->setListLabels(false);
+    summary->open(inventory);
     {
-        korax::report::LayoutEngine engine(window->ppReport);
+        korax::report::LayoutEngine engine(summary->ppReport);
         f.firstPage = timed([&] { engine.page(1); });
     }
-    window->AbreRelatorio();
+    summary->open(inventory);
     {
-        korax::report::LayoutEngine engine(window->ppReport);
+        korax::report::LayoutEngine engine(summary->ppReport);
         f.allPages = timed([&] { f.pages = engine.pageCount(); });
     }
-    window.reset();
+    summary.reset();
     DataModule_Library = nullptr;
     return f;
 }

@@ -13,12 +13,13 @@
 #include <korax/db/field.h>
 #include <korax/db/query.h>
 
+#include "sqlresource.h"
+
 #include <korax/server/init.h>
 #include <korax/server/session.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QString>
 
@@ -48,10 +49,7 @@ struct Options
 
 QString loadStatement()
 {
-    QFile file(QStringLiteral(":/bench/q_relatorio.sql"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("the summary statement resource is missing");
-    return QString::fromUtf8(file.readAll()).trimmed();
+    return reportSqlLines(QStringLiteral("Q_Relatorio.sql")).join(QLatin1Char('\n')).trimmed();
 }
 
 // A server with `products` x 100 boxes, generated once and reused.

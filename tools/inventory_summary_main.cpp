@@ -7,7 +7,7 @@
 
 #include "application.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QProcessEnvironment>
 
 #include <cstdio>
@@ -16,11 +16,12 @@
 
 int main(int argc, char **argv)
 {
-    // No display is needed: the report is drawn straight into the file.
+    // No display is needed: the report is drawn straight into the file. No widget either: a
+    // QGuiApplication refuses to create one.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     korax::ui::ensurePrivateRuntimeDir();
-    QApplication qtApplication(argc, argv);
+    QGuiApplication qtApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         std::fputs(qPrintable(SummaryOptions::usage()), stdout);

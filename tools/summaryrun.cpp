@@ -2,17 +2,15 @@
 
 #include "summaryoptions.h"
 
+#include "InventorySummary.h"
 #include "U_Datamodule_Library.h"
-#include "U_RSumarioInventarioFisico.h"
 #include "application.h"
 #include "formatting.h"
 #include "modulesettings.h"
 
 #include "korax/db/database.h"
-#include "korax/db/query.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -28,23 +26,18 @@ void writeInventorySummary(const SummaryOptions &options)
     const std::unique_ptr<TDataModule_Library> dataModule = std::make_unique<TDataModule_Library>(
         application ? application->owner() : nullptr, settings, korax::ui::Application::exeDir());
     DataModule_Library = dataModule.get();
-    struct Release
-    {
-        ~Release() { DataModule_Library = nullptr; }
-    } release;
+    const auto release = qScopeGuard([] { DataModule_Library = nullptr; });
 
-    const std::unique_ptr<TF_RSumarioInventarioFisico> window(
-        TF_Print_Form5::create<TF_RSumarioInventarioFisico>());
-    window->edtInventario()->setText(korax::format::floatToString(options.inventory));
-    window->cbCaixas()->setChecked(options.labels);
-
-    // As when the user leaves the edit: this logs in and looks the inventory up.
-    window->edtInventarioExit(window->edtInventario());
-    if (window->Q_Inventario->isEmpty())
-        throw SummaryError("inventory " + window->edtInventario()->text().toStdString() + " does not exist");
-
-    window->ImprimeArquivoPDF(options.pdfFile);
-    window->Q_Relatorio->close();
-    window->Q_Caixas->close();
-    dataModule->Database1()->close();
+    InventorySummary summary;
+    summary.setListLabels(options.labels);
+    const auto disconnect = qScopeGuard([&] {
+        summary.close();
+        dataModule->Database1()->close();
+    });
+    // As when the user leaves the inventory edit: this logs in and looks the inventory up.
+    if (!summary.lookUp(options.inventory))
+        throw SummaryError("inventory " + korax::format::floatToString(options.inventory).toStdString()
+                           + " does not exist");
+    summary.open(options.inventory);
+    summary.writePdf(options.pdfFile);
 }

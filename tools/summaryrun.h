@@ -4,8 +4,8 @@
 
 struct SummaryOptions;
 
-// Writes the summary the way the report window does when the user picks the inventory,
-// ticks (or not) the label list and prints: the same window, queries and layout, on the
-// "PDFFile" device. Needs the module's application object. Throws SummaryError, the access
-// layer's DbError (wrong password, server errors) or std::runtime_error (the file).
+// Writes the summary of the report window (its InventorySummary: the same queries and layout,
+// no window) on the "PDFFile" device, logged in as the module logs in by itself. Needs the
+// module's application object. Throws SummaryError, the access layer's DbError (wrong
+// password, server errors) or std::runtime_error (the file).
 void writeInventorySummary(const SummaryOptions &options);

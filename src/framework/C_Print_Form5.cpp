@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QTableView>
 #include <QTextEdit>
@@ -191,17 +193,17 @@ void TF_Print_Form5::B_ConfiguraClick(QObject *)
 
 void TF_Print_Form5::Preview(QObject *, korax::report::Report *report)
 {
-    auto *preview = new TF_Preview();
-    if (auto *app = korax::ui::Application::instance())
+    showPreview(report, nullptr);
+}
+
+void TF_Print_Form5::showPreview(korax::report::Report *report, QWidget *owner)
+{
+    auto *preview = new TF_Preview(owner);
+    if (auto *app = korax::ui::Application::instance(); app && !owner)
         app->own(preview);
     F_Preview = preview;
-    try {
-        preview->Execute(report);
-    } catch (...) {
-        preview->release();
-        throw;
-    }
-    preview->release();
+    const auto release = qScopeGuard([preview] { preview->release(); });
+    preview->Execute(report);
 }
 
 void TF_Print_Form5::VisualizaProtegido(QObject *sender)
@@ -221,15 +223,9 @@ void TF_Print_Form5::runProtected(QObject *sender, const korax::ui::ClickHandler
     // A report that pumps messages can receive another press of its own button.
     if (BotaoClicado)
         korax::ui::abortSilently();
-    BotaoClicado = true;
-    try {
-        if (handler)
-            handler(sender);
-    } catch (...) {
-        BotaoClicado = false;
-        throw;
-    }
-    BotaoClicado = false;
+    const QScopedValueRollback busy(BotaoClicado, true);
+    if (handler)
+        handler(sender);
 }
 
 void TF_Print_Form5::formKeyPress(QChar &key)

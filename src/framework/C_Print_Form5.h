@@ -88,6 +88,10 @@ public:
     QString caminho;
 
 protected:
+    // The one way a report reaches the preview window: owned by `owner`, or by the
+    // application when there is none, and released once Execute returns or fails.
+    void showPreview(korax::report::Report *report, QWidget *owner);
+
     void formKeyPress(QChar &key) override;
     void formShow() override;
     void showEvent(QShowEvent *event) override;

@@ -1,13 +1,9 @@
 #include "U_RSumarioInventarioFisico.h"
 #include "ui_U_RSumarioInventarioFisico.h"
 
-#include "RSumarioInventarioFisicoLayout.h"
-#include "sqlresource.h"
-
 #include "C_PesquisaGlobal5.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORAX.h"
-#include "U_Preview.h"
 #include "abort.h"
 #include "application.h"
 #include "clickbinding.h"
@@ -18,15 +14,13 @@
 #include "messagebox.h"
 #include "viewer/reportoutput.h"
 
-#include "korax/db/datasource.h"
 #include "korax/db/field.h"
-#include "korax/db/param.h"
-#include "korax/db/query.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include <memory>
@@ -35,8 +29,6 @@
 QPointer<TF_RSumarioInventarioFisico> F_RSumarioInventarioFisico;
 
 namespace {
-
-const QString kDataBase = QStringLiteral("Data_Base");
 
 // The server clock may run at most this far (in days) from the local one, limits included.
 constexpr double kClockTolerance = 0.125;
@@ -47,32 +39,19 @@ void setLabelText(QLabel *label, const QString &text)
     korax::ui::autoSizeLabel(label);
 }
 
-// Puts a report's device and file back when a run is over.
-class DeviceRestorer
-{
-public:
-    explicit DeviceRestorer(korax::report::Report &report)
-        : m_report(report), m_device(report.deviceType), m_file(report.textFileName)
-    {
-    }
-    ~DeviceRestorer()
-    {
-        m_report.deviceType = m_device;
-        m_report.textFileName = m_file;
-    }
-    DeviceRestorer(const DeviceRestorer &) = delete;
-    DeviceRestorer &operator=(const DeviceRestorer &) = delete;
-
-private:
-    korax::report::Report &m_report;
-    korax::report::DeviceType m_device;
-    QString m_file;
-};
-
 } // namespace
 
 TF_RSumarioInventarioFisico::TF_RSumarioInventarioFisico(QWidget *parent)
     : TF_Print_Form5(parent)
+    , m_summary(std::make_unique<InventorySummary>())
+    , Q_Inventario(&m_summary->Q_Inventario)
+    , Q_Relatorio(&m_summary->Q_Relatorio)
+    , DS_Relatorio(&m_summary->DS_Relatorio)
+    , PipelineRelatorio(m_summary->PipelineRelatorio)
+    , Q_Caixas(&m_summary->Q_Caixas)
+    , DS_Caixas(&m_summary->DS_Caixas)
+    , PipelineCaixas(m_summary->PipelineCaixas)
+    , ppReport(m_summary->ppReport)
     , m_ui(std::make_unique<Ui::TF_RSumarioInventarioFisico>())
 {
     // The base named the window F_Print_Form5 and uic keeps a name already set; the base's
@@ -82,22 +61,12 @@ TF_RSumarioInventarioFisico::TF_RSumarioInventarioFisico(QWidget *parent)
     korax::ui::applyControlStyles(this);
     m_ui->bPsqInventario->setIcon(korax::lookup::magnifierIcon());
 
-    Q_Inventario = newQuery("Q_Inventario", QStringLiteral("Q_Inventario.sql"));
-    Q_Relatorio = newQuery("Q_Relatorio", QStringLiteral("Q_Relatorio.sql"));
-    Q_Caixas = newQuery("Q_Caixas", QStringLiteral("Q_Caixas.sql"));
-    DS_Relatorio = new korax::db::DataSource(this);
-    DS_Relatorio->setObjectName(QStringLiteral("DS_Relatorio"));
-    DS_Relatorio->setDataSet(Q_Relatorio);
-    DS_Caixas = new korax::db::DataSource(this);
-    DS_Caixas->setObjectName(QStringLiteral("DS_Caixas"));
-    DS_Caixas->setDataSet(Q_Caixas);
-    PipelineRelatorio.setDataSource(DS_Relatorio);
-    PipelineCaixas.setDataSource(DS_Caixas);
-
-    buildRSumarioInventarioFisicoLayout(ppReport, &PipelineRelatorio, &PipelineCaixas);
+    // The report calls the window's handlers, as its design binds them.
     ppReport.beforePrint = [this] { ppReportBeforePrint(); };
     ppReport.findBand(QStringLiteral("ppHeaderBand2"))->beforePrint = [this] { ppHeaderBand2BeforePrint(); };
     ppReport.findBand(QStringLiteral("RodapeProduto"))->beforePrint = [this] { RodapeProdutoBeforePrint(); };
+    connect(m_ui->cbCaixas, &QCheckBox::toggled, this, [this](bool on) { m_summary->setListLabels(on); });
+    m_summary->setListLabels(m_ui->cbCaixas->isChecked());
 
     korax::ui::onExit(m_ui->edtInventario, this, &TF_RSumarioInventarioFisico::edtInventarioExit);
     korax::ui::onKeyDown(m_ui->edtInventario, this, &TF_RSumarioInventarioFisico::edtInventarioKeyDown);
@@ -112,15 +81,6 @@ TF_RSumarioInventarioFisico::TF_RSumarioInventarioFisico(QWidget *parent)
 
 TF_RSumarioInventarioFisico::~TF_RSumarioInventarioFisico() = default;
 
-korax::db::Query *TF_RSumarioInventarioFisico::newQuery(const char *name, const QString &resource)
-{
-    auto *query = new korax::db::Query(this);
-    query->setObjectName(QLatin1String(name));
-    query->setDatabaseName(kDataBase);
-    query->setSql(reportSqlLines(resource));
-    return query;
-}
-
 QLabel *TF_RSumarioInventarioFisico::Label1() const { return m_ui->Label1; }
 QLineEdit *TF_RSumarioInventarioFisico::edtInventario() const { return m_ui->edtInventario; }
 QToolButton *TF_RSumarioInventarioFisico::bPsqInventario() const { return m_ui->bPsqInventario; }
@@ -129,11 +89,6 @@ QLabel *TF_RSumarioInventarioFisico::lbl2() const { return m_ui->lbl2; }
 QLabel *TF_RSumarioInventarioFisico::lblAlmoxarifado() const { return m_ui->lblAlmoxarifado; }
 QLabel *TF_RSumarioInventarioFisico::lblData() const { return m_ui->lblData; }
 QCheckBox *TF_RSumarioInventarioFisico::cbCaixas() const { return m_ui->cbCaixas; }
-
-QString TF_RSumarioInventarioFisico::inventoryListStatement()
-{
-    return reportSqlLines(QStringLiteral("PesquisaInventario.sql")).join(QLatin1Char(' '));
-}
 
 void TF_RSumarioInventarioFisico::edtInventarioKeyPress(QObject *, QChar &key)
 {
@@ -158,9 +113,7 @@ void TF_RSumarioInventarioFisico::edtInventarioExit(QObject *)
 {
     if (m_ui->edtInventario->text().trimmed().isEmpty())
         m_ui->edtInventario->setText(QStringLiteral("0"));
-    Q_Inventario->close();
-    Q_Inventario->paramByName(QStringLiteral("id_inventario")).setAsFloat(inventarioInformado());
-    Q_Inventario->open();
+    m_summary->lookUp(inventarioInformado());
 
     setLabelText(m_ui->lblAlmoxarifado, Q_Inventario->fieldByName(QStringLiteral("almoxarifado")).asString());
     const korax::db::Field &data = Q_Inventario->fieldByName(QStringLiteral("data"));
@@ -172,7 +125,8 @@ void TF_RSumarioInventarioFisico::bPsqInventarioClick(QObject *)
     setActiveControl(m_ui->edtInventario);
     if (!F_PesquisaGlobal5)
         throw std::runtime_error("The inventory list (F_PesquisaGlobal5) has not been created");
-    const QVariant chosen = F_PesquisaGlobal5->Open(inventoryListStatement(), 2, 1, 1, pgWordSearch, QString());
+    const QVariant chosen = F_PesquisaGlobal5->Open(InventorySummary::inventoryListStatement(), 2, 1, 1,
+                                                    pgWordSearch, QString());
     if (chosen.isNull() || !chosen.isValid())
         return;
     bool number = false;
@@ -189,16 +143,7 @@ void TF_RSumarioInventarioFisico::AbreRelatorio()
                               korax::ui::MessageIcon::Warning);
         korax::ui::abortSilently();
     }
-    Q_Relatorio->close();
-    Q_Relatorio->paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventarioInformado());
-    Q_Relatorio->open();
-
-    // The label list reads an open, empty dataset until the first product footer re-opens it.
-    Q_Caixas->close();
-    Q_Caixas->paramByName(QStringLiteral("ID_INVENTARIO_PRODUTO")).setAsFloat(-1);
-    Q_Caixas->open();
-
-    ppReport.allowPrintToFile = true;
+    m_summary->open(inventarioInformado());
 }
 
 void TF_RSumarioInventarioFisico::VisualizaImprime(QObject *sender)
@@ -210,51 +155,24 @@ void TF_RSumarioInventarioFisico::VisualizaImprime(QObject *sender)
         korax::report::printReport(ppReport, this);
         return;
     }
-
     ppReport.deviceType = korax::report::DeviceType::Screen;
-    auto *preview = new TF_Preview(this);
-    F_Preview = preview;
-    try {
-        preview->Execute(&ppReport);
-    } catch (...) {
-        preview->release();
-        Q_Relatorio->close();
-        throw;
-    }
-    preview->release();
-    Q_Relatorio->close();
+    const auto closeReport = qScopeGuard([this] { Q_Relatorio->close(); });
+    showPreview(&ppReport, this);
 }
 
-void TF_RSumarioInventarioFisico::ImprimeArquivoPDF(const QString &fileName)
+void TF_RSumarioInventarioFisico::ppReportBeforePrint()
 {
-    AbreRelatorio();
-    const DeviceRestorer restore(ppReport);
-    ppReport.deviceType = korax::report::DeviceType::PdfFile;
-    ppReport.textFileName = fileName;
-    korax::report::printReport(ppReport, this);
+    m_summary->ppReportBeforePrint();
 }
-
-void TF_RSumarioInventarioFisico::ppReportBeforePrint() {}
 
 void TF_RSumarioInventarioFisico::ppHeaderBand2BeforePrint()
 {
-    const bool hasBaseDate = Q_Relatorio->isActive()
-        && !Q_Relatorio->fieldByName(QStringLiteral("DATA_BASE_ESTOQUE")).isNull();
-    ppReport.setElementVisible(QStringLiteral("ppLabel7"), hasBaseDate);
-    ppReport.setElementVisible(QStringLiteral("ppDBText23"), hasBaseDate);
+    m_summary->ppHeaderBand2BeforePrint();
 }
 
 void TF_RSumarioInventarioFisico::RodapeProdutoBeforePrint()
 {
-    // Read at each footer: the box's state when the report is generated counts.
-    const bool listLabels = m_ui->cbCaixas->isChecked();
-    ppReport.setElementVisible(QStringLiteral("subRelatorioCaixas"), listLabels);
-    if (!listLabels)
-        return;
-    Q_Caixas->close();
-    Q_Caixas->paramByName(QStringLiteral("ID_INVENTARIO_PRODUTO"))
-        .setAsFloat(Q_Relatorio->fieldByName(QStringLiteral("ID_INVENTARIO_PRODUTO")).asFloat());
-    Q_Caixas->open();
+    m_summary->RodapeProdutoBeforePrint();
 }
 
 void Ex_F_RSumarioInventarioFisico(bool modal)

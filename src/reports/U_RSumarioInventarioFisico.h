@@ -1,8 +1,7 @@
 #pragma once
 
 #include "C_Print_Form5.h"
-#include "dbpipeline.h"
-#include "model/report.h"
+#include "InventorySummary.h"
 
 #include <QPointer>
 
@@ -16,18 +15,17 @@ class QToolButton;
 namespace Ui {
 class TF_RSumarioInventarioFisico;
 }
-namespace korax::db {
-class DataSource;
-class Query;
-}
-
 // The physical inventory summary window: the user picks an inventory by its number (typed,
 // or from the inventory list with F3 or the search button), sees its warehouse and date,
 // chooses whether the labels read are listed under each product, and previews or prints the
-// summary.
+// summary. The queries, pipelines and report are those of its InventorySummary, shown under
+// the window's own member names; the check box sets the summary's "list labels" option.
 class TF_RSumarioInventarioFisico : public TF_Print_Form5
 {
     Q_OBJECT
+
+    // First: the views below are bound to it as the window is built.
+    std::unique_ptr<InventorySummary> m_summary;
 
 public:
     explicit TF_RSumarioInventarioFisico(QWidget *parent = nullptr);
@@ -42,14 +40,15 @@ public:
     QLabel *lblData() const;
     QCheckBox *cbCaixas() const;
 
-    korax::db::Query *Q_Inventario = nullptr;
-    korax::db::Query *Q_Relatorio = nullptr;
-    korax::db::DataSource *DS_Relatorio = nullptr;
-    korax::report::DBPipeline PipelineRelatorio;
-    korax::db::Query *Q_Caixas = nullptr;
-    korax::db::DataSource *DS_Caixas = nullptr;
-    korax::report::DBPipeline PipelineCaixas;
-    korax::report::Report ppReport;
+    InventorySummary &summary() const { return *m_summary; }
+    korax::db::Query *const Q_Inventario;
+    korax::db::Query *const Q_Relatorio;
+    korax::db::DataSource *const DS_Relatorio;
+    korax::report::DBPipeline &PipelineRelatorio;
+    korax::db::Query *const Q_Caixas;
+    korax::db::DataSource *const DS_Caixas;
+    korax::report::DBPipeline &PipelineCaixas;
+    korax::report::Report &ppReport;
 
     void edtInventarioKeyPress(QObject *sender, QChar &key);
     void edtInventarioKeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift);
@@ -60,20 +59,12 @@ public:
     void ppHeaderBand2BeforePrint();
     void RodapeProdutoBeforePrint();
 
-    // The same summary, written as a PDF file (the "PDFFile" device) for batch printing.
-    // Runs the report as the toolbar buttons do; device errors are std::runtime_error.
-    void ImprimeArquivoPDF(const QString &fileName);
-
-    // The inventory list the search button offers.
-    static QString inventoryListStatement();
-
     // Opens the report's data for the inventory in the edit (both toolbar buttons start
     // with it); stops silently, after telling the user, when the edit is empty.
     void AbreRelatorio();
 
 private:
     double inventarioInformado() const;
-    korax::db::Query *newQuery(const char *name, const QString &resource);
 
     std::unique_ptr<Ui::TF_RSumarioInventarioFisico> m_ui;
 };

@@ -4,18 +4,26 @@
 #include "korax/db/field.h"
 #include "korax/db/param.h"
 #include "korax/db/query.h"
-#include "korax/server/init.h"
-
-#include <QTemporaryDir>
-
-#include <stdexcept>
+#include "tempserver.h"
 
 namespace {
 
-QTemporaryDir &serverDir()
+// Created with the fixture, removed at exit.
+korax::test::TempServer &server()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static korax::test::TempServer server([] {
+        korax::test::ServerOptions options;
+        options.user = "plant";
+        options.password = "plant-pw-1";
+        options.rolePassword = "role pw ç!";
+        options.demo = true;
+        options.products = 4;
+        options.boxesPerProduct = 3;
+        options.inventories = 2;
+        options.seed = 11;
+        return options;
+    }());
+    return server;
 }
 
 const QString kHostAlias = QStringLiteral("Host_Base");
@@ -30,30 +38,17 @@ const ServerFixture &ServerFixture::instance()
 
 ServerFixture::ServerFixture()
 {
-    if (!serverDir().isValid())
-        throw std::runtime_error("cannot create a temporary directory");
-    korax::server::InitOptions options;
-    options.dataDir = dataDir().toStdString();
-    options.user = user().toStdString();
-    options.password = password().toStdString();
-    options.rolePassword = rolePassword().toStdString();
-    options.demo = true;
-    options.products = 4;
-    options.boxesPerProduct = 3;
-    options.inventories = 2;
-    options.seed = 11;
-    korax::server::initServer(options);
+    server();
 }
 
 QString ServerFixture::dataDir() const
 {
-    return serverDir().filePath(QStringLiteral("server"));
+    return server().dataDir();
 }
 
 QStringList ServerFixture::loginParams() const
 {
-    return {QStringLiteral("SERVER NAME=") + dataDir(), QStringLiteral("USER NAME=") + user(),
-            QStringLiteral("PASSWORD=") + password()};
+    return server().loginParams();
 }
 
 korax::data::ModuleSettings ServerFixture::settings() const

@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "datamodulefixture.h"
 
 #include "U_KORAX.h"
@@ -23,15 +24,7 @@ void writeFile(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using korax::test::failureOf;
 
 QStringList withCompanyLines(QStringList params, const QStringList &companyLines)
 {

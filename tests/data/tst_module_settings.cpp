@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "modulesettings.h"
 
 #include <QFile>
@@ -11,15 +12,7 @@ using korax::data::ModuleSettings;
 
 namespace {
 
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using korax::test::failureOf;
 
 class ModuleSettingsTest : public ::testing::Test
 {

@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "../data/serverfixture.h"
 #include "../module/boxcatcher.h"
 
@@ -18,15 +19,7 @@
 
 namespace {
 
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using korax::test::failureOf;
 
 QStringList arguments(const QString &line)
 {

@@ -1,12 +1,12 @@
 #include "lookupfixture.h"
 
+#include "tempserver.h"
+
 #include <korax/db/database.h>
 #include <korax/db/field.h>
 #include <korax/db/param.h>
 #include <korax/db/query.h>
-#include <korax/server/init.h>
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -16,10 +16,15 @@ korax::db::Database *LookupTest::s_database = nullptr;
 
 namespace {
 
-QTemporaryDir &serverDir()
+korax::test::TempServer &server()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static korax::test::TempServer server([] {
+        korax::test::ServerOptions options;
+        options.user = "lookup";
+        options.password = "lookup-pw";
+        return options;
+    }());
+    return server;
 }
 
 struct Product
@@ -94,21 +99,9 @@ void fillServer()
 void LookupTest::SetUpTestSuite()
 {
     static bool created = false;
-    const QString dataDir = serverDir().filePath(QStringLiteral("server"));
-    if (!created) {
-        if (!serverDir().isValid())
-            throw std::runtime_error("cannot create a temporary directory");
-        korax::server::InitOptions options;
-        options.dataDir = dataDir.toStdString();
-        options.user = "lookup";
-        options.password = "lookup-pw";
-        options.rolePassword = "role-pw";
-        korax::server::initServer(options);
-    }
     s_database = new korax::db::Database;
     s_database->setDatabaseName(QStringLiteral("Data_Base"));
-    s_database->setParams({QStringLiteral("SERVER NAME=") + dataDir,
-                           QStringLiteral("USER NAME=lookup"), QStringLiteral("PASSWORD=lookup-pw")});
+    s_database->setParams(server().loginParams());
     s_database->open();
     execute(QStringLiteral("BEGIN KORAX.SET_NLS_PARAMETERS; END;"));
     if (!created)

@@ -2,7 +2,10 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 // Widgets need an application object; tests never need a display.
 int main(int argc, char **argv)
@@ -11,6 +14,15 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
+    // The application took the locale CTest pinned; a missing one would quietly be "C" and
+    // the run under the plant's locale would prove nothing.
+    const char *wanted = std::getenv("LC_ALL");
+    const char *taken = std::setlocale(LC_ALL, nullptr);
+    if (wanted && std::string(wanted).rfind("pt_BR", 0) == 0
+        && std::string(taken ? taken : "").rfind("pt_BR", 0) != 0) {
+        std::fprintf(stderr, "the locale %s is not installed: run scripts/setup\n", wanted);
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "failure.h"
 #include "../data/failingconnection.h"
 #include "../data/serverfixture.h"
 
@@ -29,15 +30,7 @@ using Rows = std::vector<std::pair<QString, QString>>;
 
 namespace {
 
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const std::exception &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
+using korax::test::failureOf;
 
 class ModuleTest : public ::testing::Test
 {

@@ -1,6 +1,7 @@
 #include "summaryfixture.h"
 
-#include "korax/server/init.h"
+#include "tempserver.h"
+
 #include "korax/server/session.h"
 #include "korax/server/settings.h"
 
@@ -167,14 +168,13 @@ std::vector<ProductLine> expectedLines(int inventoryId)
 void createServer(const QString &dataDir)
 {
     using korax::server::Value;
-    korax::server::InitOptions options;
-    options.dataDir = dataDir.toStdString();
+    korax::test::ServerOptions options;
     options.user = kUser;
     options.password = kPassword;
     options.rolePassword = kRolePassword;
-    korax::server::initServer(options);
+    korax::test::createServer(dataDir, options);
 
-    auto session = korax::server::Session::login(options.dataDir, kUser, kPassword);
+    auto session = korax::server::Session::login(dataDir.toStdString(), kUser, kPassword);
     auto run = [&](const std::string &sql, const std::vector<std::pair<std::string, Value>> &binds = {}) {
         auto statement = session->prepare(sql);
         for (const auto &[name, value] : binds)

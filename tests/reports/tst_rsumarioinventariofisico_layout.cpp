@@ -1,13 +1,11 @@
 #include "reportwindowtest.h"
 #include "summaryfixture.h"
 
-#include "U_RSumarioInventarioFisico.h"
+#include "InventorySummary.h"
 #include "formatting.h"
 #include "layout/layoutengine.h"
 #include "layout/page.h"
 
-#include <QCheckBox>
-#include <QLineEdit>
 #include <QMap>
 
 #include <memory>
@@ -70,14 +68,13 @@ struct Printed
 class SummaryLayoutTest : public ReportWindowTest
 {
 protected:
-    // The window's report on an inventory, laid out in full.
+    // The summary of an inventory, without a window, laid out in full.
     Printed run(int inventory, bool labels)
     {
-        TF_RSumarioInventarioFisico *w = createWindow();
-        w->edtInventario()->setText(QString::number(inventory));
-        w->cbCaixas()->setChecked(labels);
-        w->AbreRelatorio();
-        m_engine = std::make_unique<LayoutEngine>(w->ppReport);
+        m_summary = std::make_unique<InventorySummary>();
+        m_summary->setListLabels(labels);
+        m_summary->open(inventory);
+        m_engine = std::make_unique<LayoutEngine>(m_summary->ppReport);
         m_engine->setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 30)); });
         Printed printed;
         m_pages = m_engine->pageCount();
@@ -88,6 +85,7 @@ protected:
         return printed;
     }
 
+    std::unique_ptr<InventorySummary> m_summary;
     std::unique_ptr<LayoutEngine> m_engine;
     int m_pages = 0;
 };

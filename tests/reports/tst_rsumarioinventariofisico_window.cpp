@@ -282,3 +282,33 @@ TEST_F(ReportWindowTest, APreviewThatFailsIsReleasedAndClosesTheReportQuery)
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
 }
+
+// The check box is the summary's "list labels" option: clicked on, the preview lists the
+// labels read under each product; clicked off again, it does not.
+TEST_F(ReportWindowTest, TheCheckBoxDecidesWhetherThePreviewListsTheLabels)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->edtInventario()->setText("10");
+    EXPECT_FALSE(w->summary().listLabels());
+
+    auto labelsShown = [&] {
+        int labels = -1;
+        whenModal<TF_Preview>([&](TF_Preview *preview) {
+            korax::report::LayoutEngine *engine = preview->ppViewer1()->engine();
+            labels = int(engine->page(1)->texts("ppDBText9").size());
+            QTest::mouseClick(preview->B_Sair(), Qt::LeftButton);
+        });
+        QTest::mouseClick(w->B_Visualiza(), Qt::LeftButton);
+        flushDeferredDeletes();
+        return labels;
+    };
+    QTest::mouseClick(w->cbCaixas(), Qt::LeftButton);
+    EXPECT_TRUE(w->summary().listLabels());
+    EXPECT_GT(labelsShown(), 6) << "Corte 01 alone has seven labels";
+    QTest::mouseClick(w->cbCaixas(), Qt::LeftButton);
+    EXPECT_FALSE(w->summary().listLabels());
+    EXPECT_EQ(labelsShown(), 0);
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}

@@ -1,11 +1,8 @@
 #include "server_fixture.h"
 
-#include <korax/server/demo.h>
-#include <korax/server/init.h>
-#include <korax/server/settings.h>
+#include "tempserver.h"
 
-#include <fstream>
-#include <sstream>
+#include <korax/server/settings.h>
 
 namespace korax::server::test {
 
@@ -18,21 +15,17 @@ void ServerFixture::SetUp()
 void ServerFixture::createServer(bool demo, int products, int boxes, int inventories,
                                  std::uint64_t seed)
 {
-    InitOptions options;
-    options.dataDir = m_dataDir;
+    korax::test::ServerOptions options;
     options.user = kUser;
     options.password = kPassword;
     options.rolePassword = kRolePassword;
-    initServer(options);
-    if (demo) {
-        DemoOptions d;
-        d.products = products;
-        d.boxesPerProduct = boxes;
-        d.inventories = inventories;
-        d.seed = seed;
-        d.today = fixedToday();
-        generateDemoData(m_dataDir, d);
-    }
+    options.demo = demo;
+    options.products = products;
+    options.boxesPerProduct = boxes;
+    options.inventories = inventories;
+    options.seed = seed;
+    options.today = fixedToday();
+    korax::test::createServer(QString::fromStdString(m_dataDir), options);
 }
 
 std::unique_ptr<Session> ServerFixture::login()
@@ -56,14 +49,6 @@ std::vector<Row> run(Session &session, const std::string &sql, const Binds &bind
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-std::string resource(const std::string &name)
-{
-    std::ifstream in(std::string(KORAX_SERVER_TEST_RESOURCES) + "/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 double fixedToday()

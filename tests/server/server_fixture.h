@@ -37,8 +37,6 @@ protected:
 
 // Runs a statement and returns every row (queries) or nothing (others).
 std::vector<Row> run(Session &session, const std::string &sql, const Binds &binds = {});
-// The text of a test resource.
-std::string resource(const std::string &name);
 // A fixed day for generated data: 15/06/2026.
 double fixedToday();
 

@@ -1,5 +1,6 @@
 #include "plant_snapshot.h"
 #include "server_fixture.h"
+#include "statements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ protected:
 
 TEST_F(RelatorioTest, summaryMatchesTheFiguresWorkedOutFromTheRawRows)
 {
-    auto query = m_session->prepare(resource("Q_Relatorio.sql"));
+    auto query = m_session->prepare(korax::test::moduleStatement("Q_Relatorio.sql"));
     ASSERT_EQ(query->parameterNames().size(), 1u);
     const auto &cols = query->columns();
     auto column = [&](const std::string &name) {
@@ -156,7 +157,7 @@ TEST_F(RelatorioTest, readingsAtTheDateLimitsAreInTheDataAndCountOnTheirSide)
 
 TEST_F(RelatorioTest, labelsQueryListsTheBoxesReadUnderTheRule)
 {
-    auto query = m_session->prepare(resource("Q_Caixas.sql"));
+    auto query = m_session->prepare(korax::test::moduleStatement("Q_Caixas.sql"));
     int checked = 0;
     for (const auto &[ip, owner] : m_plant.inventoryProducts) {
         const auto &inv = m_plant.inventories.at(owner.first);

@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,14 +89,19 @@ inline double numberOf(sqlite3_value *v)
         return static_cast<double>(sqlite3_value_int64(v));
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
         return sqlite3_value_double(v);
+    // Read in the C locale whatever the process's LC_NUMERIC (a Qt application takes the
+    // user's, where the decimal point may be a comma).
     const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    while (s && *s == ' ')
-        ++s;
-    char *end = nullptr;
-    const double d = s ? std::strtod(s, &end) : 0;
-    while (end && *end == ' ')
-        ++end;
-    if (!s || end == s || *end != '\0')
+    std::string_view text = s ? std::string_view(s) : std::string_view();
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    double d = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw OraFailure{1722, "invalid number"};
     return d;
 }

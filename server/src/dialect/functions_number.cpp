@@ -2,6 +2,7 @@
 #include "function_support.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 
 namespace korax::server::dialect::fn {
@@ -118,15 +119,15 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
             }
         }
         const double v = roundTo(numberOf(argv[0]), decimals, false);
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v));
-        std::string digits(buf);
+        char buf[400];
+        const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
+        std::string digits(buf, written.ec == std::errc() ? written.ptr : buf);
         const size_t dot = digits.find('.');
         std::string whole = digits.substr(0, dot);
         const std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
         if (whole == "0" && !leadingZero && decimals > 0)
             whole.clear();
-        if (static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
+        if (written.ec != std::errc() || static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
             st.out.assign(static_cast<size_t>(intDigits + decimals + (point ? 1 : 0) + 1), '#');
             resultText(c, st.out);
             return;

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 
 #include <algorithm>
@@ -59,15 +60,11 @@ ModalResult Form::showModal()
     if (isVisible())
         throw std::logic_error("Cannot make a visible window modal");
     m_modalResult = mrNone;
-    ++m_modalDepth;
     int code = QDialog::Rejected;
-    try {
+    {
+        const QScopedValueRollback depth(m_modalDepth, m_modalDepth + 1);
         code = exec();
-    } catch (...) {
-        --m_modalDepth;
-        throw;
     }
-    --m_modalDepth;
     if (m_modalResult == mrNone)
         m_modalResult = code == QDialog::Accepted ? mrOk : mrCancel;
     return m_modalResult;

@@ -1,18 +1,24 @@
 #include "testserver.h"
 
-#include <korax/server/init.h>
-
-#include <QTemporaryDir>
-
-#include <memory>
-#include <stdexcept>
+#include "tempserver.h"
 
 namespace {
 
-QTemporaryDir &serverDir()
+korax::test::TempServer &server()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static korax::test::TempServer server([] {
+        korax::test::ServerOptions options;
+        options.user = "tester";
+        options.password = "s3cret-pw";
+        options.rolePassword = "role-pw";
+        options.demo = true;
+        options.products = 12;
+        options.boxesPerProduct = 8;
+        options.inventories = 4;
+        options.seed = 7;
+        return options;
+    }());
+    return server;
 }
 
 } // namespace
@@ -25,24 +31,12 @@ const TestServer &TestServer::instance()
 
 TestServer::TestServer()
 {
-    if (!serverDir().isValid())
-        throw std::runtime_error("cannot create a temporary directory");
-    korax::server::InitOptions options;
-    options.dataDir = dataDir().toStdString();
-    options.user = user().toStdString();
-    options.password = password().toStdString();
-    options.rolePassword = rolePassword().toStdString();
-    options.demo = true;
-    options.products = 12;
-    options.boxesPerProduct = 8;
-    options.inventories = 4;
-    options.seed = 7;
-    korax::server::initServer(options);
+    server();
 }
 
 QString TestServer::dataDir() const
 {
-    return serverDir().filePath(QStringLiteral("server"));
+    return server().dataDir();
 }
 
 QStringList TestServer::loginParams() const

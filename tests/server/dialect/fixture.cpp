@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "tokenizer.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -249,11 +250,12 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         for (const auto &[name, value] : binds) {
             if (!equalsIgnoreCase(name, t.paramNames[i]))
                 continue;
-            char *end = nullptr;
-            const double d = std::strtod(value.c_str(), &end);
+            // Numbers read in the C locale, whatever the process's.
+            double d = 0;
+            const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
             if (value == "<null>")
                 sqlite3_bind_null(st, static_cast<int>(i + 1));
-            else if (!value.empty() && end && *end == '\0')
+            else if (!value.empty() && read.ec == std::errc() && read.ptr == value.data() + value.size())
                 sqlite3_bind_double(st, static_cast<int>(i + 1), d);
             else
                 sqlite3_bind_text(st, static_cast<int>(i + 1), value.c_str(), -1, SQLITE_TRANSIENT);

@@ -1,6 +1,7 @@
-// The module's own statements (spec Parts 1.2, 2.1, 4.2, 5.1, 5.2), exactly as
+// The module's own statements, exactly as
 // written, translated and run on a small fixture.
 #include "fixture.h"
+#include "statements.h"
 
 #include <gtest/gtest.h>
 
@@ -16,56 +17,11 @@ std::string join(const std::vector<std::string> &lines)
     return s;
 }
 
-const std::string kQRelatorio = join({
-    "SELECT USER USUARIO,", "Z.ID_INVENTARIO,", "I.DATA,", "I.DATA_INICIO_CONTAGEM,", "I.DATA_FIM_CONTAGEM,",
-    "DECODE(I.SITUACAO, 0, 'Pendente', 1, 'Iniciado', 2, 'Finalizado') DESCRICAO_SITUACAO,",
-    "I.CODIGO_ALMOXARIFADO || ' - ' || A.NOME ALMOXARIFADO,", "Z.ID_INVENTARIO_PRODUTO,", "Z.CODIGO_PRODUTO,",
-    "Z.DESCRICAO,", "SUM(Z.QUANTIDADE_ANTERIOR) SALDO_ANTERIOR_KG,", "SUM(Z.QUANTIDADE2_ANTERIOR) SALDO_ANTERIOR_UN,",
-    "SUM(Z.QUANTIDADE_CONTAGEM) CONTAGEM_KG,", "SUM(Z.QUANTIDADE2_CONTAGEM) CONTAGEM_UN,",
-    "SUM(Z.QUANTIDADE_CONTAGEM)  - SUM(Z.QUANTIDADE_ANTERIOR) DIVERGENCIA_KG,",
-    "SUM(Z.QUANTIDADE2_CONTAGEM) - SUM(Z.QUANTIDADE2_ANTERIOR) DIVERGENCIA_UN,",
-    "DECODE(I.DATA_BASE_ESTOQUE,NULL,DECODE(I.DATA_FIM_CONTAGEM,NULL,SYSDATE,I.DATA_FIM_CONTAGEM), "
-    "DECODE(I.DATA_BASE_ESTOQUE,NULL,I.DATA_FIM_CONTAGEM - 1,trunc(i.data_base_estoque)+ 0.99998)) DATA_SALDO_ANTERIOR,",
-    "I.DATA_BASE_ESTOQUE", "FROM (SELECT T.ID_INVENTARIO,", "T.ID_INVENTARIO_PRODUTO,", "T.CODIGO_PRODUTO,",
-    "T.DESCRICAO,", "SUM(T.QUANTIDADE) QUANTIDADE_ANTERIOR,", "SUM(T.QUANTIDADE2) QUANTIDADE2_ANTERIOR,",
-    "0 QUANTIDADE_CONTAGEM,", "0 QUANTIDADE2_CONTAGEM", "FROM (select ppl.id_inventario", ",ppl.id_inventario_produto",
-    ",ppl.codigo_produto", ",ppl.descricao_produto descricao", ",ppl.peso_estoque quantidade",
-    ",ppl.quantidade_estoque quantidade2",
-    "from table(korax_pcp.pkg_inventario.PPL_SALDO_ANTERIOR(:id_inventario,0)) ppl", ") T",
-    "GROUP BY T.ID_INVENTARIO,", "T.ID_INVENTARIO_PRODUTO,", "T.CODIGO_PRODUTO,", "T.DESCRICAO", "UNION ALL",
-    "select ip.id_inventario", ",ip.id_inventario_produto", ",p.codigo_produto", ",p.descricao",
-    ",0 QUANTIDADE_ANTERIOR", ",0 QUANTIDADE2_ANTERIOR", ",sum(l.peso) QUANTIDADE_CONTAGEM",
-    ",count(*) QUANTIDADE2_CONTAGEM", "from korax_pcp.lote_entrada l", ",korax_pcp.inventario_contagem ic",
-    ",korax_pcp.inventario_produto ip", ",korax_pcp.inventario i", ",korax_ven.produto p",
-    "where l.id_lote_entrada = ic.id_lote_entrada", "and ic.id_inventario_produto = ip.id_inventario_produto",
-    "and i.id_inventario = ip.id_inventario", "and p.sequencial_produto = l.sequencial_produto",
-    "and ip.id_inventario = :id_inventario",
-    "and (((ic.leitura = 'M')and (l.data_etiqueta <= nvl(trunc(i.data_base_estoque)+ 0.99998,(trunc(i.data_fim_contagem) "
-    "+ 0.99999)-1) )) or ((ic.leitura = 'A') and (l.data_movimentacao_saida > i.data_base_estoque)))",
-    "group by ip.id_inventario", ",ip.id_inventario_produto", ",p.codigo_produto", ",p.descricao    ) Z,",
-    "KORAX_PCP.INVENTARIO I,", "KORAX_MAT.ALMOXARIFADO A", "WHERE Z.ID_INVENTARIO = I.ID_INVENTARIO",
-    "AND I.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO", "GROUP BY Z.ID_INVENTARIO,", "Z.ID_INVENTARIO_PRODUTO,",
-    "Z.CODIGO_PRODUTO,", "Z.DESCRICAO,", "I.DATA,", "I.DATA_INICIO_CONTAGEM,", "I.DATA_FIM_CONTAGEM,", "I.SITUACAO,",
-    "I.CODIGO_ALMOXARIFADO,", "A.NOME,", "I.DATA_BASE_ESTOQUE", "ORDER BY Z.DESCRICAO"});
-
-const std::string kQCaixas = join({
-    "SELECT /*PRG #8266*/", "L.NUMERO_CAIXA,", "L.PESO", "FROM KORAX_PCP.LOTE_ENTRADA L,",
-    "KORAX_PCP.INVENTARIO_CONTAGEM IC,", "KORAX_PCP.INVENTARIO_PRODUTO IP,", "KORAX_PCP.INVENTARIO I",
-    "WHERE L.ID_LOTE_ENTRADA        = IC.ID_LOTE_ENTRADA", "AND IC.ID_INVENTARIO_PRODUTO = IP.ID_INVENTARIO_PRODUTO",
-    "AND IP.ID_INVENTARIO         = I.ID_INVENTARIO",
-    "and (((ic.leitura = 'M')and (l.data_etiqueta <= nvl(trunc(i.data_base_estoque)+ 0.99998,(trunc(i.data_fim_contagem) "
-    "+ 0.99999)-1) )) or ((ic.leitura = 'A') and (l.data_movimentacao_saida > i.data_base_estoque)))",
-    "AND IC.ID_INVENTARIO_PRODUTO = :ID_INVENTARIO_PRODUTO"});
-
-const std::string kQInventario = join({
-    "select /*PRG #8266*/", "i.*,", "(a.codigo_almoxarifado ||' - '||a.nome) almoxarifado,",
-    "decode(i.situacao,0,'Pendente',1,'Iniciado',2,'Finalizado') descricao_situacao", "from korax_pcp.inventario i,",
-    "korax_mat.almoxarifado a", "where i.codigo_almoxarifado = a.codigo_almoxarifado",
-    "and i.id_inventario       = :id_inventario"});
-
-const std::string kInventoryList =
-    "Select /*PRG #8266*/ DATA \"Data\",ID_INVENTARIO \"Código Inventário\", CODIGO_ALMOXARIFADO \"Código "
-    "Almoxarifado\"   from Korax_Pcp.Inventario I  order by DATA desc";
+// The window's own files: the one copy of its statements.
+const std::string kQRelatorio = korax::test::moduleStatement("Q_Relatorio.sql");
+const std::string kQCaixas = korax::test::moduleStatement("Q_Caixas.sql");
+const std::string kQInventario = korax::test::moduleStatement("Q_Inventario.sql");
+const std::string kInventoryList = korax::test::moduleStatement("PesquisaInventario.sql");
 
 // Inventory 1 has a stock base date (day 46000 at noon); inventory 2 has none and
 // ends its count on day 46010. Boxes sit exactly at the limits of the reading rule.

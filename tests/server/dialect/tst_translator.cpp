@@ -1,4 +1,5 @@
-// Translation checks that pin the shape of the SQLite text.
+// What translated statements give when run: rows, column names, binds and errors, never
+// the SQLite text itself, so a translation that keeps behaviour keeps these green.
 #include "fixture.h"
 
 #include "korax/server/error.h"
@@ -8,47 +9,82 @@
 using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
 
-TEST(Translator, RewritesOracleConstructs)
+namespace {
+
+using Binds = std::vector<std::pair<std::string, std::string>>;
+
+void addProducts(Fixture &f)
+{
+    f.exec("INSERT INTO korax_ven.produto VALUES (1, 100, 'ALCATRA'), (2, 200, NULL), (3, 300, 'PICANHA')");
+}
+
+} // namespace
+
+TEST(Translator, OracleConstructsGiveOracleResults)
 {
     Fixture f;
-    struct Case { const char *oracle; const char *sqlite; };
-    const Case cases[] = {
-        {"select 1 from dual", "SELECT 1 AS \"1\" FROM dual"},
-        {"select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual",
-         "SELECT korax__pkg_korax__get_empresa() AS \"EMPRESA\" FROM dual"},
-        {"select korax.pkg_erro.mensagem_erro(:1) mensagem from dual",
-         "SELECT korax__pkg_erro__mensagem_erro(?1) AS \"MENSAGEM\" FROM dual"},
-        {"SELECT SYSDATE \"Data\" FROM DUAL", "SELECT ora_sysdate() AS \"Data\" FROM DUAL"},
-        {"delete korax.korax_session where name like '*BDE*%'",
-         "DELETE FROM temp.korax_session WHERE (name LIKE '*BDE*%')"},
-        {"select x from t order by x, y desc", "SELECT x AS \"X\" FROM t ORDER BY x NULLS LAST, y DESC NULLS FIRST"},
-        {"select nvl(a, '') v from t", "SELECT coalesce(a, NULL) AS \"V\" FROM t"},
-        {"select a || 'x' || b from t", "SELECT ora_concat(a, 'x', b) AS \"A||'x'||B\" FROM t"},
-        {"select 'a:b' || :b c from t -- :c\n", "SELECT ora_concat('a:b', ?1) AS \"C\" FROM t"},
-        {"select * from table(korax_pcp.pkg_inventario.PPL_SALDO_ANTERIOR(:id, 0)) ppl",
-         "SELECT ppl.\"ID_INVENTARIO\" AS \"ID_INVENTARIO\", ppl.\"ID_INVENTARIO_PRODUTO\" AS \"ID_INVENTARIO_PRODUTO\", "
-         "ppl.\"CODIGO_PRODUTO\" AS \"CODIGO_PRODUTO\", ppl.\"DESCRICAO_PRODUTO\" AS \"DESCRICAO_PRODUTO\", "
-         "ppl.\"PESO_ESTOQUE\" AS \"PESO_ESTOQUE\", ppl.\"QUANTIDADE_ESTOQUE\" AS \"QUANTIDADE_ESTOQUE\" "
-         "FROM korax_pcp__pkg_inventario__ppl_saldo_anterior(?1, 0) AS ppl"},
+    addProducts(f);
+    struct Case
+    {
+        const char *oracle;
+        Binds binds;
+        Rows rows;
+        std::vector<std::string> names;
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(f.translate(c.oracle).sql, c.sqlite) << c.oracle;
+    const Case cases[] = {
+        {"select 1 from dual", {}, {{"1"}}, {"1"}},
+        {"select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual", {}, {{"1"}}, {"EMPRESA"}},
+        {"select korax.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", "ORA-1"}}, {{"Mensagem: ORA-1"}},
+         {"MENSAGEM"}},
+        {"SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"46371.5"}}, {"Data"}},
+        // NULL sorts last going up and first going down, as on Oracle.
+        {"select descricao from korax_ven.produto order by descricao", {}, {{"ALCATRA"}, {"PICANHA"}, {"<null>"}},
+         {"DESCRICAO"}},
+        {"select descricao d from korax_ven.produto order by d desc", {}, {{"<null>"}, {"PICANHA"}, {"ALCATRA"}},
+         {"D"}},
+        // '' is NULL; || reads NULL as empty.
+        {"select nvl(descricao, '') v from korax_ven.produto where codigo_produto = 200", {}, {{"<null>"}}, {"V"}},
+        {"select 'a' || descricao || 'b' x from korax_ven.produto where codigo_produto = 200", {}, {{"ab"}}, {"X"}},
+        {"select 'a:b' || :b c from dual -- :c\n", {{"b", "z"}}, {{"a:bz"}}, {"C"}},
+        // LIKE is case-sensitive.
+        {"select codigo_produto from korax_ven.produto where descricao like 'pic%'", {}, {}, {"CODIGO_PRODUTO"}},
+        {"select * from table(korax_pcp.pkg_inventario.PPL_SALDO_ANTERIOR(:id, 0)) ppl where ppl.codigo_produto = 100",
+         {{"id", "1"}},
+         {{"1", "11", "100", "ALCATRA", "50.5", "2"}},
+         {"ID_INVENTARIO", "ID_INVENTARIO_PRODUTO", "CODIGO_PRODUTO", "DESCRICAO_PRODUTO", "PESO_ESTOQUE",
+          "QUANTIDADE_ESTOQUE"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> names;
+        EXPECT_EQ(f.query(c.oracle, c.binds, &names), c.rows) << c.oracle;
+        EXPECT_EQ(names, c.names) << c.oracle;
+    }
+}
+
+TEST(Translator, DeleteWithoutFromReachesTheSessionTable)
+{
+    Fixture f;
+    f.exec("INSERT INTO temp.korax_session VALUES ('*BDE*USER NAME', 'plant', 1), ('OTHER', 'x', 2)");
+    f.query("delete korax.korax_session where name like '*BDE*%'");
+    EXPECT_EQ(f.query("select name from korax.korax_session"), (Rows{{"OTHER"}}));
 }
 
 TEST(Translator, SharesBindsByNameCaseInsensitively)
 {
     Fixture f;
-    const Translation t = f.translate("select :ID, :id, :Other, :1, :id from dual");
-    EXPECT_EQ(t.paramNames, (std::vector<std::string>{"ID", "Other", "1"}));
-    EXPECT_EQ(t.sql, "SELECT ?1 AS \":ID\", ?1 AS \":ID\", ?2 AS \":OTHER\", ?3 AS \":1\", ?1 AS \":ID\" FROM dual");
+    const char *sql = "select :ID a, :id b, :Other c, :1 d, :id e from dual";
+    EXPECT_EQ(f.translate(sql).paramNames, (std::vector<std::string>{"ID", "Other", "1"}));
+    EXPECT_EQ(f.query(sql, {{"id", "x"}, {"OTHER", "y"}, {"1", "z"}}), (Rows{{"x", "x", "y", "z", "x"}}));
 }
 
 TEST(Translator, LeavesBindsInsideLiteralsAndCommentsAlone)
 {
     Fixture f;
-    const Translation t = f.translate("select ':x' a, 'it''s' b /* :y */ from dual -- :z");
-    EXPECT_TRUE(t.paramNames.empty());
-    EXPECT_EQ(t.sql, "SELECT ':x' AS \"A\", 'it''s' AS \"B\" FROM dual");
+    const char *sql = "select ':x' a, 'it''s' b /* :y */ from dual -- :z";
+    EXPECT_TRUE(f.translate(sql).paramNames.empty());
+    std::vector<std::string> names;
+    EXPECT_EQ(f.query(sql, {}, &names), (Rows{{":x", "it's"}}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
 }
 
 TEST(Translator, ReadsBlocksOfCallsAndDml)
@@ -59,7 +95,7 @@ TEST(Translator, ReadsBlocksOfCallsAndDml)
     ASSERT_EQ(a.block.size(), 1u);
     EXPECT_TRUE(a.block[0].isCall);
     EXPECT_EQ(a.block[0].routine, "korax.pkg_korax.set_empresa");
-    EXPECT_EQ(a.block[0].argumentSql, std::vector<std::string>{"?1"});
+    EXPECT_EQ(a.block[0].argumentSql.size(), 1u);
     EXPECT_EQ(a.paramNames, std::vector<std::string>{"empresa"});
 
     const Translation b = f.translate("BEGIN  KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
@@ -69,7 +105,10 @@ TEST(Translator, ReadsBlocksOfCallsAndDml)
     EXPECT_EQ(b.block[0].routine, "korax_fis.pkg_inconsistencia_contabil.zera_inconsistencia");
     EXPECT_TRUE(b.block[0].argumentSql.empty());
     EXPECT_FALSE(b.block[1].isCall);
-    EXPECT_EQ(b.block[1].sql, "DELETE FROM KORAX_FIS.INCONSISTENCIA_CONTABILIZACAO");
+    // The block's DELETE, run, empties the table.
+    f.exec("INSERT INTO korax_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'k')");
+    f.exec(b.block[1].sql);
+    EXPECT_TRUE(f.query("select chave from korax_fis.inconsistencia_contabilizacao").empty());
 
     const Translation c = f.translate("BEGIN KORAX.SET_NLS_PARAMETERS; END;");
     ASSERT_EQ(c.block.size(), 1u);

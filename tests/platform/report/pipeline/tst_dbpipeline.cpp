@@ -1,4 +1,5 @@
 #include "dbpipeline.h"
+#include "tempserver.h"
 
 #include "layout/layoutengine.h"
 #include "model/report.h"
@@ -7,11 +8,9 @@
 #include "korax/db/database.h"
 #include "korax/db/datasource.h"
 #include "korax/db/query.h"
-#include "korax/server/init.h"
 #include "korax/server/session.h"
 #include "korax/server/settings.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,15 +42,8 @@ class PipelineTest : public ::testing::Test
 public:
     static void SetUpTestSuite()
     {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        const std::string dir = s_dir->filePath("server").toStdString();
-        server::InitOptions options;
-        options.dataDir = dir;
-        options.user = "tester";
-        options.password = "tester-pw";
-        options.rolePassword = "role-pw";
-        server::initServer(options);
+        s_server = new korax::test::TempServer;
+        const std::string dir = s_server->dataDir().toStdString();
         auto session = server::Session::login(dir, "tester", "tester-pw");
         server::executeSql(*session, "insert into korax_mat.almoxarifado values (1, 'Câmara 1')");
         for (int id = 1; id <= 6; ++id) {
@@ -67,13 +59,12 @@ public:
         }
         s_database = new db::Database;
         s_database->setDatabaseName(kAlias);
-        s_database->setParams({"SERVER NAME=" + QString::fromStdString(dir), "USER NAME=tester",
-                               "PASSWORD=tester-pw"});
+        s_database->setParams(s_server->loginParams());
     }
     static void TearDownTestSuite()
     {
         delete s_database;
-        delete s_dir;
+        delete s_server;
     }
 
 protected:
@@ -91,11 +82,11 @@ protected:
     db::DataSource m_source;
     DBPipeline m_pipeline;
 
-    static QTemporaryDir *s_dir;
+    static korax::test::TempServer *s_server;
     static db::Database *s_database;
 };
 
-QTemporaryDir *PipelineTest::s_dir = nullptr;
+korax::test::TempServer *PipelineTest::s_server = nullptr;
 db::Database *PipelineTest::s_database = nullptr;
 
 } // namespace

@@ -1,17 +1,23 @@
 #include "gridtestserver.h"
 
-#include <korax/server/init.h>
-
-#include <QTemporaryDir>
-
-#include <stdexcept>
+#include "tempserver.h"
 
 namespace {
 
-QTemporaryDir &serverDir()
+korax::test::TempServer &server()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static korax::test::TempServer server([] {
+        korax::test::ServerOptions options;
+        options.user = "grid";
+        options.password = "grid-pw";
+        options.demo = true;
+        options.products = 12;
+        options.boxesPerProduct = 8;
+        options.inventories = 2;
+        options.seed = 11;
+        return options;
+    }());
+    return server;
 }
 
 } // namespace
@@ -24,26 +30,10 @@ GridTestServer &GridTestServer::instance()
 
 GridTestServer::GridTestServer()
 {
-    if (!serverDir().isValid())
-        throw std::runtime_error("cannot create a temporary directory");
-    const QString dataDir = serverDir().filePath(QStringLiteral("server"));
-    korax::server::InitOptions options;
-    options.dataDir = dataDir.toStdString();
-    options.user = "grid";
-    options.password = "grid-pw";
-    options.rolePassword = "role-pw";
-    options.demo = true;
-    options.products = 12;
-    options.boxesPerProduct = 8;
-    options.inventories = 2;
-    options.seed = 11;
-    korax::server::initServer(options);
-
     m_database = std::make_unique<korax::db::Database>();
     m_database->setDatabaseName(QStringLiteral("Data_Base"));
     m_database->setLoginPrompt(false);
-    m_database->setParams({QStringLiteral("SERVER NAME=") + dataDir,
-                           QStringLiteral("USER NAME=grid"), QStringLiteral("PASSWORD=grid-pw")});
+    m_database->setParams(server().loginParams());
     m_database->open();
 }
 
