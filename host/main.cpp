@@ -27,7 +27,9 @@ void reportFailure(const QString &text)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Korax"));
+    // The program's name captions its message boxes. No display name: Qt would append it
+    // to every window title, and the module's captions are exact.
+    QApplication::setApplicationName(QStringLiteral("Korax"));
 
     HostOptions options;
     try {
