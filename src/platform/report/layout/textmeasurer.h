@@ -11,7 +11,9 @@
 
 namespace korax::report {
 
-// Text sizes in microns, with the fonts the painter uses; no painter needed.
+// Text sizes in microns, with the fonts the painter uses; no painter needed. Together with
+// layoutFont() this is where the report's text metrics are chosen (unhinted, in layout
+// units): pagepainter draws with the same fonts, so a change of metrics happens here.
 class TextMeasurer
 {
 public:
