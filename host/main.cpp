@@ -29,7 +29,9 @@ int main(int argc, char **argv)
 {
     korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Korax"));
+    // The program's name captions its message boxes. No display name: Qt would append it
+    // to every window title, and the module's captions are exact.
+    QApplication::setApplicationName(QStringLiteral("Korax"));
 
     HostOptions options;
     try {

@@ -1,6 +1,7 @@
 #include "NumEdit.h"
 
 #include "platform/format/formatting.h"
+#include "platform/ui/typedcharacter.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -40,31 +41,6 @@ Qt::Alignment qtAlignment(TNumEdit::TAlignment a)
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// The character a key types, as the filter sees it; null for keys that type none
-// (arrows, Delete, function keys), which the edit handles itself.
-QChar typedChar(const QKeyEvent *e)
-{
-    switch (e->key()) {
-    case Qt::Key_Backspace: return Backspace;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Enter;
-    case Qt::Key_Escape: return QChar(27);
-    default: break;
-    }
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    if (mods & (Qt::AltModifier | Qt::MetaModifier))
-        return QChar();
-    if (mods & Qt::ControlModifier) {
-        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-            return QChar(char16_t(e->key() - Qt::Key_A + 1));
-        return QChar();
-    }
-    const QString text = e->text();
-    if (text.size() == 1 && text[0].isPrint())
-        return text[0];
-    return QChar();
 }
 
 } // namespace
@@ -257,7 +233,7 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    QChar key = typedChar(event);
+    QChar key = korax::ui::typedCharacter(*event);
     if (key.isNull() || isReadOnly()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -272,7 +248,7 @@ void TNumEdit::keyPressEvent(QKeyEvent *event)
     key = filterKey(key);
     if (key.isNull()) {
         // Enter, Esc and the like still reach the window after the beep.
-        if (typedChar(event).isPrint())
+        if (korax::ui::typedCharacter(*event).isPrint())
             event->accept();
         else
             event->ignore();

@@ -5,6 +5,7 @@
 #include "application.h"
 #include "formatting.h"
 #include "langdispatcher.h"
+#include "qttranslations.h"
 
 #include "korax/db/database.h"
 #include "korax/db/param.h"
@@ -58,6 +59,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner,
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     m_siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     m_siLangDispatcher_Main->setActiveLanguage(1);
+    // Qt's own dialogs and menus follow the module's language.
+    new korax::i18n::QtTranslations(m_siLangDispatcher_Main);
 
     m_database1 = new korax::db::Database(this);
     m_database1->setObjectName(QStringLiteral("Database1"));

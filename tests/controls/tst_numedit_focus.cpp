@@ -215,3 +215,26 @@ TEST_F(NumEditFixture, followsTheModulesDecimalSeparator)
 }
 
 } // namespace
+
+// Tab and Shift+Tab type no character: the filter never sees them, nothing beeps, and the
+// focus moves on with the key handlers and the exit event run.
+TEST_F(NumEditFixture, tabAndShiftTabLeaveTheEditWithoutABeep)
+{
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        focusEdit();
+        QStringList pressed;
+        int exits = 0;
+        edit->OnKeyPress = [&](QObject *, QChar &k) { pressed << QString(k); };
+        edit->OnExit = [&](QObject *) { ++exits; };
+        QTest::keyClicks(edit, "42");
+        QTest::keyClick(edit, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(pressed, QStringList({"4", "2"}));
+        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(exits, 1);
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->value(), 42.0);
+        edit->OnKeyPress = nullptr;
+        edit->OnExit = nullptr;
+        edit->setValue(0);
+    }
+}

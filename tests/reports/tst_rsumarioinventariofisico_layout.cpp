@@ -5,6 +5,7 @@
 #include "formatting.h"
 #include "layout/layoutengine.h"
 #include "layout/page.h"
+#include "layout/textmeasurer.h"
 
 #include <QMap>
 
@@ -139,7 +140,7 @@ TEST_F(SummaryLayoutTest, EachProductLineShowsBalanceCountAndVarianceWithTotalsO
     // Where things are: margins 6,35 mm, the header 44,715 mm high, detail text at 0,794 mm.
     const TextItem *title = printed.of("ppLabel19").front().item;
     EXPECT_EQ(title->text, QString("Sumário de Inventário"));
-    EXPECT_EQ(title->rect.left(), 6350 + 227542);
+    EXPECT_EQ(title->rect.right(), 6350 + 227542 + 55563 - 1) << "right-aligned: keeps its right edge";
     EXPECT_EQ(title->font.pointSize, 14);
     EXPECT_TRUE(title->font.bold);
     const TextItem *firstLine = printed.of("ppDBText6").front().item;
@@ -177,6 +178,35 @@ TEST_F(SummaryLayoutTest, EveryPageHasItsHeaderAndFooter)
     // The page footer sits on the bottom margin: 210,079 - 8,89 - 5,027 mm, text at 0,529.
     for (const Placed &p : printed.of("ppLabel28"))
         EXPECT_EQ(p.item->rect.top(), 210079 - 8890 - 5027 + 529);
+}
+
+// Labels and system variables take the width of their text from their anchor, so no caption
+// is cut; the header captions are right-aligned and keep their right edges.
+TEST_F(SummaryLayoutTest, LabelsAndSystemVariablesAreNeverCut)
+{
+    const Printed printed = run(10, true);
+    korax::report::TextMeasurer measurer;
+    int checked = 0;
+    for (const Placed &p : printed.all) {
+        const TextItem &item = *p.item;
+        if (!item.elementName.startsWith("ppLabel") && !item.elementName.startsWith("ppSystemVariable"))
+            continue;
+        ++checked;
+        EXPECT_EQ(item.rect.width(), measurer.width(item.font, item.text)) << item.elementName.toStdString();
+    }
+    EXPECT_GT(checked, 40);
+    const std::vector<std::pair<const char *, int>> rightEdges = {
+        {"ppLabel3", 4498 + 13229}, {"ppLabel2", 529 + 17198}, {"ppLabel13", 226219 + 28310},
+        {"ppLabel1", 73290 + 14817}, {"ppSystemVariable6", 280723 + 1852},
+    };
+    for (const auto &[element, right] : rightEdges) {
+        for (const Placed &p : printed.of(element))
+            EXPECT_EQ(p.item->rect.right(), 6350 + right - 1) << element;
+    }
+    for (const Placed &p : printed.of("ppLabel28")) {
+        EXPECT_EQ(p.item->rect.left(), 6350);
+        EXPECT_GT(p.item->rect.width(), 29422) << "VELDRANE Software needs more than its box";
+    }
 }
 
 TEST_F(SummaryLayoutTest, ANegativeVariancePrintsWithALeadingMinus)

@@ -4,6 +4,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "U_Preview.h"
 #include "U_RSumarioInventarioFisico.h"
+#include "controlstyle.h"
 #include "datagrid.h"
 #include "formatting.h"
 #include "layout/layoutengine.h"
@@ -13,6 +14,7 @@
 #include "korax/db/query.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -51,8 +53,6 @@ TEST_F(ReportWindowTest, TheWindowHasItsControlsAndClosedQueries)
     const std::vector<Control> controls = {
         {w->edtInventario(), {126, 69, 88, 21}, ""},
         {w->bPsqInventario(), {215, 69, 20, 20}, ""},
-        {w->lbl1(), {64, 97, 60, 13}, "Almoxarifado"},
-        {w->lbl2(), {101, 116, 23, 13}, "Data"},
         {w->cbCaixas(), {126, 141, 214, 17}, "Exibir detalhes das etiquetas lidas"},
     };
     for (const Control &c : controls) {
@@ -64,10 +64,36 @@ TEST_F(ReportWindowTest, TheWindowHasItsControlsAndClosedQueries)
             EXPECT_EQ(box->text(), c.caption);
         }
     }
-    EXPECT_EQ(w->Label1()->text(), QString("Inventário"));
-    EXPECT_EQ(w->Label1()->pos(), QPoint(75, 74));
-    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("Almoxarifado"));
-    EXPECT_EQ(w->lblAlmoxarifado()->pos(), QPoint(129, 97));
+    // Labels take their designed box, widened only when the caption needs more, from
+    // their anchor: a right-aligned one keeps its right edge.
+    struct Label
+    {
+        QLabel *label;
+        QRect designed;
+        QString caption;
+    };
+    const std::vector<Label> labels = {
+        {w->Label1(), {75, 74, 47, 13}, "Inventário"},
+        {w->lbl1(), {64, 97, 60, 13}, "Almoxarifado"},
+        {w->lbl2(), {101, 116, 23, 13}, "Data"},
+        {w->lblAlmoxarifado(), {129, 97, 74, 13}, "Almoxarifado"},
+        {w->lblData(), {129, 116, 26, 13}, "Data"},
+    };
+    for (const Label &l : labels) {
+        const std::string name = l.label->objectName().toStdString();
+        const QRect g = l.label->geometry();
+        const int needed = korax::ui::captionWidth(l.label);
+        EXPECT_EQ(l.label->text(), l.caption) << name;
+        EXPECT_EQ(g.width(), std::max(l.designed.width(), needed)) << name;
+        EXPECT_GE(g.width(), QFontMetrics(l.label->font()).horizontalAdvance(l.caption)) << name;
+        EXPECT_EQ(g.top(), l.designed.top()) << name;
+        EXPECT_EQ(g.height(), l.designed.height()) << name;
+        if (l.label->alignment() & Qt::AlignRight)
+            EXPECT_EQ(g.right(), l.designed.right()) << name;
+        else
+            EXPECT_EQ(g.left(), l.designed.left()) << name;
+    }
+    EXPECT_GT(w->lbl1()->width(), 60) << "the caption is wider than its designed box";
     EXPECT_EQ(w->lblData()->text(), QString("Data"));
     EXPECT_TRUE(w->lblData()->font().bold());
     EXPECT_FALSE(w->cbCaixas()->isChecked());
@@ -90,7 +116,7 @@ TEST_F(ReportWindowTest, TheWindowHasItsControlsAndClosedQueries)
     EXPECT_EQ(w->Q_Relatorio->paramCount(), 1) << "both places share the one inventory number";
 }
 
-TEST_F(ReportWindowTest, TheEditTakesDigitsAndBackspaceOnly)
+TEST_F(ReportWindowTest, TheEditTakesDigitsAndEditingKeysOnly)
 {
     TF_RSumarioInventarioFisico *w = createWindow();
     focus(w->edtInventario());
@@ -98,20 +124,45 @@ TEST_F(ReportWindowTest, TheEditTakesDigitsAndBackspaceOnly)
     EXPECT_EQ(w->edtInventario()->text(), QString("123"));
     QTest::keyClick(w->edtInventario(), Qt::Key_Backspace);
     EXPECT_EQ(w->edtInventario()->text(), QString("12"));
+    // Delete types no character: the edit handles it as it does Backspace.
+    QTest::keyClick(w->edtInventario(), Qt::Key_Home);
+    QTest::keyClick(w->edtInventario(), Qt::Key_Delete);
+    EXPECT_EQ(w->edtInventario()->text(), QString("2"));
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
 }
 
-TEST_F(ReportWindowTest, EnterMovesToTheCheckBoxAndLooksTheInventoryUp)
+// Tab, Shift+Tab and Enter are no typed characters: the digit filter never drops them, and
+// each one leaves the edit and looks the inventory up.
+TEST_F(ReportWindowTest, NavigationKeysLeaveTheEditAndLookTheInventoryUp)
 {
-    TF_RSumarioInventarioFisico *w = createWindow();
-    focus(w->edtInventario());
-    QTest::keyClicks(w->edtInventario(), "10");
-    QTest::keyClick(w->edtInventario(), Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), w->cbCaixas());
-    EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("1 - Câmara Fria 1"));
-    EXPECT_EQ(w->lblData()->text(), expectedDate(10));
-    EXPECT_EQ(w->lblData()->text(), QString("02/03/2026 08:00:00"));
-    EXPECT_TRUE(w->Q_Inventario->isActive()) << "the header query stays open";
+    struct Case
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Enter", Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const Case &c : cases) {
+        TF_RSumarioInventarioFisico *w = createWindow();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        focus(w->edtInventario());
+        QTest::keyClicks(w->edtInventario(), "10");
+        QTest::keyClick(w->edtInventario(), c.key, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), w->cbCaixas()) << c.name;
+        EXPECT_EQ(w->edtInventario()->text(), QString("10")) << c.name;
+        EXPECT_EQ(w->lblAlmoxarifado()->text(), QString("1 - Câmara Fria 1")) << c.name;
+        EXPECT_EQ(w->lblData()->text(), expectedDate(10)) << c.name;
+        EXPECT_EQ(w->lblData()->text(), QString("02/03/2026 08:00:00")) << c.name;
+        EXPECT_TRUE(w->Q_Inventario->isActive()) << "the header query stays open";
+        w->close();
+        delete w;
+        m_window = nullptr;
+    }
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
 }
 

@@ -1,7 +1,9 @@
 #include "controlstyle.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -57,10 +59,13 @@ void styleBoldNavy(QWidget *control)
     QFont font = control->font();
     font.setBold(true);
     control->setFont(font);
+    // Only the enabled groups: a disabled control keeps the style's grey text.
     QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, navy());
-    palette.setColor(QPalette::ButtonText, navy());
-    palette.setColor(QPalette::Text, navy());
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, navy());
+        palette.setColor(group, QPalette::ButtonText, navy());
+        palette.setColor(group, QPalette::Text, navy());
+    }
     control->setPalette(palette);
 }
 
@@ -70,17 +75,39 @@ void styleBevelBottom(QFrame *bevel)
     bevel->setFrameShadow(QFrame::Sunken);
 }
 
+int captionWidth(const QLabel *label)
+{
+    QString text = label->text();
+    if (label->textFormat() != Qt::PlainText)
+        text.remove(QLatin1Char('&')); // mnemonic markers take no room
+    const QMargins m = label->contentsMargins();
+    const int indent = std::max(0, label->indent());
+    return int(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(text))) + m.left() + m.right()
+        + 2 * label->margin() + indent;
+}
+
 void autoSizeLabel(QLabel *label)
 {
     if (label->wordWrap())
         return;
-    const QSize hint = label->sizeHint();
-    QRect geometry = label->geometry();
+    // The designed box is the least the label takes; a caption never gets cut.
+    const char *designedKey = "koraxDesignedGeometry";
+    QVariant designedValue = label->property(designedKey);
+    if (!designedValue.isValid()) {
+        designedValue = label->geometry();
+        label->setProperty(designedKey, designedValue);
+    }
+    const QRect designed = designedValue.toRect();
+    const int width = std::max(designed.width(), captionWidth(label));
+    QRect geometry = designed;
     if (label->alignment() & Qt::AlignRight)
-        geometry.setLeft(geometry.right() + 1 - hint.width());
+        geometry.setLeft(designed.right() + 1 - width);
+    else if (label->alignment() & Qt::AlignHCenter)
+        geometry = QRect(designed.left() + (designed.width() - width) / 2, designed.top(), width,
+                         designed.height());
     else
-        geometry.setWidth(hint.width());
-    geometry.setHeight(std::max(geometry.height(), hint.height()));
+        geometry.setWidth(width);
+    geometry.setHeight(std::max(designed.height(), label->fontMetrics().height()));
     label->setGeometry(geometry);
 }
 

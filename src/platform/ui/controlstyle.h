@@ -29,7 +29,11 @@ void styleSpeedButton(QToolButton *button);
 void styleToolBarPanel(QWidget *panel);
 void styleBoldNavy(QWidget *control);
 void styleBevelBottom(QFrame *bevel);
-// Fits the label to its caption; a right-aligned one keeps its right edge.
+// Width a label needs to show its caption whole.
+int captionWidth(const QLabel *label);
+// An auto-size label: its designed box, widened when the caption needs more, keeping its
+// anchor (a right-aligned label keeps its right edge and grows to the left). Call again
+// after changing the caption.
 void autoSizeLabel(QLabel *label);
 
 void applyControlStyles(QWidget *root);

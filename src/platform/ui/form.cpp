@@ -5,6 +5,7 @@
 #include "controlevents.h"
 #include "controlstyle.h"
 #include "guard.h"
+#include "typedcharacter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -187,10 +188,9 @@ void Form::runKeyChain(QWidget *targetWidget, QKeyEvent *event, bool &consumed)
             return;
         }
     }
-    const QString text = event->text();
-    if (text.isEmpty())
+    QChar ch = typedCharacter(*event);
+    if (ch.isNull())
         return;
-    QChar ch = text.at(0);
     if (m_keyPreview) {
         formKeyPress(ch);
         if (ch.isNull() || !target) {

@@ -1,12 +1,23 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace korax::report::test {
 
 // The text of a PDF as pdftotext reads it (layout kept, pages split by form feeds);
 // nullopt when pdftotext is not installed.
 std::optional<QString> pdfText(const QString &fileName);
+
+// A word of a PDF page as pdftotext places it, in points from the page's top left corner.
+struct PdfWord
+{
+    QRectF box;
+    QString text;
+};
+// The words of one page (1-based); nullopt when pdftotext is not installed.
+std::optional<std::vector<PdfWord>> pdfWords(const QString &fileName, int page);
 
 } // namespace korax::report::test

@@ -84,4 +84,62 @@ TEST_F(ControlStyleTest, StyledControlsTakeTheirLookAndCaptionsFitTheDesignedSiz
     }
 }
 
+TEST_F(ControlStyleTest, ADisabledSpeedButtonLooksDisabled)
+{
+    SampleForm form;
+    QToolButton *button = form.buttons[0];
+    const QPalette palette = button->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::ButtonText), navy());
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::ButtonText), navy());
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText), navy());
+    EXPECT_NE(palette.color(QPalette::Disabled, QPalette::WindowText), navy());
+
+    form.show();
+    const QImage enabled = button->grab().toImage();
+    button->setEnabled(false);
+    const QImage disabled = button->grab().toImage();
+    EXPECT_NE(enabled, disabled) << "a disabled button is drawn differently";
+}
+
+// An auto-size label keeps its designed box, grows from its anchor when its caption needs
+// more, and goes back to the box when the caption shrinks again.
+TEST_F(ControlStyleTest, AutoSizeLabelsGrowFromTheirAnchorAndNeverCutTheCaption)
+{
+    struct Case
+    {
+        const char *name;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {{"left", Qt::AlignLeft}, {"right", Qt::AlignRight}, {"centre", Qt::AlignHCenter}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget parent;
+        auto *label = new QLabel(QStringLiteral("Data"), &parent);
+        label->setFont(windowFont());
+        label->setAlignment(c.alignment | Qt::AlignVCenter);
+        const QRect designed(100, 20, 60, 13);
+        label->setGeometry(designed);
+        autoSizeLabel(label);
+        EXPECT_EQ(label->geometry(), designed) << "a caption that fits keeps the box";
+
+        label->setText(QStringLiteral("Almoxarifado de produtos congelados"));
+        autoSizeLabel(label);
+        const QRect grown = label->geometry();
+        EXPECT_GT(grown.width(), designed.width());
+        EXPECT_GE(grown.width(), label->sizeHint().width());
+        EXPECT_EQ(grown.top(), designed.top());
+        EXPECT_EQ(grown.height(), designed.height());
+        if (c.alignment & Qt::AlignRight)
+            EXPECT_EQ(grown.right(), designed.right());
+        else if (c.alignment & Qt::AlignHCenter)
+            EXPECT_LE(std::abs(grown.center().x() - designed.center().x()), 1);
+        else
+            EXPECT_EQ(grown.left(), designed.left());
+
+        label->setText(QStringLiteral("Data"));
+        autoSizeLabel(label);
+        EXPECT_EQ(label->geometry(), designed);
+    }
+}
+
 } // namespace

@@ -97,6 +97,34 @@ TEST_F(FormFocusTest, TabRunsTheExitOfTheControlLeftAndTheEnterOfContainersAndCo
     EXPECT_EQ(m_form->log, QStringList({"edit3.exit", "Panel1.exit", "cbCaixas.enter"}));
 }
 
+// A character filter sees typed characters only: the keys that type none (Tab, Shift+Tab,
+// Delete, arrows, F-keys) reach the window's focus handling or the edit itself.
+TEST_F(FormFocusTest, AKeyPressFilterSeesOnlyTypedCharacters)
+{
+    QStringList seen;
+    onKeyPress(m_form->edit1, [&](QObject *, QChar &key) {
+        seen << QString::number(key.unicode());
+        if (!key.isDigit() && key != QChar(8))
+            key = QChar(); // digits and Backspace only
+    });
+    QTest::keyClicks(m_form->edit1, "12a3");
+    EXPECT_EQ(m_form->edit1->text(), "123");
+    QTest::keyClick(m_form->edit1, Qt::Key_Home);
+    QTest::keyClick(m_form->edit1, Qt::Key_Delete);
+    QTest::keyClick(m_form->edit1, Qt::Key_Right);
+    QTest::keyClick(m_form->edit1, Qt::Key_F5);
+    EXPECT_EQ(m_form->edit1->text(), "23");
+    QTest::keyClick(m_form->edit1, Qt::Key_Backspace);
+    EXPECT_EQ(m_form->edit1->text(), "3");
+    QTest::keyClick(m_form->edit1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->edit2);
+    EXPECT_EQ(seen, QStringList({"49", "50", "97", "51", "8"})) << "no Delete, arrow, F-key or Tab";
+
+    m_form->setActiveControl(m_form->edit1);
+    QTest::keyClick(m_form->edit1, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), m_form->check);
+}
+
 TEST_F(FormFocusTest, SettingTheActiveControlToNoneRunsTheExitAndLeavesNoFocus)
 {
     m_form->setActiveControl(nullptr);

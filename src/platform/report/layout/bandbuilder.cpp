@@ -63,16 +63,13 @@ BandBuilder::Placed BandBuilder::buildText(const TextElementBase &e, QString tex
 {
     const Micron lineHeight = m_measurer.lineHeight(e.font);
     QRect rect(originX + e.left, e.top, e.width, e.height > 0 ? e.height : lineHeight);
-    if (e.autoSize && pageField == PageField::None) {
-        const Micron width = m_measurer.width(e.font, text);
-        if (e.alignment & Qt::AlignRight)
-            rect.setLeft(rect.right() + 1 - width);
-        else
-            rect.setWidth(width);
-    }
+    // A page field's text is known once the page is complete; it is fitted then.
+    if (e.autoSize && pageField == PageField::None)
+        m_measurer.fitToText(rect, e.alignment, e.font, text);
     Placed placed;
     placed.bottom = e.top + rect.height();
-    placed.block.items.push_back(TextItem{rect, e.font, e.alignment, std::move(text), e.name, pageField});
+    placed.block.items.push_back(
+        TextItem{rect, e.font, e.alignment, std::move(text), e.name, pageField, e.autoSize});
     return placed;
 }
 

@@ -184,6 +184,10 @@ void LayoutEngine::finishReport()
                 text->text = QString::number(count);
             else if (text->pageField == PageField::PageNumberOfCount)
                 text->text = tr("%1 de %2").arg(page.number).arg(count);
+            else
+                continue;
+            if (text->autoSize)
+                m_measurer.fitToText(text->rect, text->alignment, text->font, text->text);
         }
     }
     setStatus(tr("%n página(s)", nullptr, count));
@@ -221,8 +225,11 @@ void LayoutEngine::finishPage()
     emitBlock(std::move(footer), footerTop);
     for (Primitive &item : m_current.items) {
         auto *text = std::get_if<TextItem>(&item);
-        if (text && text->pageField == PageField::PageNumber)
+        if (text && text->pageField == PageField::PageNumber) {
             text->text = QString::number(m_current.number);
+            if (text->autoSize)
+                m_measurer.fitToText(text->rect, text->alignment, text->font, text->text);
+        }
     }
     m_pages.push_back(std::move(m_current));
     m_current = Page{};

@@ -23,6 +23,8 @@ struct TextItem
     QString text;
     QString elementName;
     PageField pageField = PageField::None;
+    // The width follows the text (see TextMeasurer::fitToText).
+    bool autoSize = false;
 };
 
 struct LineItem

@@ -26,6 +26,18 @@ Micron TextMeasurer::lineHeight(const ReportFont &font)
     return Micron(std::ceil(entry(font).metrics.lineSpacing()));
 }
 
+void TextMeasurer::fitToText(QRect &rect, Qt::Alignment alignment, const ReportFont &font,
+                            const QString &text)
+{
+    const Micron w = width(font, text);
+    if (alignment & Qt::AlignRight)
+        rect.setLeft(rect.right() + 1 - w);
+    else if (alignment & Qt::AlignHCenter)
+        rect = QRect(rect.left() + (rect.width() - w) / 2, rect.top(), w, rect.height());
+    else
+        rect.setWidth(w);
+}
+
 QStringList TextMeasurer::lines(const ReportFont &font, const QString &text, Micron width,
                                 bool wordWrap)
 {

@@ -4,9 +4,10 @@
 
 namespace korax::report {
 
-// A fixed caption.
+// A fixed caption; its width follows the text.
 struct Label : TextElementBase
 {
+    Label() { autoSize = true; }
     QString text;
 };
 
@@ -41,9 +42,10 @@ struct DBCalc : TextElementBase
 enum class SystemVariableKind { PrintDate, PageNumber, PageCount, PageNumberOfCount };
 
 // Values the engine knows: the print date in the short date format, the page number,
-// the page count.
+// the page count. The width follows the text.
 struct SystemVariable : TextElementBase
 {
+    SystemVariable() { autoSize = true; }
     SystemVariableKind kind = SystemVariableKind::PageNumber;
     QString displayFormat;
 };

@@ -37,14 +37,12 @@ QPageLayout pageLayoutOf(const Page &page)
 
 void paintPage(const Page &page, QPainter &painter)
 {
-    // Drawn in device space: fonts sized for the device draw much faster than micron
-    // sized ones scaled down, and measure the same (no hinting).
+    // Texts are drawn in microns with the layout's own fonts under the device's scale:
+    // every device and zoom then places and cuts them exactly as the layout measured
+    // them. Rules are drawn in device space so that thin ones keep a visible width.
     const QTransform toDevice = painter.worldTransform();
     const double scaleY = std::abs(toDevice.m22());
-    const double dpiY = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-    const double pointScale = micronsPerInch * scaleY / dpiY;
     painter.save();
-    painter.resetTransform();
     painter.setBrush(Qt::NoBrush);
     std::optional<ReportFont> currentFont;
     for (const Primitive &item : page.items) {
@@ -52,15 +50,18 @@ void paintPage(const Page &page, QPainter &painter)
             if (text->text.isEmpty())
                 continue;
             if (currentFont != text->font) {
-                QFont font = layoutFont(text->font);
-                font.setPointSizeF(std::max(0.01, text->font.pointSize * pointScale));
-                painter.setFont(font);
+                painter.setFont(layoutFont(text->font));
                 currentFont = text->font;
             }
+            painter.setWorldTransform(toDevice);
             painter.setPen(Qt::black);
-            painter.drawText(toDevice.mapRect(QRectF(text->rect)),
+            // A text wider than its box is cut at the box.
+            painter.drawText(QRectF(text->rect),
                              int(text->alignment | Qt::AlignTop) | Qt::TextSingleLine, text->text);
-        } else if (const auto *line = std::get_if<LineItem>(&item)) {
+            continue;
+        }
+        painter.resetTransform();
+        if (const auto *line = std::get_if<LineItem>(&item)) {
             QPen pen = linePen(line->weight);
             pen.setWidthF(pen.widthF() * scaleY);
             painter.setPen(pen);

@@ -13,6 +13,7 @@ struct ColumnSettings
     QString title;          // empty: the field's display label, else its name
     QString displayFormat;  // number or date pattern; empty: the module's default
     bool hidden = false;
+    int width = 0;          // pixels; 0: fits the title and the rows of the first screen
     bool titleCentered = false;
     // Check-box column: the stored values that mean checked and unchecked.
     bool checkBox = false;

@@ -11,6 +11,9 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 namespace korax::ui {
 
@@ -62,6 +65,12 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::updateFooter);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::updateFooter);
     connect(m_header, &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
+    connect(m_header, &QHeaderView::sectionResized, this, &DataGrid::onSectionResized);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first) {
+        // Rows read later than the first screen leave the widths alone.
+        if (first < firstScreenRows())
+            fitColumnWidths();
+    });
 }
 
 DataGrid::~DataGrid() = default;
@@ -110,6 +119,7 @@ void DataGrid::setColumnSettings(const QString &fieldName, const ColumnSettings 
 {
     m_model->setColumnSettings(fieldName, settings);
     applyColumnVisibility();
+    fitColumnWidths();
     updateFooter();
 }
 
@@ -204,7 +214,9 @@ void DataGrid::sizeColumnsToContent()
 {
     if (m_autoWidths)
         setAutoColumnWidths(false);
+    m_fitting = true;
     resizeColumnsToContents();
+    m_fitting = false;
 }
 
 void DataGrid::setFooterVisible(bool visible)
@@ -256,7 +268,52 @@ void DataGrid::onColumnsRebuilt()
         m_selectedColumn = 0;
     applyColumnVisibility();
     setAutoColumnWidths(m_autoWidths);
+    fitColumnWidths();
     updateFooter();
+}
+
+int DataGrid::firstScreenRows() const
+{
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    // Before the grid has its size, a screen of a usual lookup.
+    const int height = isVisible() ? viewport()->height() : std::max(viewport()->height(), 400);
+    return height / rowHeight + 1;
+}
+
+int DataGrid::fittedWidth(int column) const
+{
+    int width = std::max(0, m_header->sectionSizeHint(column));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const int rows = std::min(m_model->rowCount(), firstScreenRows());
+    for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = m_model->index(r, column);
+        width = std::max(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return width + (showGrid() ? 1 : 0);
+}
+
+void DataGrid::fitColumnWidths()
+{
+    if (m_autoWidths)
+        return;
+    m_fitting = true;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        const QString name = fieldName(c);
+        const int own = columnSettings(name).width;
+        const int width = own > 0 ? own : m_userWidths.value(name, fittedWidth(c));
+        m_header->resizeSection(c, width);
+    }
+    m_fitting = false;
+}
+
+void DataGrid::onSectionResized(int column, int, int newSize)
+{
+    if (m_fitting || m_autoWidths || column < 0 || column >= columnCount())
+        return;
+    m_userWidths.insert(fieldName(column), newSize);
 }
 
 void DataGrid::onTitleClicked(int section)

@@ -7,6 +7,7 @@
 #include <korax/db/dataset.h>
 #include <korax/db/datasource.h>
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -91,6 +92,12 @@ private:
     void onCurrentRowChanged(int row);
     void onTitleClicked(int section);
     void applyColumnVisibility();
+    // Columns without a width of their own fit their title and the rows of the first
+    // screen; a width the user dragged holds for that field across reopens.
+    void fitColumnWidths();
+    int fittedWidth(int column) const;
+    int firstScreenRows() const;
+    void onSectionResized(int column, int oldSize, int newSize);
     void updateFooter();
     void placeFooter();
 
@@ -102,6 +109,8 @@ private:
     bool m_autoWidths = false;
     bool m_footerVisible = false;
     bool m_syncing = false;
+    bool m_fitting = false;
+    QHash<QString, int> m_userWidths;
     int m_selectedColumn = 0;
 };
 

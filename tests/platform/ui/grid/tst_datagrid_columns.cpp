@@ -162,4 +162,38 @@ TEST_F(GridColumnsTest, automaticWidthsShareTheGridAndSizingToContentFitsTheText
     EXPECT_LT(header->sectionSize(0), textWidth);
 }
 
+// A column without a width of its own fits its title and the rows of the first screen; a
+// width given by the caller, or dragged by the user, holds across reopens.
+TEST_F(GridColumnsTest, columnsFitTheirTitleAndTheFirstScreen)
+{
+    m_grid.setColumnTitle(QStringLiteral("ID"), QStringLiteral("Código do lote de entrada"));
+    m_query->open();
+    QCoreApplication::processEvents();
+    QHeaderView *header = m_grid.horizontalHeader();
+    const QFontMetrics titles(header->font());
+    const int screenRows = m_grid.viewport()->height() / m_grid.verticalHeader()->defaultSectionSize();
+    ASSERT_GT(screenRows, 3);
+    for (int c = 0; c < m_grid.columnCount(); ++c) {
+        SCOPED_TRACE(m_grid.fieldName(c).toStdString());
+        const QString title = m_grid.model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GT(header->sectionSize(c), titles.horizontalAdvance(title));
+        for (int r = 0; r < screenRows; ++r)
+            EXPECT_GT(header->sectionSize(c), m_grid.fontMetrics().horizontalAdvance(m_grid.cellText(r, c)))
+                << "row " << r;
+    }
+    EXPECT_LT(header->sectionSize(0), 60) << "a narrow column takes no fixed width";
+    EXPECT_GT(header->sectionSize(1), 120) << "the long title shows whole";
+
+    ui::ColumnSettings peso = m_grid.columnSettings(QStringLiteral("PESO"));
+    peso.width = 150;
+    m_grid.setColumnSettings(QStringLiteral("PESO"), peso);
+    header->resizeSection(3, 222); // the user drags the date column wider
+    m_query->close();
+    m_query->open();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(2), 150);
+    EXPECT_EQ(header->sectionSize(3), 222);
+    EXPECT_EQ(header->sectionResizeMode(3), QHeaderView::Interactive) << "the user can resize";
+}
+
 } // namespace

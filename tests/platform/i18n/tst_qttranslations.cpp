@@ -1,0 +1,82 @@
+#include "langdispatcher.h"
+#include "qttranslations.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "qstringprinter.h"
+
+using korax::i18n::LangDispatcher;
+using korax::i18n::QtTranslations;
+
+namespace {
+
+QStringList printDialogButtons()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    QStringList texts;
+    for (const QPushButton *button : dialog.findChildren<QPushButton *>())
+        texts << button->text();
+    return texts;
+}
+
+QStringList editMenu()
+{
+    QLineEdit edit;
+    std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QStringList texts;
+    for (const QAction *action : menu->actions())
+        texts << action->text().section(QLatin1Char('\t'), 0, 0);
+    return texts;
+}
+
+// Qt's own dialogs and menus follow the module's language, and go back to Qt's English
+// when the language is English or the follower is gone.
+TEST(QtTranslations, QtsOwnDialogsAndMenusFollowTheActiveLanguage)
+{
+    struct Step
+    {
+        int language;
+        const char *locale;
+        const char *print;
+        const char *cancel;
+        const char *undo;
+    };
+    const Step steps[] = {
+        {1, "pt_BR", "&Imprimir", "Cancelar", "&Desfazer"},
+        {2, "es", "Im&primir", "Cancelar", "&Deshacer"},
+        {3, "", "&Print", "Cancel", "&Undo"},
+        {1, "pt_BR", "&Imprimir", "Cancelar", "&Desfazer"},
+    };
+    auto dispatcher = std::make_unique<LangDispatcher>();
+    auto *follower = new QtTranslations(dispatcher.get());
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.language);
+        dispatcher->setActiveLanguage(s.language);
+        EXPECT_EQ(follower->installedLocale(), QString(s.locale));
+        const QStringList buttons = printDialogButtons();
+        EXPECT_TRUE(buttons.contains(s.print)) << buttons.join(", ").toStdString();
+        EXPECT_TRUE(buttons.contains(s.cancel)) << buttons.join(", ").toStdString();
+        EXPECT_TRUE(editMenu().contains(s.undo)) << editMenu().join(", ").toStdString();
+    }
+    dispatcher.reset();
+    EXPECT_TRUE(printDialogButtons().contains("&Print"));
+    EXPECT_TRUE(editMenu().contains("&Undo"));
+}
+
+TEST(QtTranslations, KnowsTheModulesLanguages)
+{
+    EXPECT_EQ(QtTranslations::localeOf("Portuguese"), "pt_BR");
+    EXPECT_EQ(QtTranslations::localeOf("Spanish"), "es");
+    EXPECT_EQ(QtTranslations::localeOf("English"), "");
+    EXPECT_EQ(QtTranslations::localeOf("Klingon"), "");
+}
+
+} // namespace
