@@ -177,17 +177,18 @@ void TF_Print_Form5::exportar_excel(korax::db::DataSet *Q_Registro, const QStrin
                 const QString text = field.asString();
                 if (!field.isNull() && width(i) < text.size())
                     setWidth(i, int(text.size()) + 10);
+                // A number or date field's text form always reads back as itself; a text field is
+                // typed by what its text reads as under the module's separators.
                 double number = 0;
                 QVariant cell;
-                if (parsesAsFloat(text, number))
-                    cell = field.dataType() == FieldType::Float || field.dataType() == FieldType::Integer
-                               ? field.asFloat()
-                               : number;
+                if (field.dataType() == FieldType::Float || field.dataType() == FieldType::Integer)
+                    cell = field.asFloat();
+                else if (field.dataType() == FieldType::Date || field.dataType() == FieldType::DateTime)
+                    cell = QVariant::fromValue(AutomationDate{field.asDateTime()});
+                else if (parsesAsFloat(text, number))
+                    cell = number;
                 else if (parsesAsDate(text, number))
-                    cell = QVariant::fromValue(AutomationDate{
-                        field.dataType() == FieldType::Date || field.dataType() == FieldType::DateTime
-                            ? field.asDateTime()
-                            : number});
+                    cell = QVariant::fromValue(AutomationDate{number});
                 else
                     cell = text;
                 sheet.put(QStringLiteral("Cells"), {j + 1, i}, cell);

@@ -7,6 +7,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+// The helper's script lives in this static library's resources, which need an explicit start.
+static void initBridgeResource()
+{
+    Q_INIT_RESOURCE(unobridge);
+}
+
 namespace korax::office {
 
 namespace {
@@ -24,6 +30,7 @@ QString pythonProgram()
 
 QString bridgeScript()
 {
+    initBridgeResource();
     QFile script(QStringLiteral(":/korax/office/unobridge.py"));
     if (!script.open(QIODevice::ReadOnly))
         throw OfficeError("The office bridge is missing from this build.");
