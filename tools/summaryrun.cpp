@@ -1,5 +1,7 @@
 #include "summaryrun.h"
 
+#include "queryworkbook.h"
+
 #include "summaryoptions.h"
 
 #include "U_Datamodule_Library.h"
@@ -43,7 +45,17 @@ void writeInventorySummary(const SummaryOptions &options)
     if (window->Q_Inventario->isEmpty())
         throw SummaryError("inventory " + window->edtInventario()->text().toStdString() + " does not exist");
 
-    window->ImprimeArquivoPDF(options.pdfFile);
+    if (!options.pdfFile.isEmpty())
+        window->ImprimeArquivoPDF(options.pdfFile);
+    if (!options.xlsxFile.isEmpty()) {
+        // The same rows and cells as the export of a report window, without its questions.
+        window->AbreRelatorio();
+        try {
+            writeQueryWorkbook(*window->Q_Relatorio, options.xlsxFile);
+        } catch (const std::exception &error) {
+            throw SummaryError("cannot write " + options.xlsxFile.toStdString() + ": " + error.what());
+        }
+    }
     window->Q_Relatorio->close();
     window->Q_Caixas->close();
     dataModule->Database1()->close();
