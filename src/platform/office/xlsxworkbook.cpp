@@ -7,7 +7,9 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <vector>
 
 namespace korax::office {
@@ -32,6 +34,24 @@ struct XlsxWorkbook::Private
 
 namespace {
 
+// The writer prints numbers with the C library's locale: under a locale with a decimal comma
+// (pt_BR, the plant's) the file would be corrupt. Every call into it runs under "C" numerics.
+class CNumerics
+{
+public:
+    CNumerics()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        m_previous = uselocale(c);
+    }
+    ~CNumerics() { uselocale(m_previous); }
+    CNumerics(const CNumerics &) = delete;
+    CNumerics &operator=(const CNumerics &) = delete;
+
+private:
+    locale_t m_previous;
+};
+
 void check(lxw_error error, int row, int column)
 {
     if (error != LXW_NO_ERROR)
@@ -47,6 +67,7 @@ void check(lxw_error error, int row, int column)
 XlsxWorkbook::XlsxWorkbook(const QString &targetPath)
     : d(std::make_unique<Private>())
 {
+    const CNumerics numerics;
     d->target = targetPath;
     d->temporary = reserveTemporaryBeside(targetPath);
     d->temporaryName = QFile::encodeName(d->temporary);
@@ -65,6 +86,7 @@ XlsxWorkbook::XlsxWorkbook(const QString &targetPath)
 
 XlsxWorkbook::~XlsxWorkbook()
 {
+    const CNumerics numerics;
     if (d->workbook) {
         // Closing writes the file; an unsaved workbook is thrown away with it.
         workbook_close(d->workbook);
@@ -74,6 +96,7 @@ XlsxWorkbook::~XlsxWorkbook()
 
 int XlsxWorkbook::addWorksheet(const QString &name)
 {
+    const CNumerics numerics;
     const QByteArray utf8 = name.toUtf8();
     lxw_worksheet *sheet = workbook_add_worksheet(d->workbook, name.isEmpty() ? nullptr : utf8.constData());
     if (!sheet)
@@ -84,6 +107,7 @@ int XlsxWorkbook::addWorksheet(const QString &name)
 
 void XlsxWorkbook::writeText(int sheet, int row, int column, const QString &text)
 {
+    const CNumerics numerics;
     if (text.isEmpty()) {
         // The writer refuses empty strings; an empty text cell is a blank one.
         return;
@@ -95,6 +119,7 @@ void XlsxWorkbook::writeText(int sheet, int row, int column, const QString &text
 
 void XlsxWorkbook::writeNumber(int sheet, int row, int column, double value)
 {
+    const CNumerics numerics;
     check(worksheet_write_number(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), value, nullptr), row, column);
 }
 
@@ -105,6 +130,7 @@ void XlsxWorkbook::writeInteger(int sheet, int row, int column, qint64 value)
 
 void XlsxWorkbook::writeDateTime(int sheet, int row, int column, double dayCount)
 {
+    const CNumerics numerics;
     lxw_format *format = dayCount == std::floor(dayCount) ? d->dateFormat : d->dateTimeFormat;
     check(worksheet_write_number(d->sheet(sheet), lxw_row_t(row), lxw_col_t(column), dayCount, format), row,
           column);
@@ -112,6 +138,7 @@ void XlsxWorkbook::writeDateTime(int sheet, int row, int column, double dayCount
 
 void XlsxWorkbook::save()
 {
+    const CNumerics numerics;
     lxw_workbook *workbook = d->workbook;
     d->workbook = nullptr;
     const lxw_error error = workbook_close(workbook);
