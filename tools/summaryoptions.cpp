@@ -6,8 +6,9 @@
 QString SummaryOptions::usage()
 {
     return QStringLiteral(
-        "usage: inventory-summary --data DIR --user U [--password P] --inventory N --pdf FILE [--labels]\n"
-        "  Writes the physical inventory summary of inventory N as a PDF file.\n"
+        "usage: inventory-summary --data DIR --user U [--password P] --inventory N [--pdf FILE] [--xlsx FILE] [--labels]\n"
+        "  Writes the physical inventory summary of inventory N as a PDF file, and/or its rows\n"
+        "  as an xlsx workbook (sheet \"Relatório\"); at least one of the two.\n"
         "  --labels        list the labels read under each product\n"
         "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
         "  password is read from KORAX_PASSWORD.\n");
@@ -37,6 +38,8 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
             target = &inventory;
         } else if (argument == QLatin1String("--pdf")) {
             target = &options.pdfFile;
+        } else if (argument == QLatin1String("--xlsx")) {
+            target = &options.xlsxFile;
         } else {
             throw UsageError("unknown argument: " + argument.toStdString());
         }
@@ -58,8 +61,8 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
         throw UsageError("no password: give --password or set KORAX_PASSWORD");
     if (options.rolePassword.isEmpty())
         throw UsageError("no role password: set KORAX_ROLE_PASSWORD");
-    if (options.pdfFile.isEmpty())
-        throw UsageError("--pdf FILE is required");
+    if (options.pdfFile.isEmpty() && options.xlsxFile.isEmpty())
+        throw UsageError("--pdf FILE or --xlsx FILE is required");
     if (inventory.isEmpty())
         throw UsageError("--inventory N is required");
     bool ok = false;

@@ -14,6 +14,7 @@ struct SummaryOptions
     QString rolePassword;
     double inventory = 0;
     QString pdfFile;
+    QString xlsxFile; // the report query's rows as a workbook
     bool labels = false;
 
     // arguments without the program name. The role password comes only from the

@@ -7,6 +7,7 @@
 #include "application.h"
 #include "formatting.h"
 #include "modulesettings.h"
+#include "queryworkbook.h"
 
 #include "korax/db/database.h"
 
@@ -39,5 +40,17 @@ void writeInventorySummary(const SummaryOptions &options)
         throw SummaryError("inventory " + korax::format::floatToString(options.inventory).toStdString()
                            + " does not exist");
     summary.open(options.inventory);
-    summary.writePdf(options.pdfFile);
+    if (!options.pdfFile.isEmpty())
+        summary.writePdf(options.pdfFile);
+    if (!options.xlsxFile.isEmpty()) {
+        // The same rows and cells as the export of a report window, without its questions.
+        if (!options.pdfFile.isEmpty())
+            summary.open(options.inventory); // from the first row again
+
+        try {
+            writeQueryWorkbook(summary.Q_Relatorio, options.xlsxFile);
+        } catch (const std::exception &error) {
+            throw SummaryError("cannot write " + options.xlsxFile.toStdString() + ": " + error.what());
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automationobject.h"
 #include "clickbinding.h"
 #include "form.h"
 
@@ -17,6 +18,7 @@ namespace Ui {
 class TF_Print_Form5;
 }
 namespace korax::db {
+class DataSet;
 class Query;
 }
 namespace korax::i18n {
@@ -80,6 +82,21 @@ public:
     // Shows the report in a preview window and releases the window afterwards.
     void Preview(QObject *sender, korax::report::Report *report);
 
+    // Every row of the query into an xlsx file at caminho (overwritten without a question),
+    // then the offer to open it; any failure is one information box and goes no further.
+    void exportar_excel2(korax::db::DataSet *Q_Registro, const QString &caminho);
+    // The leading NumeroTotalColunas fields (0: all) into a new workbook of the spreadsheet
+    // application, saved as caminho. Failures of the application propagate.
+    void exportar_excel(korax::db::DataSet *Q_Registro, const QString &caminho, qint32 NumeroTotalColunas);
+    // The report through its PDF device into caminho; the report keeps that device, file name
+    // and the print dialog switched off afterwards.
+    void exportar_pdf(korax::report::Report *ppRelatorio, const QString &caminho);
+    // The export dialog on the query and the report, modal, released when it closes.
+    void exportar_relatorio(korax::db::DataSet *Q_Registro, korax::report::Report *ppRelatorio,
+                            qint32 NumeroTotalColunas);
+    // The URL the office suite is given for a file.
+    static QString openOfficeUrl(const QString &arquivo);
+
     // Slots for descendants; this class never uses them.
     korax::db::Query *MainTable = nullptr;
     korax::report::Report *ppRelatorio = nullptr;
@@ -101,6 +118,10 @@ private:
     void ImprimeProtegido(QObject *sender);
     void runProtected(QObject *sender, const korax::ui::ClickHandler &handler);
     void updateMessageBoxTexts();
+    // Opens an exported file: the spreadsheet application, else the office suite, else a warning.
+    void abrir_planilha(const QString &arquivo);
+    void abrir_excel(const QString &arquivo);
+    void abrir_openoffice(const QString &arquivo);
 
     std::unique_ptr<Ui::TF_Print_Form5> m_ui;
     korax::i18n::WindowTranslator *m_siLang = nullptr;
@@ -113,6 +134,11 @@ private:
     bool BotaoClicado = false;
     korax::ui::ClickHandler EventoVisualizaFilho;
     korax::ui::ClickHandler EventoImprimeFilho;
+    // The applications that opened an exported file; they stay open for the user.
+    korax::office::AutomationObject ExcelApp;
+    korax::office::AutomationObject OpenOffice;
+    korax::office::AutomationObject OpenDesktop;
+    korax::office::AutomationObject DocOpenOffice;
 };
 
 // The latest window of this class created through its instance slot.

@@ -1,6 +1,6 @@
-# The print window base and the report preview window.
+# The print window base with its exports and export dialog, and the report preview window.
 if(NOT (TARGET korax_ui AND TARGET korax_i18n AND TARGET korax_report_widgets AND TARGET korax_controls
-        AND TARGET korax_format))
+        AND TARGET korax_format AND TARGET korax_office AND TARGET korax_framework_base))
   message(STATUS "korax_framework_print: waiting for the platform layers and the controls")
   return()
 endif()
@@ -10,9 +10,13 @@ add_library(korax_framework_print STATIC
   ${CMAKE_CURRENT_LIST_DIR}/U_Preview.ui
   ${CMAKE_CURRENT_LIST_DIR}/C_Print_Form5.h ${CMAKE_CURRENT_LIST_DIR}/C_Print_Form5.cpp
   ${CMAKE_CURRENT_LIST_DIR}/C_Print_Form5.ui
+  ${CMAKE_CURRENT_LIST_DIR}/C_Print_Form5_exportar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/U_RelatorioExportar.h ${CMAKE_CURRENT_LIST_DIR}/U_RelatorioExportar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/U_RelatorioExportar.ui
 )
 set_target_properties(korax_framework_print PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(korax_framework_print PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(korax_framework_print
-  PUBLIC korax_ui korax_i18n korax_report_widgets korax_controls korax_format
+  PUBLIC korax_ui korax_i18n korax_report_widgets korax_controls korax_format korax_office
+         korax_framework_base korax_db
          Qt6::Widgets Qt6::PrintSupport)

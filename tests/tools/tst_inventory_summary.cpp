@@ -114,6 +114,33 @@ TEST_F(InventorySummaryTest, WithoutLabelsNoBoxNumberIsPrinted)
     }
 }
 
+TEST_F(InventorySummaryTest, XlsxWritesTheReportRowsInPlaceOfThePdf)
+{
+    const QString xlsx = s_dir->filePath("inventário 20.xlsx");
+    QStringList args = arguments("20", QString());
+    args.removeLast();
+    args.removeLast();
+    const Result result = run(args << "--xlsx" << xlsx);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c",
+                                      "import sys, openpyxl\n"
+                                      "b = openpyxl.load_workbook(sys.argv[1])\n"
+                                      "s = b.worksheets[0]\n"
+                                      "print(b.sheetnames[0], s.max_row - 1)\n"
+                                      "print('|'.join(str(c.value) for c in s[1]))\n"
+                                      "print('|'.join(str(c.value) for c in s['J'][1:]))\n",
+                                      xlsx});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
+    const auto expected = summaryfixture::expectedLines(20);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Relatório %1").arg(expected.size()));
+    EXPECT_TRUE(lines[1].contains("DESCRICAO|SALDO_ANTERIOR_KG")) << lines[1].toStdString();
+    for (const summaryfixture::ProductLine &line : expected)
+        EXPECT_TRUE(lines[2].contains(line.descricao)) << line.descricao.toStdString();
+}
+
 TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndSayWhoseFaultByExitCode)
 {
     struct Case

@@ -1,0 +1,154 @@
+#include "exportfixture.h"
+#include "workbookreader.h"
+
+#include "U_RelatorioExportar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace korax::framework::test;
+
+namespace {
+
+const QString kOverwrite = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kExported = QStringLiteral("Relatório exportado com sucesso");
+
+} // namespace
+
+TEST_F(ExportTest, PdfIsPrintedThroughTheReportsDeviceWhichItKeeps)
+{
+    SmallReport small(30);
+    m_window->exportar_pdf(&small.report, path("relatorio.pdf"));
+
+    EXPECT_TRUE(pdfText(path("relatorio.pdf")).contains("Row 30"));
+    EXPECT_EQ(small.report.deviceType, korax::report::DeviceType::PdfFile);
+    EXPECT_EQ(small.report.textFileName, path("relatorio.pdf"));
+    EXPECT_FALSE(small.report.showPrintDialog);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, kExported);
+    EXPECT_EQ(m_boxes[0].buttons, korax::ui::MessageButtons::Ok);
+}
+
+TEST_F(ExportTest, PdfAsksBeforeOverwritingAndNoWritesNothing)
+{
+    QFile old(path("old.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old contents");
+    old.close();
+    SmallReport small(3);
+
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrNo; };
+    m_window->exportar_pdf(&small.report, path("old.pdf"));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].text, kOverwrite);
+    EXPECT_EQ(m_boxes[0].buttons, korax::ui::MessageButtons::YesNo);
+    EXPECT_EQ(small.starts, 0);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old contents");
+    old.close();
+
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrYes; };
+    m_window->exportar_pdf(&small.report, path("old.pdf"));
+    EXPECT_TRUE(pdfText(path("old.pdf")).contains("Row 3"));
+    EXPECT_EQ(m_boxes.back().text, kExported);
+}
+
+// The dialog through exportar_relatorio, driven with real events inside its modal loop.
+class ExportDialogTest : public ExportTest
+{
+protected:
+    void openDialog(std::function<void(TF_RelatorioExportar *)> steps)
+    {
+        whenShown(std::move(steps));
+        m_window->exportar_relatorio(m_rows.get(), &m_report.report, 0);
+        flushDeferredDeletes();
+    }
+    // The dialog's creation pumps the event queue, so the steps wait for its modal loop.
+    void whenShown(std::function<void(TF_RelatorioExportar *)> steps)
+    {
+        QTimer::singleShot(10, [this, steps] {
+            TF_RelatorioExportar *dialog = F_RelatorioExportar;
+            if (!dialog || !dialog->isVisible()) {
+                whenShown(steps);
+                return;
+            }
+            EXPECT_TRUE(waitActive(dialog));
+            steps(dialog);
+            // Esc closes it; anything else would leave the modal loop running.
+            if (dialog->isVisible())
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+            EXPECT_FALSE(dialog->isVisible());
+            if (dialog->isVisible())
+                dialog->close();
+        });
+    }
+    static void save(TF_RelatorioExportar *dialog) { QTest::mouseClick(dialog->B_Localiza, Qt::LeftButton); }
+
+    std::unique_ptr<RowsDataSet> m_rows = typedRows();
+    SmallReport m_report{5};
+};
+
+TEST_F(ExportDialogTest, EmptyPathIsRefusedAndFocused)
+{
+    bool checked = false;
+    openDialog([&](TF_RelatorioExportar *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "Exportar");
+        EXPECT_EQ(dialog->cxComboFormaExportar->currentText(), "Excel");
+        EXPECT_EQ(dialog->B_Localiza->text(), "&Salvar");
+        EXPECT_FALSE(dialog->b_detalhe->isVisible());
+        EXPECT_FALSE(dialog->b_imprime->isVisible());
+        save(dialog);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text,
+                  QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        EXPECT_EQ(QApplication::focusWidget(), dialog->caminho);
+        EXPECT_TRUE(dialog->isVisible());
+        checked = true;
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(F_RelatorioExportar.isNull()); // released when it closed
+    EXPECT_TRUE(folderEntries().isEmpty());
+}
+
+TEST_F(ExportDialogTest, TypedPathsExportExcelAsTypedAndPdfWithItsExtensionThenStayOpen)
+{
+    openDialog([&](TF_RelatorioExportar *dialog) {
+        dialog->caminho->setFocus();
+        QTest::keyClicks(dialog->caminho, path("planilha"));
+        save(dialog);
+        EXPECT_TRUE(QFile::exists(path("planilha"))); // no extension added for Excel
+        EXPECT_TRUE(dialog->isVisible());
+
+        dialog->cxComboFormaExportar->setFocus();
+        QTest::keyClick(dialog->cxComboFormaExportar, Qt::Key_Down);
+        EXPECT_EQ(dialog->cxComboFormaExportar->currentText(), "PDF");
+        save(dialog);
+        EXPECT_TRUE(pdfText(path("planilha.pdf")).contains("Row 5"));
+        EXPECT_TRUE(dialog->isVisible());
+    });
+    EXPECT_EQ(m_boxes.back().text, kExported);
+    // openpyxl goes by the extension, so it reads a copy.
+    ASSERT_TRUE(QFile::copy(path("planilha"), path("copy.xlsx")));
+    EXPECT_EQ(readWorkbook(path("copy.xlsx"))["sheets"].toArray(), QJsonArray({"Relatório", "Sheet2"}));
+    EXPECT_TRUE(F_Print_Form5.isNull()); // the dialog's export window went with it
+}
+
+TEST_F(ExportDialogTest, APathNamedWithTheSaveDialogsExtensionGetsPdfAfterIt)
+{
+    openDialog([&](TF_RelatorioExportar *dialog) {
+        EXPECT_EQ(dialog->SaveDialog1()->defaultSuffix(), "xlsx");
+        EXPECT_EQ(dialog->SaveDialog1()->acceptMode(), QFileDialog::AcceptSave);
+        // What the save dialog hands back for a name typed without extension.
+        dialog->caminho->setText(path("escolhido.xlsx"));
+        dialog->cxComboFormaExportar->setCurrentIndex(1);
+        save(dialog);
+        EXPECT_TRUE(QFile::exists(path("escolhido.xlsx.pdf")));
+    });
+}
