@@ -1,6 +1,6 @@
 #include "hostsession.h"
 
-#include "rolestatement.h"
+#include "korax/db/rolestatement.h"
 
 #include "korax/db/database.h"
 #include "korax/db/param.h"
@@ -23,7 +23,7 @@ HostSession::HostSession(const HostOptions &options, const QString &rolePassword
                            QStringLiteral("USER NAME=") + options.user,
                            QStringLiteral("PASSWORD=") + options.password});
     m_database->open();
-    execute(korax::data::enableRoleStatement(QStringLiteral("KORAX_USER"), rolePassword));
+    execute(korax::db::enableRoleStatement(QStringLiteral("KORAX_USER"), rolePassword));
     execute(QStringLiteral("BEGIN KORAX.SET_NLS_PARAMETERS; END;"));
 
     korax::db::Query company;

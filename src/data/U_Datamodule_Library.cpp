@@ -1,6 +1,6 @@
 #include "U_Datamodule_Library.h"
 
-#include "rolestatement.h"
+#include "korax/db/rolestatement.h"
 
 #include "application.h"
 #include "formatting.h"
@@ -113,7 +113,7 @@ void TDataModule_Library::Database1AfterConnect(korax::db::Database &sender)
 {
     // A failing step reaches the query that caused the login; the connection stays open.
     const std::unique_ptr<korax::db::Query> query = dataBaseQuery();
-    query->setSqlText(korax::data::enableRoleStatement(QStringLiteral("KORAX_USER"), m_rolePassword));
+    query->setSqlText(korax::db::enableRoleStatement(QStringLiteral("KORAX_USER"), m_rolePassword));
     query->execSQL();
     query->setSqlText(QStringLiteral("BEGIN KORAX.SET_NLS_PARAMETERS; END;"));
     query->execSQL();

@@ -1,16 +1,16 @@
-#include "rolestatement.h"
+#include "korax/db/rolestatement.h"
 
 #include "korax/db/dberror.h"
 
-namespace korax::data {
+namespace korax::db {
 
 QString enableRoleStatement(const QString &role, const QString &password)
 {
     if (password.isEmpty())
-        throw db::DbError(QStringLiteral("No password is configured for the role %1").arg(role));
+        throw DbError(QStringLiteral("No password is configured for the role %1").arg(role));
     for (const QChar c : password) {
         if (c == QLatin1Char('"') || c.category() == QChar::Other_Control)
-            throw db::DbError(QStringLiteral("The configured password of the role %1 holds a "
+            throw DbError(QStringLiteral("The configured password of the role %1 holds a "
                                              "double quote or a control character, which the "
                                              "server cannot take")
                                   .arg(role));
@@ -18,4 +18,4 @@ QString enableRoleStatement(const QString &role, const QString &password)
     return QStringLiteral("SET ROLE %1 IDENTIFIED BY \"%2\"").arg(role, password);
 }
 
-} // namespace korax::data
+} // namespace korax::db
