@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korax::server {
 
@@ -45,6 +46,11 @@ public:
 
     void setRole(const std::string &role, const std::string &password);
 
+    // Throws ORA-01116 naming the file when a schema file or the catalogue is no
+    // longer the file this session opened (removed or replaced): what was written
+    // there is lost, so no change may be reported as done.
+    void requireOwnFiles() const;
+
     // The server's own routines read the plant's tables whatever the caller's
     // roles (definer's rights): statements they prepare go through this scope.
     class RoutineAccess
@@ -74,6 +80,13 @@ private:
     int m_routineDepth = 0;
     std::map<std::string, dialect::Catalogue::Columns> m_columnsCache;
     std::unique_ptr<DialectHooks> m_dialectHooks;
+    struct OpenedFile
+    {
+        std::string path;
+        unsigned long long device;
+        unsigned long long inode;
+    };
+    std::vector<OpenedFile> m_files;
 };
 
 } // namespace korax::server

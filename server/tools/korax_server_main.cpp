@@ -7,6 +7,7 @@
 #include <korax/server/session.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -35,16 +36,21 @@ std::string required(const tool::CommandLine &cl, const std::string &name, const
                                 + (env ? std::string(" (or ") + env + ")" : std::string()));
 }
 
-// A bound value: a number when the text reads as one, text otherwise.
+// A bound value: a number when the text is a finite decimal number ("12", "-1.5",
+// "2e3"), text otherwise ("nan", "Infinity", "0x10" stay words).
 Value bindValue(const std::string &text)
 {
+    const bool decimal = !text.empty() && text.find_first_not_of("0123456789+-.eE") == std::string::npos
+        && text.find_first_of("0123456789") != std::string::npos;
+    if (!decimal)
+        return Value::text(text);
     const char *b = text.data();
     const char *e = b + text.size();
     long long i = 0;
-    if (auto r = std::from_chars(b, e, i); r.ec == std::errc() && r.ptr == e && !text.empty())
+    if (auto r = std::from_chars(b, e, i); r.ec == std::errc() && r.ptr == e)
         return Value::integer(i);
     double d = 0;
-    if (auto r = std::from_chars(b, e, d); r.ec == std::errc() && r.ptr == e && !text.empty())
+    if (auto r = std::from_chars(b, e, d); r.ec == std::errc() && r.ptr == e && std::isfinite(d))
         return Value::real(d);
     return Value::text(text);
 }

@@ -83,6 +83,20 @@ TEST_F(ServerToolTest, aBoundTextIsNeverPartOfTheStatement)
     EXPECT_EQ(lines[2].trimmed(), "0");
 }
 
+TEST_F(ServerToolTest, wordsThatAreNoFiniteNumberBindAsText)
+{
+    initWithTool();
+    // A NaN or infinite number would not read back as the word itself.
+    for (const char *value : {"nan", "NaN", "Infinity", "-inf", "0x10", "1e999", "12"}) {
+        const ToolRun r = tool(QStringList{"sql"} + credentials()
+                               + QStringList{"--bind", QString("v=") + value, "select :v || '|' x from dual"});
+        ASSERT_EQ(r.exitCode, 0) << value << ": " << r.err.toStdString();
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+        EXPECT_EQ(lines[2].trimmed(), QString(value) + "|");
+    }
+}
+
 TEST_F(ServerToolTest, serverErrorsGoToStandardErrorWithExitCodeOne)
 {
     initWithTool();

@@ -108,7 +108,7 @@ inline double dateOf(State &st, sqlite3_value *v)
         textOf(v, st.scratch[0], text);
         return st.nlsFormat().parse(text, st.context->now());
     }
-    return sqlite3_value_double(v);
+    return checkedDate(sqlite3_value_double(v));
 }
 
 inline bool anyNull(int argc, sqlite3_value **argv)
@@ -160,5 +160,6 @@ void toDateNls(sqlite3_context *, int, sqlite3_value **);
 void toDate(sqlite3_context *, int, sqlite3_value **);
 void addMonths(sqlite3_context *, int, sqlite3_value **);
 void lastDay(sqlite3_context *, int, sqlite3_value **);
+void dateValue(sqlite3_context *, int, sqlite3_value **);
 
 } // namespace korax::server::dialect::fn
