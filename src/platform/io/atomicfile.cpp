@@ -40,10 +40,10 @@ AtomicFile::~AtomicFile()
 void AtomicFile::open()
 {
     if (m_target.isEmpty())
-        throw FileWriteError("no file name given");
+        throw FileWriteError(m_target, "no file name given");
     const QFileInfo info(m_target);
     if (info.isDir())
-        throw FileWriteError("cannot write " + m_target.toStdString() + ": it is a folder");
+        throw FileWriteError(m_target, "it is a folder");
     m_tempPath = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                    + QStringLiteral(".XXXXXX"))
                      .toStdString();
@@ -51,7 +51,7 @@ void AtomicFile::open()
     if (m_fd < 0) {
         const int error = errno;
         m_tempPath.clear();
-        throw FileWriteError("cannot write " + m_target.toStdString() + ": " + errnoText(error));
+        throw FileWriteError(m_target, errnoText(error));
     }
     mode_t mode = 0600;
     if (m_access == Access::Shared) {
@@ -111,7 +111,7 @@ void AtomicFile::fail(const std::string &cause)
 void AtomicFile::commit()
 {
     if (m_fd < 0)
-        throw FileWriteError("cannot write " + m_target.toStdString() + ": the file was not opened");
+        throw FileWriteError(m_target, "the file was not opened");
     if (m_error.empty() && flushBuffer()) {
         if (::fsync(m_fd) != 0)
             fail(errnoText(errno));
@@ -154,9 +154,9 @@ void AtomicFile::discard()
 
 void AtomicFile::raise()
 {
-    const std::string message = "cannot write " + m_target.toStdString() + ": " + m_error;
+    const std::string cause = m_error;
     discard();
-    throw FileWriteError(message);
+    throw FileWriteError(m_target, cause);
 }
 
 } // namespace korax::io

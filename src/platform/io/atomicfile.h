@@ -9,11 +9,20 @@
 
 namespace korax::io {
 
-// A file that could not be written; what() names the file and the cause.
+// A file that could not be written; what() is "cannot write FILE: CAUSE".
 class FileWriteError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    FileWriteError(const QString &file, const std::string &cause)
+        : std::runtime_error("cannot write " + file.toStdString() + ": " + cause), m_file(file), m_cause(cause)
+    {
+    }
+    const QString &file() const { return m_file; }
+    const std::string &cause() const { return m_cause; }
+
+private:
+    QString m_file;
+    std::string m_cause;
 };
 
 // A file written the safe way: the bytes go to a temporary file beside the target,

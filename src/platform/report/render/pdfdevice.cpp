@@ -25,7 +25,7 @@ void write(LayoutEngine &engine, const QString &fileName, const QString &title)
         }
         file.commit();
     } catch (const io::FileWriteError &error) {
-        throw std::runtime_error(std::string("the PDF file was not written: ") + error.what());
+        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }
 }
 
