@@ -45,6 +45,12 @@ bool identify(const std::string &path, unsigned long long &device, unsigned long
     return true;
 }
 
+// SQLite asks every few thousand steps whether to go on.
+int stopWhenCancelled(void *flag)
+{
+    return static_cast<std::atomic<bool> *>(flag)->load() ? 1 : 0;
+}
+
 } // namespace
 
 SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
@@ -83,6 +89,12 @@ SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
     refreshClock();
     m_roleRequired = m_catalogue.setting("role_required").value_or("0") == "1";
     sqlite3_set_authorizer(db, authorize, this);
+    sqlite3_progress_handler(db, 1000, stopWhenCancelled, &m_cancelled);
+}
+
+void SessionImpl::cancel()
+{
+    m_cancelled.store(true);
 }
 
 SessionImpl::~SessionImpl() = default;

@@ -8,6 +8,7 @@
 #include "session_state.h"
 #include "sqlite_util.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ public:
     std::string user() const override { return m_user; }
     std::string dataDir() const override { return m_dataDir; }
     long long id() const override { return m_id; }
+    void cancel() override;
+    // A statement starts: an earlier cancel no longer counts.
+    void startStatement() { m_cancelled.store(false); }
 
     sqlite3 *db() const { return m_db.get(); }
     ServerCatalogue &catalogue() { return m_catalogue; }
@@ -78,6 +82,7 @@ private:
     double m_clockOffset = 0;
     bool m_roleRequired = false;
     int m_routineDepth = 0;
+    std::atomic<bool> m_cancelled{false};
     std::map<std::string, dialect::Catalogue::Columns> m_columnsCache;
     std::unique_ptr<DialectHooks> m_dialectHooks;
     struct OpenedFile

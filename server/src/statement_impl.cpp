@@ -76,10 +76,15 @@ double decimalResult(double v)
 class Savepoint
 {
 public:
-    explicit Savepoint(sqlite3 *db) : m_db(db) { exec(m_db, "SAVEPOINT korax_statement"); }
+    explicit Savepoint(SessionImpl &session) : m_session(session), m_db(session.db())
+    {
+        exec(m_db, "SAVEPOINT korax_statement");
+    }
     ~Savepoint()
     {
         if (!m_released) {
+            // A cancelled statement is undone in full: the cancel is spent.
+            m_session.startStatement();
             sqlite3_exec(m_db, "ROLLBACK TO korax_statement; RELEASE korax_statement", nullptr,
                          nullptr, nullptr);
         }
@@ -91,6 +96,7 @@ public:
     }
 
 private:
+    SessionImpl &m_session;
     sqlite3 *m_db;
     bool m_released = false;
 };
@@ -180,6 +186,7 @@ void StatementImpl::describeColumns()
 
 void StatementImpl::execute()
 {
+    m_session.startStatement();
     m_session.refreshClock();
     m_rowsAffected = 0;
     switch (m_translation.kind) {
@@ -216,7 +223,7 @@ void StatementImpl::executeDml()
 {
     sqlite3 *db = m_session.db();
     sqlite3_stmt *s = m_stmt.get();
-    Savepoint savepoint(db);
+    Savepoint savepoint(m_session);
     sqlite3_reset(s);
     bindAll(s);
     try {
@@ -235,7 +242,7 @@ void StatementImpl::executeDml()
 
 void StatementImpl::executeBlock()
 {
-    Savepoint savepoint(m_session.db());
+    Savepoint savepoint(m_session);
     for (const auto &item : m_translation.block)
         runBlockItem(item);
     m_session.requireOwnFiles();

@@ -7,6 +7,7 @@
 #include <korax/server/session.h>
 
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -78,12 +79,31 @@ int runInit(const tool::CommandLine &cl)
     return 0;
 }
 
+// Ctrl-C stops the running statement; the tool then ends with its error.
+Session *s_running = nullptr;
+
+void cancelRunning(int)
+{
+    if (Session *session = s_running)
+        session->cancel();
+}
+
 int runSql(const tool::CommandLine &cl)
 {
     if (cl.positional().size() != 1)
         throw std::invalid_argument("sql needs exactly one statement");
     auto session = Session::login(required(cl, "data"), required(cl, "user"),
                                   required(cl, "password", "KORAX_PASSWORD"));
+    s_running = session.get();
+    struct Release
+    {
+        ~Release()
+        {
+            std::signal(SIGINT, SIG_DFL);
+            s_running = nullptr;
+        }
+    } release;
+    std::signal(SIGINT, cancelRunning);
     auto statement = session->prepare(cl.positional().front());
     for (const std::string &bind : cl.binds()) {
         const auto eq = bind.find('=');

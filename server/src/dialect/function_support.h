@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -91,12 +92,18 @@ inline double numberOf(sqlite3_value *v)
     const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
     while (s && *s == ' ')
         ++s;
+    // Decimal text only: strtod would also read "nan", "inf" and hexadecimal.
+    const size_t digits = s ? std::strspn(s, "0123456789+-.eE") : 0;
+    if (!s || std::strspn(s + digits, " ") != std::strlen(s + digits))
+        throw OraFailure{1722, "invalid number"};
     char *end = nullptr;
-    const double d = s ? std::strtod(s, &end) : 0;
+    const double d = std::strtod(s, &end);
     while (end && *end == ' ')
         ++end;
-    if (!s || end == s || *end != '\0')
+    if (end == s || *end != '\0')
         throw OraFailure{1722, "invalid number"};
+    if (!std::isfinite(d))
+        throw OraFailure{1426, "numeric overflow"};
     return d;
 }
 
