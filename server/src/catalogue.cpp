@@ -35,6 +35,20 @@ bool verifyHash(const std::string &hash, const std::string &password)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
+// The hash of a random password nobody knows, made with the same parameters as
+// every stored one.
+const std::string &unknownUserHash()
+{
+    static const std::string hash = [] {
+        if (sodium_init() < 0)
+            throw oraError(600, "internal error code, arguments: [sodium_init]");
+        unsigned char bytes[32];
+        randombytes_buf(bytes, sizeof bytes);
+        return hashPassword(std::string(reinterpret_cast<const char *>(bytes), sizeof bytes));
+    }();
+    return hash;
+}
+
 std::optional<std::string> lookupHash(sqlite3 *db, const char *sql, const std::string &name)
 {
     StmtHandle s = prepare(db, sql);
@@ -96,7 +110,13 @@ void ServerCatalogue::addRole(const std::string &role, const std::string &passwo
 bool ServerCatalogue::verifyUser(const std::string &user, const std::string &password)
 {
     const auto hash = lookupHash(m_db.get(), "SELECT SENHA_HASH FROM USUARIO WHERE NOME = ?1", user);
-    return hash && verifyHash(*hash, password);
+    if (!hash) {
+        // An unknown user costs the same hash as a known one: the time of a
+        // refusal tells no user names apart.
+        verifyHash(unknownUserHash(), password);
+        return false;
+    }
+    return verifyHash(*hash, password);
 }
 
 ServerCatalogue::RoleCheck ServerCatalogue::verifyRole(const std::string &role,

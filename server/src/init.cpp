@@ -71,10 +71,26 @@ void initServer(const InitOptions &options)
             throw oraError(1501, "CREATE DATABASE failed: '" + schemaPath(options.dataDir, schema)
                                      + "' already exists");
     }
-    std::filesystem::create_directories(options.dataDir, ec);
+    // The catalogue holds password hashes: the directory is its owner's only. A folder
+    // made here is made private; one that was there must be private already.
+    const bool created = std::filesystem::create_directories(options.dataDir, ec);
     if (ec)
         throw oraError(1501, "CREATE DATABASE failed: cannot create '" + options.dataDir
                                  + "': " + ec.message());
+    if (created) {
+        std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, ec);
+        if (ec)
+            throw oraError(1501, "CREATE DATABASE failed: cannot make '" + options.dataDir
+                                     + "' private: " + ec.message());
+    } else {
+        using std::filesystem::perms;
+        const perms mode = std::filesystem::status(options.dataDir, ec).permissions();
+        if (ec || (mode & (perms::group_all | perms::others_all)) != perms::none)
+            throw oraError(1501, "CREATE DATABASE failed: '" + options.dataDir
+                                     + "' can be used by other users; give a new folder or make"
+                                       " this one private (chmod 700)");
+    }
 
     try {
         for (const std::string &schema : schemaNames())

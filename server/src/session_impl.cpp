@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include <sys/stat.h>
+
 namespace korax::server {
 
 namespace {
@@ -31,6 +33,26 @@ int authorize(void *session, int action, const char *, const char *, const char 
 
 } // namespace
 
+namespace {
+
+bool identify(const std::string &path, unsigned long long &device, unsigned long long &inode)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+// SQLite asks every few thousand steps whether to go on.
+int stopWhenCancelled(void *flag)
+{
+    return static_cast<std::atomic<bool> *>(flag)->load() ? 1 : 0;
+}
+
+} // namespace
+
 SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
     : m_dataDir(dataDir)
     , m_user(upperAscii(user))
@@ -45,7 +67,13 @@ SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
         StmtHandle attach = korax::server::prepare(db, "ATTACH DATABASE ?1 AS " + schema);
         bindText(attach.get(), 1, schemaPath(dataDir, schema));
         step(db, attach.get());
+        OpenedFile file{schemaPath(dataDir, schema), 0, 0};
+        if (identify(file.path, file.device, file.inode))
+            m_files.push_back(std::move(file));
     }
+    OpenedFile catalogueFile{cataloguePath(dataDir), 0, 0};
+    if (identify(catalogueFile.path, catalogueFile.device, catalogueFile.inode))
+        m_files.push_back(std::move(catalogueFile));
     createSessionTables(db);
 
     const RoutineRegistry *routines = m_routines;
@@ -61,6 +89,12 @@ SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
     refreshClock();
     m_roleRequired = m_catalogue.setting("role_required").value_or("0") == "1";
     sqlite3_set_authorizer(db, authorize, this);
+    sqlite3_progress_handler(db, 1000, stopWhenCancelled, &m_cancelled);
+}
+
+void SessionImpl::cancel()
+{
+    m_cancelled.store(true);
 }
 
 SessionImpl::~SessionImpl() = default;
@@ -113,6 +147,18 @@ double SessionImpl::now() const
 void SessionImpl::refreshClock()
 {
     m_clockOffset = m_catalogue.clockOffsetDays();
+}
+
+void SessionImpl::requireOwnFiles() const
+{
+    for (const OpenedFile &file : m_files) {
+        unsigned long long device = 0, inode = 0;
+        const bool present = identify(file.path, device, inode);
+        if (!present || device != file.device || inode != file.inode)
+            throw oraError(1116, "error in opening database file '" + file.path + "': the file was "
+                                 + (present ? "replaced" : "removed")
+                                 + " while the server had it open; the change was not saved");
+    }
 }
 
 bool SessionImpl::mayAccessSchema(const char *schema) const

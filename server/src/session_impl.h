@@ -8,9 +8,11 @@
 #include "session_state.h"
 #include "sqlite_util.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace korax::server {
 
@@ -29,6 +31,9 @@ public:
     std::string user() const override { return m_user; }
     std::string dataDir() const override { return m_dataDir; }
     long long id() const override { return m_id; }
+    void cancel() override;
+    // A statement starts: an earlier cancel no longer counts.
+    void startStatement() { m_cancelled.store(false); }
 
     sqlite3 *db() const { return m_db.get(); }
     ServerCatalogue &catalogue() { return m_catalogue; }
@@ -44,6 +49,11 @@ public:
     dialect::Catalogue::Columns columnsOf(const std::string &dottedLowerName);
 
     void setRole(const std::string &role, const std::string &password);
+
+    // Throws ORA-01116 naming the file when a schema file or the catalogue is no
+    // longer the file this session opened (removed or replaced): what was written
+    // there is lost, so no change may be reported as done.
+    void requireOwnFiles() const;
 
     // The server's own routines read the plant's tables whatever the caller's
     // roles (definer's rights): statements they prepare go through this scope.
@@ -72,8 +82,16 @@ private:
     double m_clockOffset = 0;
     bool m_roleRequired = false;
     int m_routineDepth = 0;
+    std::atomic<bool> m_cancelled{false};
     std::map<std::string, dialect::Catalogue::Columns> m_columnsCache;
     std::unique_ptr<DialectHooks> m_dialectHooks;
+    struct OpenedFile
+    {
+        std::string path;
+        unsigned long long device;
+        unsigned long long inode;
+    };
+    std::vector<OpenedFile> m_files;
 };
 
 } // namespace korax::server

@@ -1,5 +1,11 @@
 #include "sqlite_util.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "dialect_bridge.h"
 
 #include <sqlite3.h>
@@ -28,9 +34,54 @@ Error sqliteError(int rc, const std::string &message)
     return dialectError(rc, message);
 }
 
+namespace {
+
+// The folder of the server's files this connection works on.
+std::string dataFolder(sqlite3 *db)
+{
+    for (const char *name : {"korax", "main"}) {
+        const char *file = sqlite3_db_filename(db, name);
+        if (file && *file) {
+            const std::string path(file);
+            const size_t slash = path.find_last_of('/');
+            return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+        }
+    }
+    return std::string();
+}
+
+} // namespace
+
+Error storageError(sqlite3 *db, int rc, const std::string &message)
+{
+    const std::string folder = dataFolder(db);
+    const std::string where = folder.empty() ? "the server's files" : "the server's files in '" + folder + "'";
+    const bool folderReadOnly = !folder.empty() && ::access(folder.c_str(), W_OK) != 0 && errno == EROFS;
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return oraError(1114, "IO error writing to " + where + ": the disk is full");
+    case SQLITE_READONLY:
+        return oraError(1114, "IO error writing to " + where + ": "
+                                  + (folderReadOnly ? "the folder is on a read-only file system"
+                                                    : "the files or their folder are read-only"));
+    case SQLITE_CANTOPEN:
+        return oraError(1116, "error in opening " + where + ": "
+                                  + (folderReadOnly ? "the folder is on a read-only file system"
+                                                    : "the server cannot create or open its files there ("
+                                                          + message + ")"));
+    case SQLITE_IOERR:
+        return oraError(1114, "IO error on " + where + ": " + message);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return oraError(1122, "database file failed verification check in " + where + ": " + message);
+    default:
+        return sqliteError(rc, message);
+    }
+}
+
 Error sqliteError(sqlite3 *db)
 {
-    return sqliteError(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+    return storageError(db, sqlite3_extended_errcode(db), sqlite3_errmsg(db));
 }
 
 void DbCloser::operator()(sqlite3 *db) const
@@ -45,6 +96,18 @@ void StmtFinalizer::operator()(sqlite3_stmt *s) const
 
 DbHandle openDatabase(const std::string &path, bool create)
 {
+    if (create && path != ":memory:") {
+        // Private whatever the umask: SQLite gives its -wal and -shm files the
+        // database file's mode.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+            const int error = errno;
+            if (fd >= 0)
+                ::close(fd);
+            throw oraError(1501, "CREATE DATABASE failed: cannot create '" + path + "': " + std::strerror(error));
+        }
+        ::close(fd);
+    }
     sqlite3 *raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0)
                       | SQLITE_OPEN_NOMUTEX;
@@ -67,7 +130,7 @@ void exec(sqlite3 *db, const std::string &sql)
     if (rc != SQLITE_OK) {
         const std::string msg = err ? err : sqlite3_errstr(rc);
         sqlite3_free(err);
-        throw sqliteError(rc, msg);
+        throw storageError(db, rc, msg);
     }
 }
 

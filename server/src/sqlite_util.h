@@ -17,6 +17,9 @@ Error oraError(int code, const std::string &text);
 // "ORA-" code (raised by the server's routines) keep their code and text.
 Error sqliteError(int rc, const std::string &message);
 Error sqliteError(sqlite3 *db);
+// As sqliteError, but faults of the files (disk full, read-only, cannot open,
+// I/O, damaged) name the folder of the server's files and the cause.
+Error storageError(sqlite3 *db, int rc, const std::string &message);
 
 struct DbCloser { void operator()(sqlite3 *db) const; };
 using DbHandle = std::unique_ptr<sqlite3, DbCloser>;

@@ -1,5 +1,6 @@
 #include "statement_impl.h"
 
+#include "dialect/nls_date.h"
 #include "routines.h"
 #include "session_impl.h"
 
@@ -15,12 +16,11 @@ namespace {
 
 using Kind = dialect::Translation::Kind;
 
-bool sameName(const std::string &a, const std::string &b)
+std::string upperName(std::string name)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x))
-               == std::toupper(static_cast<unsigned char>(y));
-    });
+    for (char &c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
 }
 
 ColumnType typeFromDecl(const char *decl)
@@ -76,10 +76,15 @@ double decimalResult(double v)
 class Savepoint
 {
 public:
-    explicit Savepoint(sqlite3 *db) : m_db(db) { exec(m_db, "SAVEPOINT korax_statement"); }
+    explicit Savepoint(SessionImpl &session) : m_session(session), m_db(session.db())
+    {
+        exec(m_db, "SAVEPOINT korax_statement");
+    }
     ~Savepoint()
     {
         if (!m_released) {
+            // A cancelled statement is undone in full: the cancel is spent.
+            m_session.startStatement();
             sqlite3_exec(m_db, "ROLLBACK TO korax_statement; RELEASE korax_statement", nullptr,
                          nullptr, nullptr);
         }
@@ -91,6 +96,7 @@ public:
     }
 
 private:
+    SessionImpl &m_session;
     sqlite3 *m_db;
     bool m_released = false;
 };
@@ -102,6 +108,8 @@ StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
     , m_translation(dialect::translate(oracleSql, session.translatorCatalogue()))
 {
     m_binds.resize(m_translation.paramNames.size());
+    for (std::size_t i = 0; i < m_translation.paramNames.size(); ++i)
+        m_bindIndex.emplace(upperName(m_translation.paramNames[i]), i);
     if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml) {
         m_stmt = korax::server::prepare(session.db(), m_translation.sql);
         if (m_translation.kind == Kind::Query)
@@ -110,6 +118,11 @@ StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
 }
 
 StatementImpl::~StatementImpl() = default;
+
+std::vector<std::string> parameterNames(std::string_view oracleSql)
+{
+    return dialect::bindNames(oracleSql);
+}
 
 const std::vector<std::string> &StatementImpl::parameterNames() const
 {
@@ -121,13 +134,17 @@ void StatementImpl::bind(const std::string &name, const Value &value)
     std::string wanted = name;
     if (!wanted.empty() && wanted.front() == ':')
         wanted.erase(0, 1);
-    for (std::size_t i = 0; i < m_translation.paramNames.size(); ++i) {
-        if (sameName(m_translation.paramNames[i], wanted)) {
-            m_binds[i] = value;
-            return;
+    const auto it = m_bindIndex.find(upperName(wanted));
+    if (it == m_bindIndex.end())
+        throw oraError(1036, "illegal variable name/number");
+    if (value.type() == Value::Type::Date) {
+        try {
+            dialect::checkedDate(value.asDouble());
+        } catch (const dialect::OraFailure &f) {
+            throw oraError(f.code, f.message);
         }
     }
-    throw oraError(1036, "illegal variable name/number");
+    m_binds[it->second] = value;
 }
 
 void StatementImpl::clearBindings()
@@ -169,6 +186,7 @@ void StatementImpl::describeColumns()
 
 void StatementImpl::execute()
 {
+    m_session.startStatement();
     m_session.refreshClock();
     m_rowsAffected = 0;
     switch (m_translation.kind) {
@@ -205,7 +223,7 @@ void StatementImpl::executeDml()
 {
     sqlite3 *db = m_session.db();
     sqlite3_stmt *s = m_stmt.get();
-    Savepoint savepoint(db);
+    Savepoint savepoint(m_session);
     sqlite3_reset(s);
     bindAll(s);
     try {
@@ -217,15 +235,19 @@ void StatementImpl::executeDml()
     }
     m_rowsAffected = sqlite3_changes64(db);
     sqlite3_reset(s);
+    m_session.requireOwnFiles();
     savepoint.release();
+    m_session.requireOwnFiles();
 }
 
 void StatementImpl::executeBlock()
 {
-    Savepoint savepoint(m_session.db());
+    Savepoint savepoint(m_session);
     for (const auto &item : m_translation.block)
         runBlockItem(item);
+    m_session.requireOwnFiles();
     savepoint.release();
+    m_session.requireOwnFiles();
 }
 
 void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)

@@ -5,6 +5,8 @@
 #include "dialect/translator.h"
 #include "sqlite_util.h"
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korax::server {
@@ -42,6 +44,7 @@ private:
     dialect::Translation m_translation;
     StmtHandle m_stmt;
     std::vector<Value> m_binds;
+    std::unordered_map<std::string, std::size_t> m_bindIndex;  // upper-case name -> position
     std::vector<Column> m_columns;
     std::vector<bool> m_dateColumn;
     bool m_executed = false;

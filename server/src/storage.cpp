@@ -3,7 +3,9 @@
 #include "schema.h"
 #include "sqlite_util.h"
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace korax::server {
 
@@ -23,6 +25,27 @@ bool serverExists(const std::string &dataDir)
     return std::filesystem::is_regular_file(cataloguePath(dataDir), ec);
 }
 
+namespace {
+
+// A file that is there but holds no database would read as one without tables.
+void requireServerFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    char header[16] = {};
+    in.read(header, sizeof header);
+    const std::streamsize got = in.gcount();
+    if (got == 0) {
+        std::error_code ec;
+        if (std::filesystem::file_size(path, ec) != 0 || ec)
+            throw oraError(1116, "error in opening database file '" + path + "': it cannot be read");
+        throw oraError(1122, "database file '" + path + "' failed verification check: the file is empty");
+    }
+    if (got < std::streamsize(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        throw oraError(1122, "database file '" + path + "' failed verification check: it is not a server file");
+}
+
+} // namespace
+
 void requireServer(const std::string &dataDir)
 {
     std::error_code ec;
@@ -40,6 +63,9 @@ void requireServer(const std::string &dataDir)
             throw oraError(12154, "TNS:could not resolve the connect identifier specified"
                                   " (schema file of " + schema + " missing in '" + dataDir + "')");
     }
+    requireServerFile(cataloguePath(dataDir));
+    for (const std::string &schema : schemaNames())
+        requireServerFile(schemaPath(dataDir, schema));
 }
 
 } // namespace korax::server

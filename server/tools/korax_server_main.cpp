@@ -8,6 +8,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <csignal>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <set>
@@ -46,16 +48,21 @@ std::string upper(std::string text)
     return text;
 }
 
-// A bound value: a number when the text reads as one, text otherwise.
+// A bound value: a number when the text is a finite decimal number ("12", "-1.5",
+// "2e3"), text otherwise ("nan", "Infinity", "0x10" stay words).
 Value bindValue(const std::string &text)
 {
+    const bool decimal = !text.empty() && text.find_first_not_of("0123456789+-.eE") == std::string::npos
+        && text.find_first_of("0123456789") != std::string::npos;
+    if (!decimal)
+        return Value::text(text);
     const char *b = text.data();
     const char *e = b + text.size();
     long long i = 0;
-    if (auto r = std::from_chars(b, e, i); r.ec == std::errc() && r.ptr == e && !text.empty())
+    if (auto r = std::from_chars(b, e, i); r.ec == std::errc() && r.ptr == e)
         return Value::integer(i);
     double d = 0;
-    if (auto r = std::from_chars(b, e, d); r.ec == std::errc() && r.ptr == e && !text.empty())
+    if (auto r = std::from_chars(b, e, d); r.ec == std::errc() && r.ptr == e && std::isfinite(d))
         return Value::real(d);
     return Value::text(text);
 }
@@ -86,12 +93,31 @@ int runInit(const tool::CommandLine &cl)
     return 0;
 }
 
+// Ctrl-C stops the running statement; the tool then ends with its error.
+Session *s_running = nullptr;
+
+void cancelRunning(int)
+{
+    if (Session *session = s_running)
+        session->cancel();
+}
+
 int runSql(const tool::CommandLine &cl)
 {
     if (cl.positional().size() != 1)
         throw std::invalid_argument("sql needs exactly one statement");
     auto session = Session::login(required(cl, "data"), required(cl, "user"),
                                   required(cl, "password", "KORAX_PASSWORD"));
+    s_running = session.get();
+    struct Release
+    {
+        ~Release()
+        {
+            std::signal(SIGINT, SIG_DFL);
+            s_running = nullptr;
+        }
+    } release;
+    std::signal(SIGINT, cancelRunning);
     auto statement = session->prepare(cl.positional().front());
     std::set<std::string> bound;
     for (const std::string &bind : cl.binds()) {

@@ -29,6 +29,14 @@ void readFile(const QString &iniPath, ModuleSettings &settings)
     const QFileInfo info(iniPath);
     if (!info.exists())
         return;
+    // Whoever can write the folder can put another file in its place: another
+    // server, another user.
+    const QFileInfo folder(info.absolutePath());
+    if (folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+        throw SettingsError(QStringLiteral("The settings file %1 is in a folder other users can "
+                                           "change; keep it in a folder only its owner can write "
+                                           "(chmod go-w %2)")
+                                .arg(iniPath, folder.absoluteFilePath()).toStdString());
     QSettings file(iniPath, QSettings::IniFormat);
     if (file.status() != QSettings::NoError)
         throw SettingsError(QStringLiteral("The settings file %1 cannot be read")

@@ -25,7 +25,8 @@ public:
 //   Password=...
 //   RolePassword=...
 //
-// A file that holds a password must be readable by its owner only.
+// A file that holds a password must be readable by its owner only, and no file is
+// read from a folder that others can write.
 struct ModuleSettings
 {
     QString serverName;
@@ -35,7 +36,8 @@ struct ModuleSettings
 
     static constexpr const char *FileName = "korax_inventario.ini";
 
-    // A missing file is no error; an unreadable or too open one is a SettingsError.
+    // A missing file is no error; an unreadable or too open one, or one in a folder
+    // others can write, is a SettingsError.
     static ModuleSettings load(const QString &iniPath, const QProcessEnvironment &environment);
     // The file beside the library this code was linked into, and the process environment.
     static ModuleSettings load();

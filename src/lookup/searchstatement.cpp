@@ -86,6 +86,9 @@ QString asciiLower(const QString &text)
 QString Predicado(const QString &operador, const QString &valor)
 {
     const QString value = trimControls(valor);
+    if (value.contains(QChar(0)))
+        throw SearchTextError("The search text holds a NUL character (code 0), which cannot be searched "
+                              "for; remove it and search again.");
     const QString percent = QStringLiteral("%");
     QString comparison;
     QString pattern;

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stdexcept>
+
 namespace korax::lookup {
 
 // The lines a word-search lookup keeps its statement in: the caller's statement
@@ -10,6 +12,13 @@ namespace korax::lookup {
 // dialog writes its own condition and ordering.
 inline const QString kWhereMarker = QStringLiteral("/* Clausula WHERE */");
 inline const QString kOrderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+
+// A typed value no statement can carry (a NUL character); what() tells the user.
+class SearchTextError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // How the typed value is compared with the column.
 enum class CaseMode { Upper, Lower, Exact };
@@ -29,7 +38,8 @@ QString asciiLower(const QString &text);
 
 // The comparison part of a condition: LIKE with the wildcards of "Contendo",
 // "Iniciado" and "Finalizado", any other operator as it is; the value trimmed,
-// as one literal, followed by a space.
+// as one literal, followed by a space. Throws SearchTextError for a value holding
+// a NUL character.
 QString Predicado(const QString &operador, const QString &valor);
 
 // "WHERE <column expression> <comparison>" for a column of the list.

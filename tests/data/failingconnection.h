@@ -22,6 +22,7 @@ public:
 
     std::unique_ptr<korax::db::DriverStatement> prepare(const QString &sql) override;
     QString userName() const override { return m_connection->userName(); }
+    void cancel() override { m_connection->cancel(); }
 
 private:
     std::unique_ptr<korax::db::DriverConnection> m_connection;

@@ -88,3 +88,17 @@ TEST_F(ModuleSettingsTest, PasswordsAreTakenOnlyFromAPrivateFile)
         }
     }
 }
+
+TEST_F(ModuleSettingsTest, AFileInAFolderOthersCanWriteIsRefused)
+{
+    const QString path = writeIni("[Connection]\nServerName=/srv\n", kOwnerOnly);
+    const QFileDevice::Permissions privateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner;
+    for (const QFileDevice::Permissions extra : {QFileDevice::WriteOther, QFileDevice::WriteGroup}) {
+        ASSERT_TRUE(QFile::setPermissions(m_dir.path(), privateFolder | extra));
+        const std::string failure = failureOf([&] { ModuleSettings::load(path, QProcessEnvironment()); });
+        EXPECT_NE(failure.find("chmod go-w"), std::string::npos) << failure;
+    }
+    ASSERT_TRUE(QFile::setPermissions(m_dir.path(), privateFolder | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    EXPECT_EQ(failureOf([&] { ModuleSettings::load(path, QProcessEnvironment()); }), "(no error)");
+}

@@ -166,6 +166,28 @@ TEST_F(PesquisaGlobal5Search, QuotesAndInjectionAttemptsAreSearchedLiterally)
     EXPECT_EQ(countRows("select * from korax_ven.produto"), productCount());
 }
 
+TEST_F(PesquisaGlobal5Search, ANulCharacterIsRefusedBeforeAnyStatementIsBuilt)
+{
+    m_errors.clear();
+    QStringList before, after;
+    int listed = -1;
+    openProducts([&] {
+        choose(*dialog, "DESCRICAO", "Iniciado");
+        typeSearch(*dialog, "pat");
+        press(*dialog, dialog->Word_Search, Qt::Key_Return);
+        before = dialog->Query->sql();
+        dialog->Word_Search->setText(QString("pi") + QChar(0) + QString("cado"));
+        press(*dialog, dialog->Word_Search, Qt::Key_Return);
+        after = dialog->Query->sql();
+        listed = column(*dialog, "DESCRICAO").size();
+    });
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors.first().contains("NUL character")) << m_errors.first().toStdString();
+    EXPECT_FALSE(m_errors.first().contains("ORA-"));
+    EXPECT_EQ(after, before);  // the last good search stays
+    EXPECT_EQ(listed, 2);
+}
+
 TEST_F(PesquisaGlobal5Search, DateColumnInUpperCaseReadsAsTheSessionDateFormat)
 {
     QList<int> ids;

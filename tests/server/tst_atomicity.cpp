@@ -2,6 +2,9 @@
 
 #include <korax/server/error.h>
 
+#include <chrono>
+#include <thread>
+
 namespace korax::server::test {
 namespace {
 
@@ -116,6 +119,47 @@ TEST_F(AtomicityTest, unknownTablesFailWithTheOracleError)
         FAIL() << "query on a missing table ran";
     } catch (const Error &e) {
         EXPECT_STREQ(e.what(), "ORA-00942: table or view does not exist");
+    }
+}
+
+} // namespace
+} // namespace korax::server::test
+
+namespace korax::server::test {
+namespace {
+
+// Runs long enough to be stopped: a count to a billion.
+const char *kEndless = "with t (n) as (select 1 from dual union all select n + 1 from t where n < 1000000000) ";
+
+TEST_F(AtomicityTest, aCancelledStatementStopsWithOra01013AndChangesNothing)
+{
+    const std::vector<Row> before = snapshot();
+    const struct
+    {
+        const char *what;
+        std::string sql;
+    } cases[] = {
+        {"query", std::string(kEndless) + "select count(*) from t"},
+        {"insert", std::string("insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) "
+                               "select n + 1000, 'x' from (")
+                       + kEndless + "select n from t)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto statement = m_session->prepare(c.sql);
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_session->cancel();
+        });
+        std::string failure;
+        try {
+            statement->execute();
+        } catch (const Error &e) {
+            failure = e.what();
+        }
+        canceller.join();
+        EXPECT_EQ(failure, "ORA-01013: user requested cancel of current operation");
+        EXPECT_TRUE(sameRows(snapshot(), before));  // and the session goes on
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 namespace korax::server::test {
 namespace {
 
@@ -81,6 +83,37 @@ TEST_F(ServerToolTest, aBoundTextIsNeverPartOfTheStatement)
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[2].trimmed(), "0");
+}
+
+TEST_F(ServerToolTest, wordsThatAreNoFiniteNumberBindAsText)
+{
+    initWithTool();
+    // A NaN or infinite number would not read back as the word itself.
+    for (const char *value : {"nan", "NaN", "Infinity", "-inf", "0x10", "1e999", "12"}) {
+        const ToolRun r = tool(QStringList{"sql"} + credentials()
+                               + QStringList{"--bind", QString("v=") + value, "select :v || '|' x from dual"});
+        ASSERT_EQ(r.exitCode, 0) << value << ": " << r.err.toStdString();
+        const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << r.out.toStdString();
+        EXPECT_EQ(lines[2].trimmed(), QString(value) + "|");
+    }
+}
+
+TEST_F(ServerToolTest, ctrlCStopsTheRunningStatementCleanly)
+{
+    initWithTool();
+    QProcess p;
+    p.start(QString::fromUtf8(KORAX_SERVER_TOOL),
+            QStringList{"sql"} + credentials()
+                + QStringList{"with t (n) as (select 1 from dual union all select n + 1 from t"
+                              " where n < 1000000000) select count(*) from t"});
+    ASSERT_TRUE(p.waitForStarted());
+    EXPECT_FALSE(p.waitForFinished(1500));  // still counting
+    ::kill(pid_t(p.processId()), SIGINT);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).trimmed(), "ORA-01013: user requested cancel of current operation");
 }
 
 TEST_F(ServerToolTest, serverErrorsGoToStandardErrorWithExitCodeOne)

@@ -71,6 +71,20 @@ Error fromSqlite(int rc, const char *message)
         return Error(1789, "query block has incorrect number of result columns");
     if (msg.find("values for") != std::string_view::npos && msg.find("columns") != std::string_view::npos)
         return Error(msg.find("values for") < 4 ? 947 : 913, "too many values");
+    // Limits of the engine a valid statement can reach.
+    if (msg == "parser stack overflow" || startsWith(msg, "Expression tree is too large"))
+        return Error(3001, "statement nested too deeply for the server: fewer levels of parentheses, "
+                           "subqueries, CASE or NOT are needed");
+    if (startsWith(msg, "too many terms in compound SELECT"))
+        return Error(3001, "compound query has too many branches for the server");
+    if (startsWith(msg, "too many SQL variables"))
+        return Error(3001, "statement has too many distinct bind variables for the server");
+    if (startsWith(msg, "too many arguments on function"))
+        return Error(939, "too many arguments for function");
+    if (startsWith(msg, "too many columns"))
+        return Error(1792, "maximum number of columns in a table or view is 1000");
+    if (rc == SQLITE_TOOBIG || startsWith(msg, "string or blob too big"))
+        return Error(1489, "result of string concatenation is too long");
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED || startsWith(msg, "database is locked"))
         return Error(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     if (rc == SQLITE_INTERRUPT || startsWith(msg, "interrupted"))

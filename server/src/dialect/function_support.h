@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -99,10 +100,17 @@ inline double numberOf(sqlite3_value *v)
         text.remove_suffix(1);
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
+    // Decimal text only: "nan", "inf" and hexadecimal are not numbers here.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        throw OraFailure{1722, "invalid number"};
     double d = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size())
+    if (r.ec == std::errc::result_out_of_range)
+        throw OraFailure{1426, "numeric overflow"};
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
         throw OraFailure{1722, "invalid number"};
+    if (!std::isfinite(d))
+        throw OraFailure{1426, "numeric overflow"};
     return d;
 }
 
@@ -114,7 +122,7 @@ inline double dateOf(State &st, sqlite3_value *v)
         textOf(v, st.scratch[0], text);
         return st.nlsFormat().parse(text, st.context->now());
     }
-    return sqlite3_value_double(v);
+    return checkedDate(sqlite3_value_double(v));
 }
 
 inline bool anyNull(int argc, sqlite3_value **argv)
@@ -166,5 +174,6 @@ void toDateNls(sqlite3_context *, int, sqlite3_value **);
 void toDate(sqlite3_context *, int, sqlite3_value **);
 void addMonths(sqlite3_context *, int, sqlite3_value **);
 void lastDay(sqlite3_context *, int, sqlite3_value **);
+void dateValue(sqlite3_context *, int, sqlite3_value **);
 
 } // namespace korax::server::dialect::fn

@@ -61,6 +61,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_to_date", 2, fn::toDate, true},
         {"ora_add_months", 2, fn::addMonths, true},
         {"ora_last_day", 1, fn::lastDay, true},
+        {"ora_date_value", 1, fn::dateValue, true},
     };
     bool ok = true;
     for (const Entry &e : entries) {

@@ -51,7 +51,7 @@ void fnTruncDate(sqlite3_context *c, int argc, sqlite3_value **argv)
             textOf(argv[1], st.scratch[1], fmt);
         if (Round && fmt.empty())
             d += 0.5;
-        sqlite3_result_double(c, truncDate(d, fmt));
+        sqlite3_result_double(c, checkedDate(truncDate(d, fmt)));
     });
 }
 
@@ -149,11 +149,14 @@ void fnAddMonths(sqlite3_context *c, int argc, sqlite3_value **argv)
         int y, m, dd;
         civilFromDays(day, y, m, dd);
         const bool lastDay = dd == daysInMonth(y, m);
-        long long months = static_cast<long long>(y) * 12 + (m - 1) + static_cast<long long>(std::trunc(numberOf(argv[1])));
+        const double add = std::trunc(numberOf(argv[1]));
+        if (!(std::fabs(add) < 200000.0))  // more than the whole range of dates
+            throw OraFailure{1841, "(full) year must be between -4713 and +9999, and not be 0"};
+        long long months = static_cast<long long>(y) * 12 + (m - 1) + static_cast<long long>(add);
         const int ny = static_cast<int>(months >= 0 ? months / 12 : (months - 11) / 12);
         const int nm = static_cast<int>(months - static_cast<long long>(ny) * 12) + 1;
         const int nd = lastDay || dd > daysInMonth(ny, nm) ? daysInMonth(ny, nm) : dd;
-        sqlite3_result_double(c, static_cast<double>(daysFromCivil(ny, nm, nd)) + time);
+        sqlite3_result_double(c, checkedDate(static_cast<double>(daysFromCivil(ny, nm, nd)) + time));
     });
 }
 
@@ -172,6 +175,20 @@ void fnLastDay(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
+// A value stored as or computed into a DATE: text reads in the NLS format, a day
+// count must lie within the range of dates.
+void fnDateValue(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        const int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_NULL || (type == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) == 0)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        sqlite3_result_double(c, dateOf(state(c), argv[0]));
+    });
+}
+
 } // namespace
 
 void truncDate(sqlite3_context *c, int n, sqlite3_value **v) { fnTruncDate<false>(c, n, v); }
@@ -182,5 +199,6 @@ void toDateNls(sqlite3_context *c, int n, sqlite3_value **v) { fnToDateNls(c, n,
 void toDate(sqlite3_context *c, int n, sqlite3_value **v) { fnToDate(c, n, v); }
 void addMonths(sqlite3_context *c, int n, sqlite3_value **v) { fnAddMonths(c, n, v); }
 void lastDay(sqlite3_context *c, int n, sqlite3_value **v) { fnLastDay(c, n, v); }
+void dateValue(sqlite3_context *c, int n, sqlite3_value **v) { fnDateValue(c, n, v); }
 
 } // namespace korax::server::dialect::fn

@@ -69,8 +69,13 @@ void fnSubstr(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        long long start = static_cast<long long>(std::trunc(numberOf(argv[1])));
+        const double first = std::trunc(numberOf(argv[1]));
         const long long length = static_cast<long long>(utf8Length(t));
+        if (!(std::fabs(first) <= static_cast<double>(length) + 1)) {  // outside the text (or NaN)
+            sqlite3_result_null(c);
+            return;
+        }
+        long long start = static_cast<long long>(first);
         if (start == 0)
             start = 1;
         if (start < 0)
@@ -107,11 +112,12 @@ void fnPad(sqlite3_context *c, int argc, sqlite3_value **argv)
             return;
         }
         const double n = std::trunc(numberOf(argv[1]));
-        if (n < 1) {
+        if (!(n >= 1)) {
             sqlite3_result_null(c);
             return;
         }
-        const size_t width = static_cast<size_t>(n);
+        // No text value is longer than Oracle's longest VARCHAR2.
+        const size_t width = static_cast<size_t>(std::min(n, 32767.0));
         const size_t len = utf8Length(t);
         if (len >= width) {
             resultText(c, t.substr(0, utf8Offset(t, width)));

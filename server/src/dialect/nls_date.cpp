@@ -81,6 +81,15 @@ long long daysFromCivil(int year, int month, int day)
     return era * 146097 + static_cast<long long>(doe) - 719468 + kEpochOffset;
 }
 
+double checkedDate(double days)
+{
+    static const double first = static_cast<double>(daysFromCivil(-4712, 1, 1));
+    static const double pastLast = static_cast<double>(daysFromCivil(10000, 1, 1));
+    if (!(days >= first && days < pastLast))
+        throw OraFailure{1841, "(full) year must be between -4713 and +9999, and not be 0"};
+    return days;
+}
+
 int daysInMonth(int year, int month)
 {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -140,6 +149,7 @@ DateFormat::DateFormat(std::string_view model) : m_model(model)
 
 void DateFormat::render(double value, std::string &out) const
 {
+    checkedDate(value);
     // Oracle dates hold whole seconds.
     long long seconds = std::llround(value * 86400.0);
     long long days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
@@ -352,7 +362,7 @@ double DateFormat::parse(std::string_view text, double today) const
             throw OraFailure{1839, "date not valid for month specified"};
         days = daysFromCivil(year, month, day);
     }
-    return static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0;
+    return checkedDate(static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0);
 }
 
 } // namespace korax::server::dialect

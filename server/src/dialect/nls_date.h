@@ -46,6 +46,10 @@ private:
     std::vector<Element> m_elements;
 };
 
+// A day count as a DATE: Oracle's dates run from 1 January -4712 to 31 December
+// 9999. Throws OraFailure ORA-01841 for anything else (NaN and infinities too).
+double checkedDate(double days);
+
 // Civil date of a day count and back.
 void civilFromDays(long long days, int &year, int &month, int &day);
 long long daysFromCivil(int year, int month, int day);

@@ -7,6 +7,7 @@
 #include "translator.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace korax::server::dialect {
@@ -50,8 +51,19 @@ class Binds
 public:
     // ":Name" -> "?n"
     std::string placeholder(std::string_view bindToken);
+    // ":Name" / ":\"Name\"" -> its position in names, added when new.
+    size_t add(std::string_view bindToken);
+    // The name a bind token stands for: without the colon and the quotes.
+    static std::string nameOf(std::string_view bindToken);
     std::vector<std::string> names;
+
+private:
+    std::unordered_map<std::string, size_t> m_index;  // upper-case name -> position
 };
+
+// How deep one statement may nest parentheses, subqueries, CASE, NOT and signs:
+// each level is a recursion of the reader, and the server runs on its host's stack.
+inline constexpr int maxNestingDepth = 200;
 
 class Parser
 {
@@ -76,6 +88,20 @@ public:
     size_t position() const { return m_pos; }
 
 private:
+    // Counts one level of recursion for its lifetime; past maxNestingDepth the
+    // statement is refused.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser &p);
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &m_parser;
+    };
+
     // query pieces (parser_query.cpp)
     std::string selectCore(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown, Scope &scopeOut);
     std::string fromClause(Scope &scope);
@@ -118,6 +144,7 @@ private:
     const Catalogue &m_catalogue;
     Binds &m_binds;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 // Helpers shared by the parser files.
@@ -126,5 +153,8 @@ std::string oracleName(const Token &t);                       // upper case unle
 std::string asText(const Expr &e);                             // DATE -> NLS text
 std::string asDate(const Expr &e);                             // text literal / bind -> DATE
 std::string lowerDotted(const std::vector<const Token *> &parts);
+// terms[from, to) joined by op as a balanced tree: SQLite limits how deep an
+// expression goes, and a long flat chain read left to right is that deep.
+std::string balancedChain(const std::vector<std::string> &terms, size_t from, size_t to, std::string_view op);
 
 } // namespace korax::server::dialect

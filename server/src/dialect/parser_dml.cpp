@@ -15,6 +15,13 @@ bool isDateColumn(const std::vector<Column> &cols, std::string_view name)
     return false;
 }
 
+// What a DATE column receives: text read in the NLS format, a day count checked
+// against the range of dates.
+std::string storedDate(const Expr &e)
+{
+    return "ora_date_value(" + e.sql + ")";
+}
+
 } // namespace
 
 std::string Parser::insertStatement()
@@ -51,8 +58,8 @@ std::string Parser::insertStatement()
         size_t i = 0;
         do {
             Expr e = expression(scope);
-            const bool date = i < dateTargets.size() && dateTargets[i] && e.type != Type::Date;
-            sql += (i ? ", " : "") + (date ? asDate(e) : e.sql);
+            const bool date = i < dateTargets.size() && dateTargets[i];
+            sql += (i ? ", " : "") + (date ? storedDate(e) : e.sql);
             ++i;
         } while (accept(","));
         expect(")", 907, "missing right parenthesis");
@@ -80,9 +87,8 @@ std::string Parser::setList(const Scope &scope, const std::vector<Column> &table
         expect("=", 927, "missing equal sign");
         Expr e = expression(scope);
         const Token &col = *parts.back();
-        const bool date = e.type != Type::Date
-            && isDateColumn(tableCols, col.kind == Token::Kind::QuotedIdentifier ? col.unquoted() : std::string(col.text));
-        sql += (sql.empty() ? "" : ", ") + std::string(col.text) + " = " + (date ? asDate(e) : e.sql);
+        const bool date = isDateColumn(tableCols, col.kind == Token::Kind::QuotedIdentifier ? col.unquoted() : std::string(col.text));
+        sql += (sql.empty() ? "" : ", ") + std::string(col.text) + " = " + (date ? storedDate(e) : e.sql);
     } while (accept(","));
     return sql;
 }

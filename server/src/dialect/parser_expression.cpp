@@ -2,6 +2,8 @@
 
 #include "korax/server/error.h"
 
+#include <algorithm>
+
 namespace korax::server::dialect {
 
 namespace {
@@ -26,16 +28,28 @@ Type arithmeticType(const Expr &l, std::string_view op, const Expr &r)
     return Type::Number;
 }
 
-std::string concatSql(const std::vector<Expr> &parts)
+// SQLite takes at most 127 arguments per function call: long chains nest.
+constexpr size_t maxConcatArguments = 100;
+
+std::string concatSql(const std::vector<std::string> &parts)
 {
+    if (parts.size() > maxConcatArguments) {
+        std::vector<std::string> groups;
+        for (size_t i = 0; i < parts.size(); i += maxConcatArguments) {
+            const auto end = parts.begin() + static_cast<std::ptrdiff_t>(std::min(parts.size(), i + maxConcatArguments));
+            groups.push_back(concatSql(std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), end)));
+        }
+        return concatSql(groups);
+    }
     std::string s = "ora_concat(";
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i)
             s += ", ";
-        s += asText(parts[i]);
+        s += parts[i];
     }
     return s + ")";
 }
+
 
 } // namespace
 
@@ -67,6 +81,15 @@ std::string asDate(const Expr &e)
     return e.sql;
 }
 
+// "a OR b OR c OR d" as ((a OR b) OR (c OR d)).
+std::string balancedChain(const std::vector<std::string> &terms, size_t from, size_t to, std::string_view op)
+{
+    if (to - from == 1)
+        return terms[from];
+    const size_t mid = from + (to - from) / 2;
+    return "(" + balancedChain(terms, from, mid, op) + std::string(op) + balancedChain(terms, mid, to, op) + ")";
+}
+
 std::string lowerDotted(const std::vector<const Token *> &parts)
 {
     std::string s;
@@ -82,26 +105,29 @@ Expr Parser::expression(const Scope &scope) { return orExpr(scope); }
 
 Expr Parser::orExpr(const Scope &s)
 {
-    Expr l = andExpr(s);
-    while (acceptWord("OR")) {
-        Expr r = andExpr(s);
-        l = make("(" + l.sql + " OR " + r.sql + ")", Type::Number);
-    }
-    return l;
+    Expr first = andExpr(s);
+    if (!peek().isWord("OR"))
+        return first;
+    std::vector<std::string> terms{std::move(first.sql)};
+    while (acceptWord("OR"))
+        terms.push_back(andExpr(s).sql);
+    return make(balancedChain(terms, 0, terms.size(), " OR "), Type::Number);
 }
 
 Expr Parser::andExpr(const Scope &s)
 {
-    Expr l = notExpr(s);
-    while (acceptWord("AND")) {
-        Expr r = notExpr(s);
-        l = make("(" + l.sql + " AND " + r.sql + ")", Type::Number);
-    }
-    return l;
+    Expr first = notExpr(s);
+    if (!peek().isWord("AND"))
+        return first;
+    std::vector<std::string> terms{std::move(first.sql)};
+    while (acceptWord("AND"))
+        terms.push_back(notExpr(s).sql);
+    return make(balancedChain(terms, 0, terms.size(), " AND "), Type::Number);
 }
 
 Expr Parser::notExpr(const Scope &s)
 {
+    const Nesting level(*this);
     if (acceptWord("NOT")) {
         Expr e = notExpr(s);
         return make("(NOT " + e.sql + ")", Type::Number);
@@ -178,12 +204,12 @@ Expr Parser::comparison(const Scope &s)
 Expr Parser::additive(const Scope &s)
 {
     Expr l = multiplicative(s);
-    std::vector<Expr> chain;  // pending || operands
+    std::vector<std::string> chain;  // pending || operands, as text
     for (;;) {
         if (accept("||")) {
             if (chain.empty())
-                chain.push_back(std::move(l));
-            chain.push_back(multiplicative(s));
+                chain.push_back(asText(l));
+            chain.push_back(asText(multiplicative(s)));
             continue;
         }
         if (!chain.empty()) {
@@ -193,7 +219,12 @@ Expr Parser::additive(const Scope &s)
         if (peek().is("+") || peek().is("-")) {
             const std::string op(next().text);
             Expr r = multiplicative(s);
-            l = make("(" + l.sql + " " + op + " " + r.sql + ")", arithmeticType(l, op, r));
+            const Type type = arithmeticType(l, op, r);
+            // Left to right as SQLite reads it: no parentheses per operand, which a
+            // long chain would pile up past SQLite's parser stack.
+            const std::string sql = l.sql + " " + op + " " + r.sql;
+            // A date moved by a number must stay a date.
+            l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : sql, type);
             continue;
         }
         return l;
@@ -208,7 +239,7 @@ Expr Parser::multiplicative(const Scope &s)
         Expr r = unary(s);
         // Oracle divides exactly: keep SQLite from integer division.
         const std::string rs = op == "/" ? "(" + r.sql + " * 1.0)" : r.sql;
-        l = make("(" + l.sql + " " + op + " " + rs + ")", Type::Number);
+        l = make(l.sql + " " + op + " " + rs, Type::Number);
     }
     return l;
 }
@@ -216,6 +247,7 @@ Expr Parser::multiplicative(const Scope &s)
 Expr Parser::unary(const Scope &s)
 {
     if (peek().is("-") || peek().is("+")) {
+        const Nesting level(*this);
         const std::string op(next().text);
         Expr e = unary(s);
         return make("(" + op + e.sql + ")", e.type == Type::Date ? Type::Date : Type::Number);

@@ -2,6 +2,8 @@
 // joins), select lists with Oracle column names, ORDER BY with Oracle NULL order.
 #include "parser.h"
 
+#include <algorithm>
+
 #include "korax/server/error.h"
 
 namespace korax::server::dialect {
@@ -21,16 +23,63 @@ bool isJoinWord(const Token &t)
 
 } // namespace
 
-std::string Binds::placeholder(std::string_view bindToken)
+namespace {
+
+// SQLite runs at most 500 branches in one compound SELECT; a longer chain of one
+// operator is split into groups, each read as an inline view.
+constexpr size_t maxCompoundBranches = 400;
+
+std::string joinBranches(const std::vector<std::string> &branches, size_t from, size_t to,
+                         const std::vector<std::string> &operators)
+{
+    std::string sql = branches[from];
+    for (size_t i = from + 1; i < to; ++i)
+        sql += " " + operators[i - 1] + " " + branches[i];
+    return sql;
+}
+
+std::string compound(const std::vector<std::string> &branches, const std::vector<std::string> &operators)
+{
+    if (branches.size() <= maxCompoundBranches)
+        return joinBranches(branches, 0, branches.size(), operators);
+    const bool oneOperator = std::all_of(operators.begin(), operators.end(),
+                                         [&](const std::string &op) { return op == operators.front(); });
+    const bool associative = operators.front() == "UNION ALL" || operators.front() == "UNION";
+    if (!oneOperator || !associative || branches.size() > maxCompoundBranches * maxCompoundBranches)
+        throw Error(3001, "compound query too long: at most " + std::to_string(maxCompoundBranches)
+                              + " branches, or " + std::to_string(maxCompoundBranches * maxCompoundBranches)
+                              + " joined by one UNION or UNION ALL");
+    std::string sql;
+    for (size_t i = 0; i < branches.size(); i += maxCompoundBranches) {
+        if (i)
+            sql += " " + operators.front() + " ";
+        sql += "SELECT * FROM (" + joinBranches(branches, i, std::min(branches.size(), i + maxCompoundBranches), operators) + ")";
+    }
+    return sql;
+}
+
+} // namespace
+
+std::string Binds::nameOf(std::string_view bindToken)
 {
     std::string name(bindToken.substr(1));
-    if (!name.empty() && name.front() == '"')
+    if (name.size() >= 2 && name.front() == '"')
         name = name.substr(1, name.size() - 2);
-    for (size_t i = 0; i < names.size(); ++i)
-        if (equalsIgnoreCase(names[i], name))
-            return "?" + std::to_string(i + 1);
-    names.push_back(name);
-    return "?" + std::to_string(names.size());
+    return name;
+}
+
+size_t Binds::add(std::string_view bindToken)
+{
+    std::string name = nameOf(bindToken);
+    const auto [it, added] = m_index.try_emplace(toUpperAscii(name), names.size());
+    if (added)
+        names.push_back(std::move(name));
+    return it->second;
+}
+
+std::string Binds::placeholder(std::string_view bindToken)
+{
+    return "?" + std::to_string(add(bindToken) + 1);
 }
 
 Parser::Parser(const std::vector<Token> &tokens, const Catalogue &catalogue, Binds &binds)
@@ -80,6 +129,15 @@ void Parser::expect(std::string_view op, int code, const char *message)
         fail(code, message);
 }
 
+Parser::Nesting::Nesting(Parser &p) : m_parser(p)
+{
+    if (++m_parser.m_depth > maxNestingDepth) {
+        --m_parser.m_depth;
+        throw Error(3001, "statement nested too deeply: more than " + std::to_string(maxNestingDepth)
+                              + " levels of parentheses, subqueries, CASE, NOT or signs");
+    }
+}
+
 void Parser::fail(int code, const char *message) const
 {
     // Running out of text where something was expected reads as a missing expression.
@@ -106,9 +164,11 @@ bool Parser::isReservedAfterItem(const Token &t)
 
 std::string Parser::query(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown)
 {
+    const Nesting level(*this);
     std::string sql = peek().isWord("WITH") ? withClause(parent) : std::string();
     Scope firstScope;
-    sql += selectCore(parent, columns, columnsKnown, firstScope);
+    std::vector<std::string> branches{selectCore(parent, columns, columnsKnown, firstScope)};
+    std::vector<std::string> operators;
     std::string limit = m_pendingLimit;
     while (isSetOperator(peek())) {
         const Token &op = next();
@@ -118,13 +178,14 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
         std::vector<Column> more;
         bool moreKnown = false;
         Scope branchScope;
-        const std::string branch = selectCore(parent, more, moreKnown, branchScope);
+        branches.push_back(selectCore(parent, more, moreKnown, branchScope));
+        operators.push_back(std::move(opSql));
         if (!limit.empty() || !m_pendingLimit.empty())
             throw Error(900, "invalid SQL statement");
         for (size_t i = 0; i < columns.size() && i < more.size(); ++i)
             columns[i].isDate = columns[i].isDate || more[i].isDate;
-        sql += " " + opSql + " " + branch;
     }
+    sql += compound(branches, operators);
     if (peek().isWord("ORDER"))
         sql += orderBy(firstScope);
     if (acceptWord("FOR")) {
@@ -137,6 +198,7 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
         sql += " LIMIT " + limit;
     return sql;
 }
+
 
 // WITH name [(columns)] AS (query) [, ...]
 std::string Parser::withClause(const Scope *parent)
@@ -256,7 +318,7 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
 // becomes a LIMIT (applied after ORDER BY, where Oracle applies it before).
 std::string Parser::whereClause(const Scope &scope, std::string &limit)
 {
-    std::string sql;
+    std::vector<std::string> parts;
     do {
         if (peek().isWord("ROWNUM") && (peek(1).is("<=") || peek(1).is("<") || peek(1).is("="))
             && (peek(2).kind == Token::Kind::Number || peek(2).kind == Token::Kind::Bind)) {
@@ -269,15 +331,18 @@ std::string Parser::whereClause(const Scope &scope, std::string &limit)
                                : "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
             continue;
         }
-        const std::string part = notExpr(scope).sql;
-        sql += sql.empty() ? part : " AND " + part;
+        parts.push_back(notExpr(scope).sql);
     } while (acceptWord("AND"));
+    if (parts.empty())
+        return std::string();
+    std::string sql = balancedChain(parts, 0, parts.size(), " AND ");
     if (peek().isWord("OR")) {
         if (!limit.empty())
             throw Error(900, "invalid SQL statement");
-        sql = "(" + sql + ")";
+        std::vector<std::string> terms{"(" + sql + ")"};
         while (acceptWord("OR"))
-            sql = "(" + sql + " OR " + andExpr(scope).sql + ")";
+            terms.push_back(andExpr(scope).sql);
+        sql = balancedChain(terms, 0, terms.size(), " OR ");
     }
     return sql;
 }

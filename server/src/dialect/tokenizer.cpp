@@ -61,6 +61,9 @@ std::string Token::unquoted() const
 
 std::vector<Token> tokenize(std::string_view sql)
 {
+    // SQLite ends a statement at a NUL byte, even inside a literal.
+    if (sql.find('\0') != std::string_view::npos)
+        throw Error(911, "invalid character: the statement holds a NUL character (code 0)");
     std::vector<Token> out;
     out.reserve(sql.size() / 4 + 2);
     const size_t n = sql.size();

@@ -151,6 +151,15 @@ void translateSetRole(Parser &p, Translation &t)
 
 } // namespace
 
+std::vector<std::string> bindNames(std::string_view oracleSql)
+{
+    Binds binds;
+    for (const Token &t : tokenize(oracleSql))
+        if (t.kind == Token::Kind::Bind)
+            binds.add(t.text);
+    return std::move(binds.names);
+}
+
 Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
 {
     std::vector<Token> tokens = tokenize(oracleSql);

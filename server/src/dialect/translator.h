@@ -72,6 +72,11 @@ struct Translation
     std::string rolePassword;
 };
 
+// Every bind name the statement's text holds, as translate() reads them: distinct
+// case-insensitively, in order of first appearance, spelled as first written,
+// without colon and quotes. Throws Error on text that cannot be tokenized.
+std::vector<std::string> bindNames(std::string_view oracleSql);
+
 // Throws korax::server::Error with ORA-00900/00933/00936-style text on SQL it
 // cannot read.
 Translation translate(std::string_view oracleSql, const Catalogue &catalogue);

@@ -126,6 +126,12 @@ QString Database::userName() const
     return m_connection ? m_connection->userName() : QString();
 }
 
+void Database::cancel()
+{
+    if (const std::shared_ptr<DriverConnection> connection = m_connection)
+        connection->cancel();
+}
+
 DriverConnection &Database::connection()
 {
     open();

@@ -21,4 +21,9 @@ QString OracleConnection::userName() const
     return QString::fromStdString(m_session->user());
 }
 
+void OracleConnection::cancel()
+{
+    m_session->cancel();
+}
+
 } // namespace korax::db

@@ -15,6 +15,7 @@ public:
 
     std::unique_ptr<DriverStatement> prepare(const QString &sql) override;
     QString userName() const override;
+    void cancel() override;
 
 private:
     std::unique_ptr<server::Session> m_session;

@@ -79,14 +79,11 @@ std::unique_ptr<DriverStatement> Query::prepareAndBind(Database &database)
     if (sqlText().trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"));
     std::unique_ptr<DriverStatement> statement = database.connection().prepare(sqlText());
-    // The server may see names the layer does not (and the other way round);
-    // a name without a value binds NULL.
+    // Both sides read names with the server's reader; a name the layer lacks
+    // would bind NULL silently, so it is an error.
     for (const QString &name : statement->parameterNames()) {
-        const Param *param = m_params.findParam(name);
-        if (param)
-            statement->bind(name, param->value(), param->dataType());
-        else
-            statement->bind(name, QVariant(), FieldType::Unknown);
+        const Param &param = m_params.paramByName(name);
+        statement->bind(name, param.value(), param.dataType());
     }
     return statement;
 }

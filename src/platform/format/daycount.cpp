@@ -19,9 +19,13 @@ struct Split
     qint64 msOfDay;
 };
 
+// The dates the server keeps: 1 January -4712 to 31 December 9999.
+constexpr double FirstDay = -2414982.0;   // -4712-01-01
+constexpr double PastLastDay = 2958466.0;  // 10000-01-01
+
 Split split(DayCount value)
 {
-    if (!std::isfinite(value))
+    if (!(value > FirstDay - 1.0 && value < PastLastDay))
         throw ConversionError("Invalid date-time value");
     qint64 days = qint64(std::trunc(value));
     qint64 ms = std::llround(std::fabs(value - double(days)) * double(MsPerDay));

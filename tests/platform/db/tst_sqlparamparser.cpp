@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParamCase{"procedureArgument", "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:empresa); END;", {"empresa"}},
         ParamCase{"nameCharacters", "select a||':'||b from t where d=:data_1$#", {"data_1$#"}},
         ParamCase{"accentedName", "where a = :código", {"código"}},
+        ParamCase{"quotedName", "where a = :\"b\" and c = :\"B\"", {"b"}},
+        ParamCase{"nonLetterAfterName", "where a = :a€ and b = :x", {"a€", "x"}},
         ParamCase{"unterminatedLiteral", "select 'unterminated :x", {}},
         ParamCase{"unterminatedComment", "select 1 from dual /* unterminated :x", {}},
         ParamCase{"emptyText", "", {}}),

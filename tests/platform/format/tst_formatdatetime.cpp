@@ -49,6 +49,15 @@ TEST(DayCount, roundsToTheMillisecondAndCarriesIntoTheNextDay)
     EXPECT_THROW(toDate(std::numeric_limits<double>::quiet_NaN()), ConversionError);
 }
 
+TEST(DayCount, aDayCountOutsideTheDatesIsAConversionError)
+{
+    for (const double value : {1e300, -1e300, 2958466.0, -2414984.0, std::numeric_limits<double>::infinity()}) {
+        EXPECT_THROW(toDateTime(value), ConversionError) << value;
+        EXPECT_THROW(formatDateTime(QStringLiteral("dd/mm/yyyy"), value), ConversionError) << value;
+    }
+    EXPECT_EQ(toDate(2958465.99), QDate(9999, 12, 31));
+}
+
 struct DateTimeCase
 {
     const char *pattern;

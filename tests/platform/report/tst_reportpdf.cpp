@@ -4,7 +4,9 @@
 #include "render/pdfdevice.h"
 #include "viewer/reportprinter.h"
 
+#include <QDir>
 #include <QFile>
+#include <filesizelimit.h>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -45,6 +47,28 @@ TEST(ReportPdf, UnwritablePathFailsAndLeavesNothing)
     const QString file = dir.filePath("missing/folder/list.pdf");
     EXPECT_THROW(pdfdevice::write(*f.engine, file), std::runtime_error);
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(ReportPdf, aFullDiskFailsAndKeepsTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    ListFixture f;
+    f.addRows(60, 1234.5);
+    const QString file = dir.filePath("list.pdf");
+    pdfdevice::write(*f.engine, file);
+    const QByteArray good = [&] {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    ASSERT_GT(good.size(), 4096);
+    {
+        const korax::test::FileSizeLimit limit(good.size() / 2);
+        EXPECT_THROW(pdfdevice::write(*f.engine, file), std::runtime_error);
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), good);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.pdf"});
 }
 
 TEST(ReportPdf, PrinterToFileHonoursRangeAndCopies)

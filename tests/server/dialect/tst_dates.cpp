@@ -163,3 +163,32 @@ TEST(Dates, TruncAndArithmeticKeepDates)
     for (const Case &c : cases)
         EXPECT_EQ(f.query(std::string("select ") + c.expression + " v from dual")[0][0], c.expected) << c.expression;
 }
+
+TEST(Dates, DatesStayWithinOraclesRange)
+{
+    Fixture f;
+    addInventories(f);
+    const std::string outOfRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+    for (const char *sql : {
+             "select sysdate + 1e300 d from dual",
+             "select sysdate - 1e300 d from dual",
+             "select to_char(sysdate + 3000000) d from dual",
+             "select add_months(sysdate, 12 * 8000) d from dual",
+             "select add_months(sysdate, 1e300) d from dual",
+             "select to_date('31/12/9999', 'DD/MM/YYYY') + 1 d from dual",
+             "select to_date('01/01/0001', 'DD/MM/YYYY') - 1800000 d from dual",
+             "update korax_pcp.inventario set data = data + 1e308 * 10 where id_inventario = 1",
+             "update korax_pcp.inventario set data = 1e300 where id_inventario = 1",
+             "insert into korax_pcp.inventario (id_inventario, data) values (9, 3000000)",
+         })
+        EXPECT_EQ(f.errorOf(sql), outOfRange) << sql;
+    // Nothing changed, and the ends of the range are still dates.
+    EXPECT_EQ(f.query("select to_char(data) d from korax_pcp.inventario where id_inventario = 1")[0][0], "15/12/2025");
+    EXPECT_EQ(f.query("select to_char(to_date('31/12/9999', 'DD/MM/YYYY') + 0.5, 'DD/MM/YYYY HH24:MI') d from dual")[0][0],
+              "31/12/9999 12:00");
+    EXPECT_EQ(f.errorOf("select to_date('01/01/0001', 'DD/MM/YYYY') - 1700000 d from dual"), "");
+    // A value stored before these checks reads as an error, never as a wrong date.
+    f.exec("UPDATE korax_pcp.inventario SET data = 1e300 WHERE id_inventario = 2");
+    EXPECT_EQ(f.errorOf("select to_char(data) d from korax_pcp.inventario where id_inventario = 2"), outOfRange);
+    EXPECT_EQ(f.errorOf("select upper(data) d from korax_pcp.inventario where id_inventario = 2"), outOfRange);
+}

@@ -149,3 +149,27 @@ TEST(Functions, RownumLimitsTheRows)
         EXPECT_EQ(f.query(c.sql, {{"n", "1"}}).size(), c.rows) << c.sql;
     EXPECT_EQ(f.query("select descricao from korax_ven.produto where rownum <= 1 order by descricao")[0][0], "A");
 }
+
+TEST(Functions, HugeOrNonFiniteNumberArgumentsAreHandled)
+{
+    Fixture f;
+    const struct
+    {
+        const char *sql;
+        const char *result;  // or the error
+    } cases[] = {
+        {"select nvl(substr('abc', 1.11111e19), 'null') v from dual", "null"},
+        {"select nvl(substr('abc', -1e300, 2), 'null') v from dual", "null"},
+        {"select substr('abc', 2, 1e300) v from dual", "bc"},
+        {"select length(lpad('x', 1e12)) v from dual", "32767"},
+        {"select to_number('nan') v from dual", "ORA-01722: invalid number"},
+        {"select to_number('Infinity') v from dual", "ORA-01722: invalid number"},
+        {"select to_number('0x10') v from dual", "ORA-01722: invalid number"},
+        {"select to_number('1e999') v from dual", "ORA-01426: numeric overflow"},
+        {"select to_number(' 12.5 ') v from dual", "12.5"},
+    };
+    for (const auto &c : cases) {
+        const std::string error = f.errorOf(c.sql);
+        EXPECT_EQ(error.empty() ? f.query(c.sql)[0][0] : error, c.result) << c.sql;
+    }
+}

@@ -24,6 +24,11 @@ public:
     virtual std::string user() const = 0;       // upper case, as USER returns it
     virtual std::string dataDir() const = 0;
     virtual long long id() const = 0;           // unique per process
+
+    // Stops the statement running in this session: it fails with ORA-01013 and
+    // changes nothing. Safe from another thread and from a signal handler; without
+    // a running statement it does nothing.
+    virtual void cancel() = 0;
 };
 
 // Convenience for tools and tests: prepare, bind nothing, execute.

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korax::server {
@@ -34,5 +35,11 @@ public:
     // DML: rows changed by the last execute().
     virtual long long rowsAffected() const = 0;
 };
+
+// The parameter names of a statement's text, read as a prepared statement reads
+// them (":name", ":\"name\""): distinct case-insensitively, in order of first
+// appearance, without colon and quotes. Throws Error on text that is not SQL
+// (an unterminated string, an invalid character).
+KORAX_SERVER_EXPORT std::vector<std::string> parameterNames(std::string_view oracleSql);
 
 } // namespace korax::server

@@ -36,8 +36,12 @@ QString formatValue(const QVariant &value, FieldKind kind, const QString &displa
     switch (kind) {
     case FieldKind::DateTime: {
         const double days = toDayCount(value);
-        return displayFormat.isEmpty() ? fmt::dateTimeToString(days)
-                                       : fmt::formatDateTime(displayFormat, days);
+        try {
+            return displayFormat.isEmpty() ? fmt::dateTimeToString(days)
+                                           : fmt::formatDateTime(displayFormat, days);
+        } catch (const fmt::ConversionError &) {
+            return QStringLiteral("#####");  // a stored day count outside the dates
+        }
     }
     case FieldKind::Number: {
         bool ok = false;

@@ -2,9 +2,9 @@
 
 #include "pagepainter.h"
 
-#include <QFileInfo>
+#include <atomicfile.h>
+
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace korax::report::pdfdevice {
@@ -13,20 +13,20 @@ void write(LayoutEngine &engine, const QString &fileName, const QString &title)
 {
     if (fileName.isEmpty())
         throw std::runtime_error("no PDF file name given");
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": "
-                                 + file.errorString().toStdString());
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Korax"));
-        printPages(engine, writer);
+    io::AtomicFile file(fileName);
+    try {
+        file.open();
+        {
+            QPdfWriter writer(&file);
+            writer.setResolution(1200);
+            writer.setTitle(title);
+            writer.setCreator(QStringLiteral("Korax"));
+            printPages(engine, writer);
+        }
+        file.commit();
+    } catch (const io::FileWriteError &error) {
+        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }
-    if (!file.commit())
-        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": "
-                                 + file.errorString().toStdString());
 }
 
 } // namespace korax::report::pdfdevice

@@ -9,7 +9,9 @@ bool isNumericType(db::FieldType type)
     return type == db::FieldType::Integer || type == db::FieldType::Float;
 }
 
-QString cellText(const QVariant &value, db::FieldType type, const QString &displayFormat)
+namespace {
+
+QString storedText(const QVariant &value, db::FieldType type, const QString &displayFormat)
 {
     if (!value.isValid() || value.isNull())
         return QString();
@@ -42,6 +44,18 @@ QString cellText(const QVariant &value, db::FieldType type, const QString &displ
         return QStringLiteral("(BLOB)");
     default:
         return value.toString();
+    }
+}
+
+} // namespace
+
+QString cellText(const QVariant &value, db::FieldType type, const QString &displayFormat)
+{
+    // Called from painting: a stored value no format can show must not throw.
+    try {
+        return storedText(value, type, displayFormat);
+    } catch (const std::exception &) {
+        return QStringLiteral("#####");
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 using korax::db::FieldType;
@@ -64,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"dateWithTime", QVariant(kDay + 0.5), FieldType::DateTime, "", "09/03/2024 12:00:00"},
         CellCase{"dateFormatted", QVariant(kDay + 0.5), FieldType::DateTime, "dd/mm/yyyy hh:nn",
                  "09/03/2024 12:00"},
-        CellCase{"text", QVariant(QStringLiteral("Picanha")), FieldType::String, "", "Picanha"}),
+        CellCase{"text", QVariant(QStringLiteral("Picanha")), FieldType::String, "", "Picanha"},
+        // a stored day count that is no date shows as such, it never throws out of painting
+        CellCase{"dateBeyondYear9999", QVariant(1e300), FieldType::DateTime, "", "#####"},
+        CellCase{"dateFormattedBeyond", QVariant(-1e300), FieldType::DateTime, "dd/mm/yyyy", "#####"},
+        CellCase{"dateInfinite", QVariant(std::numeric_limits<double>::infinity()), FieldType::Date, "", "#####"},
+        CellCase{"lastDate", QVariant(2958465.5), FieldType::DateTime, "", "31/12/9999 12:00:00"}),
     [](const ::testing::TestParamInfo<CellCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -65,6 +65,9 @@ public:
     bool isAttached() const { return isConnected() && !m_ownsHandle; }
     ConnectionHandle handle() const { return m_handle; }
     QString userName() const;
+    // Stops the statement running on this database's connection: it fails with
+    // ORA-01013 and changes nothing. Callable from another thread while it runs.
+    void cancel();
 
     // The live connection, logging in first when closed. For the layer's datasets.
     DriverConnection &connection();

@@ -50,6 +50,9 @@ public:
     // Errors of the engine come back as DbError carrying the engine's text.
     virtual std::unique_ptr<DriverStatement> prepare(const QString &sql) = 0;
     virtual QString userName() const = 0;
+    // Stops the statement running on this connection (it fails with the engine's
+    // cancel error and changes nothing). Safe from another thread or a signal handler.
+    virtual void cancel() = 0;
 };
 
 class KORAX_DB_EXPORT Driver

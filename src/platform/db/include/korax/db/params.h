@@ -3,6 +3,7 @@
 #include "korax/db/export.h"
 #include "korax/db/param.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<Param>> m_params;
+    QHash<QString, Param *> m_byName;  // case-folded name -> parameter
 };
 
 } // namespace korax::db

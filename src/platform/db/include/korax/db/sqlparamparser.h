@@ -7,9 +7,10 @@
 
 namespace korax::db {
 
-// The distinct parameter names of a statement (":name", ":1"), case-insensitively,
-// in order of first appearance and spelled as first written. Colons inside string
-// literals, quoted identifiers and comments, and ":=" are not parameters.
+// The distinct parameter names of a statement (":name", ":1", ":\"name\""), read by
+// the server's own reader: case-insensitively, in order of first appearance and
+// spelled as first written. Colons inside string literals, quoted identifiers and
+// comments, and ":=" are not parameters; text that is not SQL has none.
 KORAX_DB_EXPORT QStringList parseParamNames(const QString &sql);
 
 } // namespace korax::db

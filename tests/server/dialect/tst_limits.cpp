@@ -1,0 +1,161 @@
+#include "fixture.h"
+
+#include "errors.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace korax::server::dialect;
+using namespace korax::server::dialect::test;
+
+namespace {
+
+std::string repeated(const std::string &piece, int times)
+{
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+std::string nested(const std::string &open, const std::string &inner, const std::string &close, int depth)
+{
+    return repeated(open, depth) + inner + repeated(close, depth);
+}
+
+} // namespace
+
+// Every recursion a statement drives ends in an error long before the stack does.
+TEST(Limits, DeepNestingIsRefusedWithAClearError)
+{
+    Fixture f;
+    const std::string tooDeep = "ORA-03001: statement nested too deeply: more than 200 levels";
+    const struct
+    {
+        const char *what;
+        std::string sql;
+    } cases[] = {
+        {"parentheses", "select " + nested("(", "1", ")", 2400) + " x from dual"},
+        {"nvl", "select " + nested("nvl(", "1", ", 2)", 3000) + " x from dual"},
+        {"case", "select " + nested("case when 1 = 1 then ", "1", " end", 3000) + " x from dual"},
+        {"not", "select 1 x from dual where " + repeated("not ", 5000) + "1 = 1"},
+        {"signs", "select " + repeated("- ", 100000) + "1 x from dual"},
+        {"subqueries", "select " + nested("(select ", "1", " from dual)", 3000) + " x from dual"},
+        {"inline views", "select * from " + nested("(select * from ", "dual", ")", 3000)},
+        {"in lists", "select 1 x from dual where 1 in " + nested("(select 1 from dual where 1 in ", "(1)", ")", 3000)},
+        {"block argument", "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(" + nested("(", "1", ")", 5000) + "); END;"},
+    };
+    for (const auto &c : cases) {
+        const std::string error = f.errorOf(c.sql);
+        EXPECT_EQ(error.substr(0, tooDeep.size()), tooDeep) << c.what << ": " << error;
+    }
+}
+
+TEST(Limits, NestingTheEngineCannotHoldIsAClearErrorToo)
+{
+    Fixture f;
+    // Within the reader's limit, beyond what SQLite's parser holds.
+    const std::string error = f.errorOf("select " + nested("(", "1", ")", 150) + " x from dual");
+    EXPECT_EQ(error.rfind("ORA-03001: statement nested too deeply", 0), 0u) << error;
+    EXPECT_EQ(f.query("select " + nested("(", "1", ")", 30) + " x from dual")[0][0], "1");
+}
+
+TEST(Limits, LongValidStatementsRun)
+{
+    Fixture f;
+    std::string orChain = "select count(*) n from dual where 1 = 0";
+    for (int i = 1; i <= 2000; ++i)
+        orChain += " or " + std::to_string(i) + " = 2000";
+    EXPECT_EQ(f.query(orChain)[0][0], "1");
+
+    std::string andChain = "select count(*) n from dual where 1 = 1";
+    for (int i = 1; i <= 2000; ++i)
+        andChain += " and " + std::to_string(i) + " = " + std::to_string(i);
+    EXPECT_EQ(f.query(andChain)[0][0], "1");
+
+    std::string concat = "select 'a'";
+    for (int i = 1; i < 128; ++i)
+        concat += i == 64 ? " || null" : " || 'a'";
+    EXPECT_EQ(f.query(concat + " x from dual")[0][0], std::string(127, 'a'));
+
+    std::string unions = "select count(*) n, sum(v) s from (select 1 v from dual";
+    for (int i = 2; i <= 20000; ++i)
+        unions += " union all select " + std::to_string(i) + " from dual";
+    const Rows rows = f.query(unions + ")");
+    EXPECT_EQ(rows[0][0], "20000");
+    EXPECT_EQ(rows[0][1], "200010000");
+
+    std::string distinct = "select count(*) n from (select 1 v from dual";
+    for (int i = 0; i < 1000; ++i)
+        distinct += " union select " + std::to_string(i % 10) + " from dual";
+    EXPECT_EQ(f.query(distinct + ")")[0][0], "10");
+}
+
+TEST(Limits, ACompoundOfMixedOperatorsTooLongIsAClearError)
+{
+    Fixture f;
+    std::string mixed = "select 1 v from dual";
+    for (int i = 0; i < 600; ++i)
+        mixed += (i % 2 ? " union all select 1 from dual" : " minus select 2 from dual");
+    EXPECT_EQ(f.errorOf(mixed).rfind("ORA-03001: compound query too long", 0), 0u) << f.errorOf(mixed);
+}
+
+TEST(Limits, ManyDistinctBindsTranslateInOrder)
+{
+    Fixture f;
+    std::string sql = "select 0";
+    for (int i = 0; i < 20000; ++i)
+        sql += " + :b" + std::to_string(i);
+    sql += " + :B0 x from dual";
+    const Translation t = f.translate(sql);
+    ASSERT_EQ(t.paramNames.size(), 20000u);
+    EXPECT_EQ(t.paramNames[0], "b0");
+    EXPECT_EQ(t.paramNames[19999], "b19999");
+    EXPECT_NE(t.sql.find("?20000"), std::string::npos);
+    EXPECT_EQ(t.sql.find("?20001"), std::string::npos);  // :B0 is :b0
+}
+
+TEST(Limits, BindNamesReadAsTheTranslatorReadsThem)
+{
+    const struct
+    {
+        const char *sql;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"select :\"b\", :a€, :A€ from dual", {"b", "a€"}},
+        {"select ':x', \":y\", :z /* :w */ from dual -- :v\n", {"z"}},
+        {"BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:value); END;", {"value"}},
+    };
+    Fixture f;
+    for (const auto &c : cases) {
+        EXPECT_EQ(bindNames(c.sql), c.names) << c.sql;
+        EXPECT_EQ(f.translate(c.sql).paramNames, bindNames(c.sql)) << c.sql;
+    }
+    EXPECT_THROW(bindNames("select 'open"), korax::server::Error);
+}
+
+TEST(Limits, ANulCharacterIsAnInvalidCharacter)
+{
+    Fixture f;
+    const std::string sql("select 'a\0b' x from dual", 24);
+    EXPECT_EQ(f.errorOf(sql), "ORA-00911: invalid character: the statement holds a NUL character (code 0)");
+}
+
+TEST(Limits, EngineLimitsReadAsOracleErrors)
+{
+    const struct
+    {
+        const char *message;
+        int code;
+    } cases[] = {
+        {"parser stack overflow", 3001},
+        {"Expression tree is too large (maximum depth 1000)", 3001},
+        {"too many terms in compound SELECT", 3001},
+        {"too many SQL variables", 3001},
+        {"too many arguments on function ora_concat", 939},
+        {"string or blob too big", 1489},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(fromSqlite(1, c.message).code(), c.code) << c.message;
+}
