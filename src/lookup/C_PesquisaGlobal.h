@@ -78,6 +78,8 @@ public:
     QVariant Open();
     // Field `index` (from 1) of the row the last successful Open accepted.
     QVariant GetResults(qint32 index) const;
+    // How many values GetResults holds.
+    qint32 ResultCount() const { return qint32(Results.size()); }
 
     void FormShow();
     void B_PesquisaClick();

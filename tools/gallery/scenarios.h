@@ -7,3 +7,4 @@ ScenarioList allScenarios();
 
 // One function per area, each in its own scenarios_<area>.cpp.
 ScenarioList wordSearchScenarios();
+ScenarioList lookupScenarios();

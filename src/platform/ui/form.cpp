@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -77,6 +78,15 @@ void Form::setModalResult(ModalResult result)
     m_modalResult = result;
     if (result == mrNone || m_modalDepth == 0 || !isVisible())
         return;
+    // While the window is being shown the modal loop has not started yet: the
+    // loop ends as soon as it runs (a list that accepts its only row at show).
+    if (m_inShowEvent) {
+        QTimer::singleShot(0, this, [this, result] {
+            if (m_modalResult == result)
+                setModalResult(result);
+        });
+        return;
+    }
     if (!askCloseQuery()) {
         m_modalResult = mrNone;
         return;
@@ -280,8 +290,11 @@ void Form::showEvent(QShowEvent *event)
         }
     }
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        m_inShowEvent = true;
         runGuarded(this, [this] { formShow(); });
+        m_inShowEvent = false;
+    }
 }
 
 void Form::setVisible(bool visible)
