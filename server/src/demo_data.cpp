@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "demo_names.h"
+#include "demo_postings.h"
 #include "demo_random.h"
 #include "schema.h"
 #include "sqlite_util.h"
@@ -368,6 +369,7 @@ DemoSummary generateDemoData(const std::string &dataDir, const DemoOptions &opti
         std::int64_t nextBox = 1;
         auto products = writeProductsAndBoxes(db, writer, random, options, today, summary, nextBox);
         writeInventories(db, writer, random, options, today, products, summary, nextBox);
+        summary.pendingPostings = demo::writePendingPostings(db, today);
         for (const std::string &schema : schemaNames()) {
             for (const IndexDefinition &index : schemaIndexes(schema))
                 exec(db, createIndexSql(schema, index));

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace korax::server {
 
 namespace {
@@ -86,7 +88,7 @@ void contabilizaDocumento(SessionImpl &session, const std::vector<Value> &args)
 {
     Inconsistency row;
     row.company = args[0].isNull() ? session.state().company.value_or(0) : args[0].asInteger();
-    row.date = session.now();
+    row.date = std::floor(session.now()); // the document's accounting day
     row.key = args[1].asInteger();
     row.kind = args[2].isNull() ? std::string() : (args[2].type() == Value::Type::Text
                                                         ? args[2].asText()
@@ -97,6 +99,32 @@ void contabilizaDocumento(SessionImpl &session, const std::vector<Value> &args)
     session.state().pendingInconsistencies.push_back(row);
     throw oraError(20100, "CTB_ONLINE - Inconsistências na contabilização online do documento "
                               + row.document);
+}
+
+// Online posting of every document waiting for it. Each one runs into its recorded finding,
+// so the posting fails as a whole and its findings wait for grava_inconsistencia.
+void contabilizaPendentes(SessionImpl &session, const std::vector<Value> &)
+{
+    StmtHandle select = prepare(session.db(),
+                                "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO"
+                                " FROM korax_fis.CONTABILIZACAO_PENDENTE ORDER BY ID_CONTABILIZACAO_PENDENTE");
+    std::vector<Inconsistency> found;
+    while (step(session.db(), select.get())) {
+        Inconsistency row;
+        row.company = sqlite3_column_int64(select.get(), 0);
+        row.date = sqlite3_column_double(select.get(), 1);
+        row.key = sqlite3_column_int64(select.get(), 2);
+        row.kind = columnText(select.get(), 3);
+        row.document = columnText(select.get(), 4);
+        row.description = columnText(select.get(), 5);
+        found.push_back(std::move(row));
+    }
+    if (found.empty())
+        return;
+    auto &pending = session.state().pendingInconsistencies;
+    pending.insert(pending.end(), found.begin(), found.end());
+    throw oraError(20100, "CTB_ONLINE - Inconsistências na contabilização online de "
+                              + std::to_string(found.size()) + " documentos pendentes");
 }
 
 RoutineRegistry buildRegistry()
@@ -112,6 +140,8 @@ RoutineRegistry buildRegistry()
                    zeraInconsistencia);
     r.addProcedure("korax_fis.pkg_inconsistencia_contabil.contabiliza_documento", 5,
                    contabilizaDocumento);
+    r.addProcedure("korax_fis.pkg_inconsistencia_contabil.contabiliza_pendentes", 0,
+                   contabilizaPendentes);
     r.addFunction("korax_pcp.pkg_inventario.ppl_saldo_anterior");
     return r;
 }

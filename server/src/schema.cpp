@@ -64,7 +64,17 @@ std::vector<std::string> schemaTables(const std::string &schema)
         return {"CREATE TABLE EMPRESA ("
                 " CODIGO_EMPRESA INTEGER PRIMARY KEY,"
                 " RAZAO_SOCIAL VARCHAR2(120) NOT NULL,"
-                " CNPJ VARCHAR2(18))"};
+                " CNPJ VARCHAR2(18))",
+                // Documents waiting for online accounting posting, each with the finding
+                // its posting runs into.
+                "CREATE TABLE CONTABILIZACAO_PENDENTE ("
+                " ID_CONTABILIZACAO_PENDENTE INTEGER PRIMARY KEY,"
+                " CODIGO_EMPRESA INTEGER NOT NULL,"
+                " DATA DATE NOT NULL,"
+                " CHAVE INTEGER NOT NULL,"
+                " ESPECIE VARCHAR2(60) NOT NULL,"
+                " DOCUMENTO VARCHAR2(60) NOT NULL,"
+                " DESCRICAO_ERRO VARCHAR2(4000) NOT NULL)"};
     }
     return {};
 }

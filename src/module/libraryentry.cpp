@@ -5,6 +5,7 @@
 #include "sharedinstances.h"
 
 #include "application.h"
+#include "abort.h"
 #include "guard.h"
 
 #include <QCoreApplication>
@@ -93,8 +94,19 @@ Module &loadedModule()
 
 void reportToHost(const std::exception_ptr &error) noexcept
 {
+    // What leaves an entry point is the host's to show, not an error of a module window's
+    // handler: the platform's plain box, never the exception dialog.
     if (QCoreApplication::instance()) {
-        ui::handleException(nullptr, error);
+        try {
+            try {
+                std::rethrow_exception(error);
+            } catch (const ui::Abort &) {
+                return;
+            } catch (...) {
+            }
+            ui::Application::showPlainError(error);
+        } catch (...) {
+        }
         return;
     }
     std::fprintf(stderr, "korax_inventario: %s\n", ui::exceptionMessage(error).toLocal8Bit().constData());

@@ -10,8 +10,9 @@ class Module;
 // or the library is being unloaded.
 Module &loadedModule();
 
-// Shows a failure of an entry point through the module's exception event, or the plain
-// error box before there is one. Never throws: nothing may unwind into the host.
+// Shows a failure of an entry point in the platform's plain error box, as the host would
+// show an exception that reached it (a silent abort shows nothing). Never throws: nothing
+// may unwind into the host.
 void reportToHost(const std::exception_ptr &error) noexcept;
 
 } // namespace korax::module

@@ -9,6 +9,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
 #include "C_PesquisaGlobal5Report.h"
+#include "U_Erro.h"
 #include "U_RSumarioInventarioFisico.h"
 
 namespace korax::module {
@@ -39,10 +40,18 @@ void joinModuleParts(SharedInstances &instances, ModuleParts &parts)
                                  ownedWindow<TF_PesquisaGlobal5>));
     instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal5Report"), F_PesquisaGlobal5Report,
                                  ownedWindow<TF_PesquisaGlobal5Report>));
+    instances.add(sharedInstance(QStringLiteral("F_Erro"), F_Erro, ownedWindow<TF_Erro>));
     instances.add(sharedInstance(QStringLiteral("DataModule_Library"), DataModule_Library,
                                  [](ui::Application &application) {
                                      return new TDataModule_Library(application.owner());
                                  }));
+    parts.installExceptionEvent = [](ui::Application &application) {
+        application.setExceptionEvent([](QObject *sender, std::exception_ptr error) {
+            if (!F_Erro)
+                std::rethrow_exception(error); // released: the framework's plain box
+            F_Erro->Translate(sender, error);
+        });
+    };
     // A lambda, so the window's launcher is not taken for the C export of the same name.
     parts.openInventorySummary = [](bool modal) { Ex_F_RSumarioInventarioFisico(modal); };
 }

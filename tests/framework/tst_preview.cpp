@@ -61,6 +61,17 @@ TEST_F(PreviewTest, OpensOnTheFirstPageWithThePageFieldFocusedAndTheReportSentOn
         EXPECT_EQ(p.NumEdit1()->textAlignment(), TNumEdit::taCenter);
         EXPECT_EQ(p.L_Status()->text(), p.ppViewer1()->statusText());
         EXPECT_FALSE(p.L_Status()->text().isEmpty());
+        // What a screen reader says for the page controls.
+        const std::pair<const char *, QString> names[] = {
+            {"SpeedButton3", "Primeira página"}, {"SpeedButton4", "Página anterior"},
+            {"NumEdit1", "Ir para a página"},    {"SpeedButton5", "Próxima página"},
+            {"SpeedButton6", "Última página"},   {"AdrockComboBox1", "Zoom"},
+        };
+        for (const auto &[control, name] : names) {
+            QWidget *widget = p.findChild<QWidget *>(control);
+            ASSERT_NE(widget, nullptr) << control;
+            EXPECT_EQ(widget->accessibleName(), name) << control;
+        }
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }

@@ -6,7 +6,10 @@
 #include "korax/db/handletable.h"
 #include "korax/db/session.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QProcess>
+#include <QWidget>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -72,6 +75,13 @@ TEST_F(ModuleExportsTest, ACycleOfCallsShowsFailuresAndNeverThrowsIntoTheHost)
     {
         LoadedModule module;
         ASSERT_TRUE(module.complete()) << dlerror();
+        // The exception dialog exists, hidden, from the load on.
+        QPointer<QWidget> erro;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("F_Erro"))
+                erro = window;
+        ASSERT_FALSE(erro.isNull());
+        EXPECT_FALSE(erro->isVisible());
 
         host.writeSessionRows({{QStringLiteral("*BDE*USER NAME"), ServerFixture::instance().user()},
                                {QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3")}});
@@ -92,6 +102,7 @@ TEST_F(ModuleExportsTest, ACycleOfCallsShowsFailuresAndNeverThrowsIntoTheHost)
         boxes.clear();
 
         module.libExit();
+        EXPECT_TRUE(erro.isNull()) << "LibExit destroys the exception dialog";
         module.libExit();
         EXPECT_TRUE(boxes.texts().isEmpty());
         module.dbSync(0, host.handle(), 0);

@@ -5,6 +5,8 @@
 #include "module.h"
 
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "boxcatcher.h"
 
 #include "application.h"
 #include "formatsettings.h"
@@ -254,6 +256,34 @@ TEST_F(ModuleTest, LibExitReleasesOnceAndLeavesTheHostsConnectionOpen)
     EXPECT_EQ(m_module->state(), Module::State::Released);
     EXPECT_NE(failureOf([&] { m_module->dbSync(m_host.handle()); }).find("released"), std::string::npos);
     EXPECT_NE(failureOf([&] { m_module->openInventorySummary(true); }).find("released"), std::string::npos);
+}
+
+TEST_F(ModuleTest, TheExceptionDialogLivesFromLoadToLibExitAndDBSyncMakesItTheExceptionEvent)
+{
+    m_module->load();
+    ASSERT_NE(F_Erro, nullptr);
+    EXPECT_FALSE(F_Erro->isVisible());
+    EXPECT_FALSE(m_application->hasExceptionEvent());
+    QStringList released;
+    QObject::connect(F_Erro, &QObject::destroyed, [&] { released << QStringLiteral("F_Erro"); });
+    QObject::connect(DataModule_Library, &QObject::destroyed,
+                     [&] { released << QStringLiteral("DataModule_Library"); });
+
+    m_module->dbSync(m_host.handle());
+    ASSERT_TRUE(m_application->hasExceptionEvent());
+    BoxCatcher boxes;
+    m_application->handleException(nullptr, std::make_exception_ptr(
+                                                korax::db::DbError(QStringLiteral("ORA-00942: table or view does not exist"), 942)));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("window: Mensagem")});
+    EXPECT_EQ(F_Erro->memoText(), QStringLiteral("Tabela ou visão inexistente, ou sem permissão de acesso."));
+    boxes.clear();
+
+    m_module->libExit();
+    EXPECT_EQ(released, (QStringList{QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")}));
+    EXPECT_EQ(F_Erro, nullptr);
+    // Released, the dialog is gone: the framework's plain box tells the error.
+    m_application->handleException(nullptr, std::make_exception_ptr(std::runtime_error("depois do LibExit")));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("depois do LibExit.")});
 }
 
 TEST_F(ModuleTest, ModalFlagIsTheLowByte)

@@ -73,6 +73,10 @@ TEST_F(ReportWindowTest, TheWindowHasItsControlsAndClosedQueries)
     EXPECT_FALSE(w->cbCaixas()->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), w->edtInventario()) << "the edit has the focus at start";
     EXPECT_FALSE(w->bPsqInventario()->icon().isNull());
+    // What a screen reader says for the controls a user reaches.
+    EXPECT_EQ(w->edtInventario()->accessibleName(), QString("Inventário"));
+    EXPECT_EQ(w->bPsqInventario()->accessibleName(), QString("Pesquisar inventário (F3)"));
+    EXPECT_EQ(w->cbCaixas()->accessibleName(), QString("Exibir detalhes das etiquetas lidas"));
 
     for (korax::db::Query *query : {w->Q_Inventario, w->Q_Relatorio, w->Q_Caixas}) {
         EXPECT_FALSE(query->isActive()) << query->objectName().toStdString();

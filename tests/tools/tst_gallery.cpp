@@ -108,6 +108,9 @@ TEST_F(GalleryTest, WordSearchScenarioPrintsTheAcceptedInventory)
     QTimer::singleShot(0, F_PesquisaGlobal5, [] {
         if (!QTest::qWaitForWindowActive(F_PesquisaGlobal5))
             ADD_FAILURE() << "the lookup did not become active";
+        // A screen reader names the list after its window.
+        EXPECT_FALSE(F_PesquisaGlobal5->windowTitle().isEmpty());
+        EXPECT_EQ(F_PesquisaGlobal5->DBGrid1->accessibleName(), F_PesquisaGlobal5->windowTitle().trimmed());
         F_PesquisaGlobal5->DBGrid1->setFocus();
         QTest::keyClick(F_PesquisaGlobal5->DBGrid1, Qt::Key_Return);
     });

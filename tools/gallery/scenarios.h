@@ -8,3 +8,4 @@ ScenarioList allScenarios();
 // One function per area, each in its own scenarios_<area>.cpp.
 ScenarioList wordSearchScenarios();
 ScenarioList lookupScenarios();
+ScenarioList errorScenarios();

@@ -36,6 +36,10 @@ server::Value serverValue(const QVariant &value, FieldType type)
     case QMetaType::UInt:
     case QMetaType::ULongLong: return server::Value::integer(value.toLongLong());
     case QMetaType::Double: return server::Value::real(value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return server::Value::text(std::string(bytes.constData(), std::size_t(bytes.size())));
+    }
     default: return server::Value::text(value.toString().toStdString());
     }
 }

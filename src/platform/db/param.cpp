@@ -30,6 +30,11 @@ void Param::setAsString(const QString &value)
     set(FieldType::String, QVariant(value));
 }
 
+void Param::setAsRawString(const QByteArray &bytes)
+{
+    set(FieldType::String, QVariant(bytes));
+}
+
 void Param::setAsDateTime(double dayCount)
 {
     set(FieldType::DateTime, QVariant(dayCount));

@@ -1,5 +1,6 @@
 #include "form.h"
 
+#include "accessiblenames.h"
 #include "contextmenu.h"
 #include "controlevents.h"
 #include "controlstyle.h"
@@ -291,6 +292,7 @@ void Form::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
+        nameControlsForScreenReaders(this);
         m_inShowEvent = true;
         runGuarded(this, [this] { formShow(); });
         m_inShowEvent = false;

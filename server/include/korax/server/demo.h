@@ -29,6 +29,7 @@ struct DemoSummary
     long long inventoryProducts = 0;
     long long readings = 0;
     int companies = 0;
+    int pendingPostings = 0;  // documents whose online accounting posting fails
 };
 
 // Fills the schema files of an initialised server that holds no plant data yet.

@@ -16,7 +16,8 @@ namespace korax::db {
 // embedded server; other drivers may be added with Drivers::add.
 //
 // Values cross this interface as QVariant: invalid for NULL, qlonglong, double,
-// QString; a date is a double day count whose FieldType is Date or DateTime.
+// QString (or QByteArray: a text's raw bytes); a date is a double day count whose
+// FieldType is Date or DateTime.
 
 struct DriverColumn
 {

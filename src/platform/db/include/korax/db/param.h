@@ -23,6 +23,8 @@ public:
     void setAsFloat(double value);
     void setAsInteger(qint64 value);
     void setAsString(const QString &value);
+    // A text whose bytes reach the server as they are, even when they are not UTF-8.
+    void setAsRawString(const QByteArray &bytes);
     void setAsDateTime(double dayCount);
     void setAsDate(double dayCount);
     void clear();

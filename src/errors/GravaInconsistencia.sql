@@ -1,0 +1,3 @@
+BEGIN
+  KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;
+END;
