@@ -9,6 +9,7 @@
 // (default: $KORAX_BENCH_CACHE, else /tmp/korax-bench-data).
 
 #include "runtimedir.h"
+#include "firstpaint.h"
 #include "generatedserver.h"
 
 #include "C_PesquisaGlobal5.h"
@@ -44,6 +45,9 @@
 using bench::kPassword;
 using bench::kRolePassword;
 using bench::kUser;
+using bench::median;
+using bench::now;
+using bench::PaintProbe;
 
 namespace {
 
@@ -55,21 +59,6 @@ struct Options
     QString dataRoot;
     int runs = 5;
 };
-
-// CPU time of this thread: loading, painting and the server all run on it, and
-// other programs on a shared machine do not count.
-double now()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString dataDirFor(const Options &options, int products)
 {
@@ -84,33 +73,6 @@ QString boxStatement(int rows)
                           "where ID_LOTE_ENTRADA <= %1")
         .arg(rows);
 }
-
-// Calls back once a paint of the grid's rows has been handled.
-class PaintProbe : public QObject
-{
-public:
-    PaintProbe(korax::ui::DataGrid *grid, std::function<void()> painted)
-        : m_grid(grid), m_painted(std::move(painted))
-    {
-        grid->viewport()->installEventFilter(this);
-    }
-    void arm() { m_armed = true; }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (m_armed && event->type() == QEvent::Paint && m_grid->model()->rowCount() > 0) {
-            m_armed = false;
-            QTimer::singleShot(0, this, [this] { m_painted(); });
-        }
-        return false;
-    }
-
-private:
-    korax::ui::DataGrid *m_grid;
-    std::function<void()> m_painted;
-    bool m_armed = false;
-};
 
 // Open to the first painted rows.
 double timeOpen(TF_PesquisaGlobal5 &dialog, int rows)

@@ -41,6 +41,11 @@ struct Product
     std::vector<Box> boxes;
 };
 
+bool isActiveProduct(int n)
+{
+    return n % 9 != 8;
+}
+
 double minutes(double dayCount)
 {
     return std::round(dayCount * 1440.0) / 1440.0;
@@ -139,7 +144,7 @@ std::vector<Product> writeProductsAndBoxes(sqlite3 *db, Writer &writer, DemoRand
                                            DemoSummary &summary, std::int64_t &nextBox)
 {
     StmtHandle p = prepare(db, "INSERT INTO korax_ven.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO,"
-                               " DESCRICAO, UNIDADE) VALUES (?1, ?2, ?3, 'KG')");
+                               " DESCRICAO, UNIDADE, ATIVO) VALUES (?1, ?2, ?3, 'KG', ?4)");
     std::vector<Product> products;
     products.reserve(std::size_t(options.products));
     const int average = std::max(0, options.boxesPerProduct);
@@ -151,6 +156,9 @@ std::vector<Product> writeProductsAndBoxes(sqlite3 *db, Writer &writer, DemoRand
         sqlite3_bind_int64(p.get(), 1, product.sequencial);
         sqlite3_bind_int64(p.get(), 2, (int(name.species) + 1) * 100000 + n + 1);
         bindText(p.get(), 3, name.description);
+        // Every ninth product is out of the catalogue; no random draw, so the
+        // rest of the plant stays as the seed makes it.
+        sqlite3_bind_int(p.get(), 4, isActiveProduct(n) ? 1 : 0);
         step(db, p.get());
 
         const auto count = random.between(average / 2, average + average / 2);

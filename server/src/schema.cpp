@@ -52,7 +52,8 @@ std::vector<std::string> schemaTables(const std::string &schema)
                 " SEQUENCIAL_PRODUTO INTEGER PRIMARY KEY,"
                 " CODIGO_PRODUTO INTEGER NOT NULL UNIQUE,"
                 " DESCRICAO VARCHAR2(120) NOT NULL,"
-                " UNIDADE VARCHAR2(3) NOT NULL DEFAULT 'KG')"};
+                " UNIDADE VARCHAR2(3) NOT NULL DEFAULT 'KG',"
+                " ATIVO INTEGER NOT NULL DEFAULT 1 CHECK (ATIVO IN (0, 1)))"};
     }
     if (schema == "korax_mat") {
         return {"CREATE TABLE ALMOXARIFADO ("

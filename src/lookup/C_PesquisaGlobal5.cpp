@@ -2,7 +2,6 @@
 
 #include "ui_C_PesquisaGlobal5.h"
 
-#include "abort.h"
 #include "clickbinding.h"
 #include "controlstyle.h"
 #include "datagrid.h"
@@ -75,16 +74,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
 {
     korax::ui::ScopedCursor cursor(korax::ui::CursorKind::DatabaseWait);
     searchList();
-    if (Query->isEmpty())
-        return;
-    // Reads at most two rows: a second one keeps the list open on the first.
-    Query->first();
-    Query->next();
-    if (!Query->eof()) {
-        Query->first();
-        korax::ui::abortSilently();
-    }
-    korax::ui::performClick(B_OK);
+    acceptSingleRow();
 }
 
 void TF_PesquisaGlobal5::Word_SearchChange()

@@ -10,17 +10,6 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 32;
 }
 
-QString trimControls(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimmed(text.at(begin)))
-        ++begin;
-    while (end > begin && isTrimmed(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // Index of the last line holding the marker; 0 when none does.
 qsizetype lastLineWith(const QStringList &lines, const QString &marker)
 {
@@ -38,6 +27,17 @@ QString orderByLine(const QString &fieldName)
 }
 
 } // namespace
+
+QString trimControls(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmed(text.at(begin)))
+        ++begin;
+    while (end > begin && isTrimmed(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
 
 QStringList wrappedStatement(const QString &sql, const QString &orderField)
 {

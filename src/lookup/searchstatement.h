@@ -32,6 +32,9 @@ QString quotedName(const QString &name);
 // One SQL string literal: between single quotes, embedded quotes doubled.
 QString quotedLiteral(const QString &text);
 
+// Leading and trailing characters with codes up to 32 removed.
+QString trimControls(const QString &text);
+
 // Case conversion of the letters a to z only; accented letters keep their case.
 QString asciiUpper(const QString &text);
 QString asciiLower(const QString &text);

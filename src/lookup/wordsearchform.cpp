@@ -2,6 +2,7 @@
 
 #include "searchstatement.h"
 
+#include "abort.h"
 #include "clickbinding.h"
 #include "contextmenu.h"
 #include "controlevents.h"
@@ -83,10 +84,12 @@ void WordSearchForm::setUpWordSearch(const Design &design)
     bindClick(Cancela1, this, &WordSearchForm::Cancela1Click);
     bindClick(Localizar1, this, &WordSearchForm::Localizar1Click);
     korax::ui::onKeyDown(Word_Search, this, &WordSearchForm::Word_SearchKeyDown);
-    connect(DBGrid1, &korax::ui::DataGrid::titleClicked, this,
-            [this](const korax::ui::DataGridColumn &column) {
-                korax::ui::runGuarded(DBGrid1, [&] { DBGrid1TitleClick(column); });
-            });
+    if (design.ordersByTitle) {
+        connect(DBGrid1, &korax::ui::DataGrid::titleClicked, this,
+                [this](const korax::ui::DataGridColumn &column) {
+                    korax::ui::runGuarded(DBGrid1, [&] { DBGrid1TitleClick(column); });
+                });
+    }
 }
 
 QString WordSearchForm::Predicado(const QString &operador, const QString &valor)
@@ -146,7 +149,7 @@ void WordSearchForm::fillColumnList(qint32 defaultField)
         ComboBox1->removeItem(rowId);
 }
 
-void WordSearchForm::searchList()
+QStringList WordSearchForm::conditionedStatement() const
 {
     CaseMode mode = CaseMode::Exact;
     if (RadioMaiuscula->isChecked())
@@ -156,8 +159,26 @@ void WordSearchForm::searchList()
     QStringList lines = Query->sql();
     replaceCondition(lines, searchCondition(ComboBox1->currentText(), ComboBox2->currentText(),
                                             Word_Search->text(), mode));
-    Query->setSql(lines);
+    return lines;
+}
+
+void WordSearchForm::searchList()
+{
+    Query->setSql(conditionedStatement());
     Query->open();
+}
+
+void WordSearchForm::acceptSingleRow()
+{
+    if (Query->isEmpty())
+        return;
+    Query->first();
+    Query->next();
+    if (!Query->eof()) {
+        Query->first();
+        korax::ui::abortSilently();
+    }
+    performClick(B_OK);
 }
 
 void WordSearchForm::B_OKClick()
@@ -213,6 +234,11 @@ void WordSearchForm::DBGrid1TitleClick(const korax::ui::DataGridColumn &Column)
     Query->open();
 }
 
+void WordSearchForm::gridDoubleClick()
+{
+    DBGrid1DblClick();
+}
+
 void WordSearchForm::formShow()
 {
     FormShow();
@@ -223,7 +249,7 @@ bool WordSearchForm::eventFilter(QObject *watched, QEvent *event)
     // A double click anywhere in the rows' area accepts, an empty list too.
     if (DBGrid1 && watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        korax::ui::runGuarded(DBGrid1, [this] { DBGrid1DblClick(); });
+        korax::ui::runGuarded(DBGrid1, [this] { gridDoubleClick(); });
         return true;
     }
     return korax::ui::Form::eventFilter(watched, event);

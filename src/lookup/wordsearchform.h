@@ -90,6 +90,7 @@ protected:
         QWidget *enterItemOwner = nullptr;
         bool listsRowId = true;     // false: no ROWID entry in ComboBox1
         bool ordersAtOpen = true;   // false: Open writes no ordering line
+        bool ordersByTitle = true;  // false: a title click does nothing
     };
 
     explicit WordSearchForm(QWidget *parent = nullptr);
@@ -104,6 +105,14 @@ protected:
 
     // The search up to the reopened list (the search buttons' common steps).
     void searchList();
+    // The statement with the condition of the search panel in place of the old one.
+    QStringList conditionedStatement() const;
+    // After a search: one row is accepted at once; with two or more the list
+    // goes back to its first row and the click chain ends silently. Reads at
+    // most two rows.
+    void acceptSingleRow();
+    // A double click in the rows' area.
+    virtual void gridDoubleClick();
 
     QAbstractButton *searchButton() const { return m_design.searchButton; }
     void formShow() override;

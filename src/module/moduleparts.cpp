@@ -5,8 +5,10 @@
 #include "U_Datamodule_Library.h"
 #include "application.h"
 
+#include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal2.h"
 #include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "U_Erro.h"
 #include "U_RSumarioInventarioFisico.h"
 
@@ -30,10 +32,14 @@ void joinModuleParts(SharedInstances &instances, ModuleParts &parts)
     // F_PesquisaGlobal5Report, F_Erro, then the data module. A unit joins here once it is
     // built (and linked in src/module/CMakeLists.txt). The exception dialog also sets
     // parts.installExceptionEvent, and the inventory summary window parts.openInventorySummary.
+    instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal"), F_PesquisaGlobal,
+                                 ownedWindow<TF_PesquisaGlobal>));
     instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal2"), F_PesquisaGlobal2,
                                  ownedWindow<TF_PesquisaGlobal2>));
     instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal5"), F_PesquisaGlobal5,
                                  ownedWindow<TF_PesquisaGlobal5>));
+    instances.add(sharedInstance(QStringLiteral("F_PesquisaGlobal5Report"), F_PesquisaGlobal5Report,
+                                 ownedWindow<TF_PesquisaGlobal5Report>));
     instances.add(sharedInstance(QStringLiteral("F_Erro"), F_Erro, ownedWindow<TF_Erro>));
     instances.add(sharedInstance(QStringLiteral("DataModule_Library"), DataModule_Library,
                                  [](ui::Application &application) {

@@ -18,7 +18,7 @@
 
 namespace dialogdriver {
 
-void press(korax::lookup::WordSearchForm &dialog, QWidget *control, Qt::Key key)
+void press(QWidget *control, Qt::Key key)
 {
     control->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
@@ -26,21 +26,31 @@ void press(korax::lookup::WordSearchForm &dialog, QWidget *control, Qt::Key key)
     QTest::keyClick(control, key);
 }
 
-void typeSearch(korax::lookup::WordSearchForm &dialog, const QString &text)
+void press(korax::lookup::WordSearchForm &, QWidget *control, Qt::Key key)
 {
-    dialog.Word_Search->setFocus(Qt::TabFocusReason);
+    press(control, key);
+}
+
+void typeText(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    dialog.Word_Search->selectAll();
-    QTest::keyClick(dialog.Word_Search, Qt::Key_Delete);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
     for (const QChar ch : text) {
         // Qt's test keyboard knows ASCII only; other letters go as their key and text.
         if (ch.unicode() < 128)
-            QTest::keyClick(dialog.Word_Search, char(ch.unicode()));
+            QTest::keyClick(edit, char(ch.unicode()));
         else
-            QTest::sendKeyEvent(QTest::Click, dialog.Word_Search, Qt::Key(ch.toUpper().unicode()),
-                                QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key(ch.toUpper().unicode()), QString(ch),
+                                Qt::NoModifier);
     }
-    EXPECT_EQ(dialog.Word_Search->text(), text);
+    EXPECT_EQ(edit->text(), text);
+}
+
+void typeSearch(korax::lookup::WordSearchForm &dialog, const QString &text)
+{
+    typeText(dialog.Word_Search, text);
 }
 
 void choose(korax::lookup::WordSearchForm &dialog, const QString &column, const QString &operador)
@@ -64,24 +74,34 @@ void clickCase(korax::lookup::WordSearchForm &dialog, char which)
 
 void clickTitle(korax::lookup::WordSearchForm &dialog, const QString &fieldName)
 {
-    korax::ui::GridHeader *header = dialog.DBGrid1->titleHeader();
-    const int section = dialog.DBGrid1->columnOfField(fieldName);
+    clickTitle(dialog.DBGrid1, fieldName);
+}
+
+void clickTitle(korax::ui::DataGrid *grid, const QString &fieldName)
+{
+    korax::ui::GridHeader *header = grid->titleHeader();
+    const int section = grid->columnOfField(fieldName);
     ASSERT_GE(section, 0) << fieldName.toStdString();
     const QPoint centre(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                         header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
 }
 
-QVariantList column(korax::lookup::WordSearchForm &dialog, const QString &fieldName)
+QVariantList column(korax::ui::DataGrid *grid, const QString &fieldName)
 {
     QVariantList values;
-    if (!dialog.Query->isActive())
+    if (!grid->dataSet() || !grid->dataSet()->isActive())
         return values;
-    korax::ui::DataSetModel *model = dialog.DBGrid1->dataModel();
+    korax::ui::DataSetModel *model = grid->dataModel();
     model->fetchAll();
     for (int row = 0; row < model->rowCount(); ++row)
-        values << dialog.DBGrid1->cellValue(row, fieldName);
+        values << grid->cellValue(row, fieldName);
     return values;
+}
+
+QVariantList column(korax::lookup::WordSearchForm &dialog, const QString &fieldName)
+{
+    return column(dialog.DBGrid1, fieldName);
 }
 
 QList<int> ints(const QVariantList &values)

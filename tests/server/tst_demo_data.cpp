@@ -151,5 +151,22 @@ TEST_F(DemoDataTest, generatingTwiceIntoTheSameServerIsRefused)
     EXPECT_EQ(dump(dir), before);
 }
 
+TEST_F(DemoDataTest, everyNinthProductIsInactive)
+{
+    const std::string dir = generate("active", 7);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir + "/korax_ven.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT SEQUENCIAL_PRODUTO FROM PRODUTO WHERE ATIVO = 0 ORDER BY 1", -1,
+                       &s, nullptr);
+    std::vector<int> inactive;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        inactive.push_back(sqlite3_column_int(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    EXPECT_EQ(inactive, (std::vector<int>{9, 18, 27}));
+}
+
 } // namespace
 } // namespace korax::server::test

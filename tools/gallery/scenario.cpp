@@ -2,6 +2,8 @@
 
 #include "usageerror.h"
 
+#include "formatting.h"
+
 #include <utility>
 
 ScenarioArguments::ScenarioArguments(QStringList arguments)
@@ -47,4 +49,13 @@ void ScenarioArguments::checkAllUsed() const
     for (qsizetype i = 0; i < m_arguments.size(); ++i)
         if (!m_used[i])
             throw UsageError("unknown argument: " + m_arguments[i].toStdString());
+}
+
+QString shownValue(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QStringLiteral("(null)");
+    bool number = false;
+    const double asNumber = value.toDouble(&number);
+    return number ? korax::format::floatToString(asNumber) : value.toString();
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <QVariant>
 
 #include <functional>
 #include <vector>
@@ -48,3 +49,6 @@ struct Scenario
 };
 
 using ScenarioList = std::vector<Scenario>;
+
+// A chosen value as the caller's edit would show it; "(null)" for none.
+QString shownValue(const QVariant &value);

@@ -7,5 +7,6 @@ ScenarioList allScenarios();
 
 // One function per area, each in its own scenarios_<area>.cpp.
 ScenarioList wordSearchScenarios();
+ScenarioList lookupScenarios();
 ScenarioList errorScenarios();
 ScenarioList exportScenarios();

@@ -3,23 +3,11 @@
 #include "C_PesquisaGlobal5.h"
 #include "sqlresource.h"
 
-#include "formatting.h"
-
 #include <QVariant>
 
 #include <stdexcept>
 
 namespace {
-
-// A chosen value as the caller's edit would show it.
-QString shown(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid())
-        return QStringLiteral("(null)");
-    bool number = false;
-    const double asNumber = value.toDouble(&number);
-    return number ? korax::format::floatToString(asNumber) : value.toString();
-}
 
 int lookupWord(ScenarioContext &context)
 {
@@ -33,7 +21,7 @@ int lookupWord(ScenarioContext &context)
         throw std::runtime_error("The word-search lookup (F_PesquisaGlobal5) has not been created");
     const QVariant chosen =
         F_PesquisaGlobal5->Open(statement, result, 1, 1, listOnly ? pgSingle : pgWordSearch, QString());
-    context.out << shown(chosen) << '\n';
+    context.out << shownValue(chosen) << '\n';
     return 0;
 }
 

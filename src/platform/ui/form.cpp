@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -76,6 +77,15 @@ void Form::setModalResult(ModalResult result)
     m_modalResult = result;
     if (result == mrNone || m_modalDepth == 0 || !isVisible())
         return;
+    // While the window is being shown the modal loop has not started yet: the
+    // loop ends as soon as it runs (a list that accepts its only row at show).
+    if (m_inShowEvent) {
+        QTimer::singleShot(0, this, [this, result] {
+            if (m_modalResult == result)
+                setModalResult(result);
+        });
+        return;
+    }
     if (!askCloseQuery()) {
         m_modalResult = mrNone;
         return;
@@ -280,7 +290,9 @@ void Form::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         nameControlsForScreenReaders(this);
+        m_inShowEvent = true;
         runGuarded(this, [this] { formShow(); });
+        m_inShowEvent = false;
     }
 }
 

@@ -85,6 +85,7 @@ private:
     QPointer<QWidget> m_activeControl;
     ModalResult m_modalResult = mrNone;
     int m_modalDepth = 0;
+    bool m_inShowEvent = false;
     bool m_keyPreview = false;
     Position m_position = Position::Designed;
 };

@@ -207,6 +207,12 @@ void DataSetModel::fetchAll()
         fetchMore(QModelIndex());
 }
 
+void DataSetModel::reload()
+{
+    rebuild();
+    onScrolled();
+}
+
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -53,6 +53,9 @@ public:
     void moveToRow(int row);
     // Reads every remaining row (footer totals need them all).
     void fetchAll();
+    // Reads the rows again after the dataset changed them with its signals
+    // blocked (a batch of edits); the dataset's current row stays current.
+    void reload();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
