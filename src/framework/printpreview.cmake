@@ -1,10 +1,4 @@
 # The print window base with its exports and export dialog, and the report preview window.
-if(NOT (TARGET korax_ui AND TARGET korax_i18n AND TARGET korax_report_widgets AND TARGET korax_controls
-        AND TARGET korax_format AND TARGET korax_office AND TARGET korax_framework_base))
-  message(STATUS "korax_framework_print: waiting for the platform layers and the controls")
-  return()
-endif()
-
 add_library(korax_framework_print STATIC
   ${CMAKE_CURRENT_LIST_DIR}/U_Preview.h ${CMAKE_CURRENT_LIST_DIR}/U_Preview.cpp
   ${CMAKE_CURRENT_LIST_DIR}/U_Preview.ui

@@ -1,20 +1,16 @@
 # The print window base and the report preview window.
-if(TARGET korax_framework_print)
-  korax_add_test(tst_framework_printpreview
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.h ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/tst_preview.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_print_form5.cpp
-    LIBS korax_framework_print)
-endif()
+korax_add_test(tst_framework_printpreview
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.h ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tst_preview.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_print_form5.cpp
+  LIBS korax_framework_print)
 
 # The exports of the print window base and the export dialog; the spreadsheet application is the
 # real headless LibreOffice Calc.
-if(TARGET korax_framework_print)
-  korax_add_test(tst_framework_export
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.h ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/rowsdataset.h
-            ${CMAKE_CURRENT_LIST_DIR}/exportfixture.h ${CMAKE_CURRENT_LIST_DIR}/exportfixture.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/workbookreader.h ${CMAKE_CURRENT_LIST_DIR}/workbookreader.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/tst_export_excel2.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_export_pdf_dialog.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/tst_export_calc.cpp
-    LIBS korax_framework_print)
-endif()
+korax_add_test(tst_framework_export
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.h ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/rowsdataset.h
+          ${CMAKE_CURRENT_LIST_DIR}/exportfixture.h ${CMAKE_CURRENT_LIST_DIR}/exportfixture.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/workbookreader.h ${CMAKE_CURRENT_LIST_DIR}/workbookreader.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tst_export_excel2.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_export_pdf_dialog.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tst_export_calc.cpp
+  LIBS korax_framework_print)
