@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <clocale>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +66,8 @@ double loginCost(const std::string &dataDir, const char *user)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Figures are read by scripts: a "." decimal point whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     try {
         QTemporaryDir dir;

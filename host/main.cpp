@@ -1,11 +1,12 @@
 // korax-host: plays the ERP around the module. It logs in, prepares its session, hands the
 // connection to the module and opens the inventory summary report window.
 
-#include "runtimedir.h"
 #include "hostoptions.h"
 #include "hostsession.h"
 #include "hostwindow.h"
 #include "modulelibrary.h"
+
+#include "runtimedir.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,9 +34,14 @@ int main(int argc, char **argv)
     // to every window title, and the module's captions are exact.
     QApplication::setApplicationName(QStringLiteral("Korax"));
 
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        std::fputs(HostOptions::usage().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     HostOptions options;
     try {
-        options = HostOptions::parse(QApplication::arguments());
+        options = HostOptions::parse(arguments);
     } catch (const HostUsageError &error) {
         std::fprintf(stderr, "korax-host: %s\n%s", error.what(),
                      HostOptions::usage().toLocal8Bit().constData());

@@ -100,6 +100,14 @@ TEST(HostProgramTest, ABadCommandLineEndsWithUsage)
     EXPECT_EQ(host.exitCode(), 2);
     const QString error = QString::fromLocal8Bit(host.readAllStandardError());
     EXPECT_TRUE(error.contains(QStringLiteral("usage: korax-host"))) << error.toStdString();
+
+    for (const QString &help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        QProcess asked;
+        asked.start(QStringLiteral(KORAX_HOST_PROGRAM), {help});
+        ASSERT_TRUE(asked.waitForFinished(60000));
+        EXPECT_EQ(asked.exitCode(), 0);
+        EXPECT_TRUE(QString::fromLocal8Bit(asked.readAllStandardOutput()).contains(QStringLiteral("usage: korax-host")));
+    }
 }
 
 TEST(HostSessionTest, PreparesTheSessionAndHandsOverEverythingButThePassword)
