@@ -10,6 +10,7 @@
 
 #include "runtimedir.h"
 #include "firstpaint.h"
+#include "lookupoptions.h"
 #include "generatedserver.h"
 
 #include "C_PesquisaGlobal5.h"
@@ -53,12 +54,7 @@ namespace {
 
 constexpr int kBoxesPerProduct = 100;
 
-struct Options
-{
-    bool quick = false;
-    QString dataRoot;
-    int runs = 5;
-};
+using Options = bench::LookupOptions;
 
 QString dataDirFor(const Options &options, int products)
 {
@@ -137,21 +133,7 @@ double timeBare(korax::server::Session &session, const QString &sql, long long &
 
 Options parse(int argc, char **argv)
 {
-    Options options;
-    const char *root = std::getenv("KORAX_BENCH_CACHE");
-    options.dataRoot = QString::fromLocal8Bit(root ? root : "/tmp/korax-bench-data");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--quick")
-            options.quick = true;
-        else if (arg == "--data-root" && i + 1 < argc)
-            options.dataRoot = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--runs" && i + 1 < argc)
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        else
-            throw std::runtime_error("usage: bench_lookup [--quick] [--data-root DIR] [--runs N]");
-    }
-    return options;
+    return bench::parseLookupOptions(argc, argv, "bench_lookup");
 }
 
 int run(const Options &options)

@@ -9,6 +9,7 @@
 // root (default: $KORAX_BENCH_DATA, else /tmp/korax-bench-data).
 
 #include "firstpaint.h"
+#include "lookupoptions.h"
 #include "generatedserver.h"
 
 #include "C_PesquisaGlobal5Report.h"
@@ -42,12 +43,7 @@ namespace {
 constexpr int kBoxesPerProduct = 100;
 constexpr int kMarkedRows = 10000;
 
-struct Options
-{
-    bool quick = false;
-    QString dataRoot;
-    int runs = 5;
-};
+using Options = bench::LookupOptions;
 
 // Boxes to choose, with a mark column and, when asked, an active flag (still in stock).
 QString boxStatement(int rows, bool activeFlag)
@@ -128,21 +124,7 @@ double timeBareEdits(const QString &statement, int &edited)
 
 Options parse(int argc, char **argv)
 {
-    Options options;
-    const char *root = std::getenv("KORAX_BENCH_DATA");
-    options.dataRoot = QString::fromLocal8Bit(root ? root : "/tmp/korax-bench-data");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--quick")
-            options.quick = true;
-        else if (arg == "--data-root" && i + 1 < argc)
-            options.dataRoot = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--runs" && i + 1 < argc)
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        else
-            throw std::runtime_error("usage: bench_lookup_report [--quick] [--data-root DIR] [--runs N]");
-    }
-    return options;
+    return bench::parseLookupOptions(argc, argv, "bench_lookup_report");
 }
 
 int run(const Options &options)

@@ -43,6 +43,7 @@ public:
 
     std::unique_ptr<korax::db::DriverStatement> prepare(const QString &sql) override;
     QString userName() const override { return m_connection->userName(); }
+    void cancel() override { m_connection->cancel(); }
 
     void noteBind(const QString &sql, const QString &name, const QVariant &value)
     {

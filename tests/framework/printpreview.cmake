@@ -13,4 +13,5 @@ korax_add_test(tst_framework_export
           ${CMAKE_CURRENT_LIST_DIR}/workbookreader.h ${CMAKE_CURRENT_LIST_DIR}/workbookreader.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_export_excel2.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_export_pdf_dialog.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_export_calc.cpp
-  LIBS korax_framework_print)
+  LIBS korax_framework_print
+  LOCK libreoffice)

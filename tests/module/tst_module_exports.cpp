@@ -62,8 +62,13 @@ TEST_F(ModuleExportsTest, TheLibraryExportsExactlyTheThreeEntryPoints)
     ASSERT_TRUE(nm.waitForFinished(60000));
     ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
     QSet<QString> names;
-    for (const QString &line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString &line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        // A lower-case type is a local symbol (the toolchain's own typeinfo): nothing can bind to it.
+        const QString type = line.section(QLatin1Char(' '), -2, -2);
+        if (type.size() == 1 && type.at(0).isLower())
+            continue;
         names.insert(line.section(QLatin1Char(' '), -1));
+    }
     EXPECT_EQ(names, (QSet<QString>{QStringLiteral("DBSync"), QStringLiteral("Ex_F_RSumarioInventarioFisico"),
                                     QStringLiteral("LibExit")}));
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QHash>
 #include <QLabel>
 #include <QWidget>
 
@@ -11,7 +12,22 @@
 namespace korax::ui {
 namespace {
 
-const char *const kGivenHere = "koraxAccessibleNameGiven";
+// The names this rule gave, per window; kept out of the controls' own properties, which the
+// window framework's key and event handling reads.
+class GivenNames : public QObject
+{
+public:
+    using QObject::QObject;
+    QHash<const QWidget *, QString> names;
+};
+
+GivenNames &givenNames(QWidget *window)
+{
+    for (QObject *child : window->children())
+        if (auto *given = dynamic_cast<GivenNames *>(child))
+            return *given;
+    return *new GivenNames(window);
+}
 
 // "&Sair" -> "Sair", "Inventário:" -> "Inventário", "&&" stays one "&".
 QString spoken(QString text)
@@ -75,17 +91,18 @@ QString nameFor(QWidget *control, QWidget *window)
 
 void nameControlsForScreenReaders(QWidget *window)
 {
+    GivenNames &given = givenNames(window);
     for (QWidget *control : window->findChildren<QWidget *>()) {
         // Buttons count even without focus: their shortcuts and menus reach them.
         if (!(control->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton *>(control))
             continue;
-        if (!control->accessibleName().isEmpty() && !control->property(kGivenHere).toBool())
+        if (!control->accessibleName().isEmpty() && given.names.value(control) != control->accessibleName())
             continue;
         const QString name = nameFor(control, window);
         if (name.isEmpty())
             continue;
         control->setAccessibleName(name);
-        control->setProperty(kGivenHere, true);
+        given.names.insert(control, name);
     }
 }
 
