@@ -10,6 +10,7 @@
 
 #include "firstpaint.h"
 #include "lookupoptions.h"
+#include "runtimedir.h"
 #include "generatedserver.h"
 
 #include "C_PesquisaGlobal5Report.h"
@@ -177,6 +178,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korax::ui::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,5 +1,6 @@
 #include "ProcessarContabilizacaoInconsistenciaLayout.h"
 
+#include "model/arialfont.h"
 #include "model/report.h"
 
 using namespace korax::report;
@@ -7,15 +8,6 @@ using namespace korax::report;
 namespace {
 
 constexpr Micron kRuleWidth = 202142;
-
-ReportFont arial(double points, bool bold = false, bool italic = false)
-{
-    ReportFont font;
-    font.pointSize = points;
-    font.bold = bold;
-    font.italic = italic;
-    return font;
-}
 
 struct Box
 {
@@ -50,7 +42,7 @@ DBText field(const QString &name, const QString &fieldName, Box at, Qt::Alignmen
 {
     DBText e;
     e.field = fieldName;
-    return placed(e, name, at, arial(8), alignment);
+    return placed(e, name, at, arialFont(8), alignment);
 }
 
 Line rule(const QString &name, Micron left, Micron top, Micron height)
@@ -70,10 +62,10 @@ void buildHeader(Band &band)
 {
     band.name = QStringLiteral("ppHeaderBand1");
     band.height = 38100;
-    const ReportFont caption = arial(9, false, true);
-    const ReportFont column = arial(8);
+    const ReportFont caption = arialFont(9, false, true);
+    const ReportFont column = arialFont(8);
     band.add(label("ppLabel1", "Relação Inconsistências Contabilização", {99748, 11377, 97102, 5821},
-                   arial(14, true), Qt::AlignRight));
+                   arialFont(14, true), Qt::AlignRight));
     band.add(rule("ppLine1", 265, 18256, 1058));
     band.add(label("ppLabel2", "Empresa:", {794, 20638, 14023, 3969}, caption));
     band.add(label("pplbEmpresa", "-", {15610, 20638, 113242, 3969}, caption));
@@ -104,7 +96,7 @@ void buildDetail(Band &band)
     description.field = QStringLiteral("DESCRICAO_ERRO");
     description.wordWrap = true;
     description.stretch = true;
-    band.add(placed(description, QStringLiteral("ppDBMemo1"), {107950, 0, 85461, h}, arial(8),
+    band.add(placed(description, QStringLiteral("ppDBMemo1"), {107950, 0, 85461, h}, arialFont(8),
                     Qt::AlignLeft));
 }
 
@@ -112,7 +104,7 @@ void buildFooter(Band &band)
 {
     band.name = QStringLiteral("ppFooterBand1");
     band.height = 5027;
-    const ReportFont font = arial(9);
+    const ReportFont font = arialFont(9);
     const Micron top = 529;
     const Micron h = 3969;
     band.add(rule("ppLine6", 0, 0, 1058));

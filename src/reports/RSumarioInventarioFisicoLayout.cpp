@@ -1,5 +1,6 @@
 #include "RSumarioInventarioFisicoLayout.h"
 
+#include "model/arialfont.h"
 #include "model/report.h"
 
 #include <memory>
@@ -14,15 +15,6 @@ constexpr Micron kRuleHeight = 265; // 0.75 pt
 
 const QString kUnits = QStringLiteral("#,0;-#,0");
 const QString kWeight = QStringLiteral("#,0.00;-#,0.00");
-
-ReportFont arial(double points, bool bold = false, bool italic = false)
-{
-    ReportFont font;
-    font.pointSize = points;
-    font.bold = bold;
-    font.italic = italic;
-    return font;
-}
 
 struct Place
 {
@@ -72,7 +64,7 @@ DBCalc total(const QString &name, const QString &fieldName, Place at, const QStr
     e.left = at.left;
     e.top = at.top;
     e.width = at.width;
-    e.font = arial(8, true);
+    e.font = arialFont(8, true);
     e.alignment = Qt::AlignRight;
     e.autoSize = autoSize;
     return e;
@@ -105,10 +97,10 @@ void buildPageHeader(Band &band)
 {
     band.name = QStringLiteral("ppHeaderBand2");
     band.height = 44715;
-    const ReportFont caption = arial(8, false, true);
+    const ReportFont caption = arialFont(8, false, true);
     const Qt::Alignment right = Qt::AlignRight;
 
-    band.add(label("ppLabel19", "Sumário de Inventário", {227542, 3704, 55563}, arial(14, true), right));
+    band.add(label("ppLabel19", "Sumário de Inventário", {227542, 3704, 55563}, arialFont(14, true), right));
     band.add(rule("ppLine1", 10583));
 
     band.add(label("ppLabel3", "Inventário:", {4498, 12171, 13229}, caption, right));
@@ -130,8 +122,8 @@ void buildPageHeader(Band &band)
     band.add(box("ppShape1", 132557));
     band.add(box("ppShape2", 183092));
     band.add(box("ppShape5", 233628));
-    const ReportFont column = arial(8);
-    const ReportFont group = arial(8, true);
+    const ReportFont column = arialFont(8);
+    const ReportFont group = arialFont(8, true);
     band.add(label("ppLabel5", "Produto", {3059, 40481, 9906}, column, right));
     band.add(label("ppLabel6", "Descrição", {14288, 40481, 12615}, column));
     band.add(label("ppLabel25", "Saldo Anterior", {132821, 34396, 50271}, group, Qt::AlignHCenter));
@@ -152,8 +144,8 @@ void buildDetail(Band &band)
     band.name = QStringLiteral("ppDetailBand3");
     band.height = 4498;
     const Micron top = 794;
-    const ReportFont bold = arial(7, true);
-    const ReportFont plain = arial(7);
+    const ReportFont bold = arialFont(7, true);
+    const ReportFont plain = arialFont(7);
     const Qt::Alignment right = Qt::AlignRight;
     band.add(field("ppDBText5", "CODIGO_PRODUTO", {0, top, 12965}, bold, {}, right));
     band.add(field("ppDBText6", "DESCRICAO", {14288, top, 79111}, bold));
@@ -185,7 +177,7 @@ void buildPageFooter(Band &band)
     band.name = QStringLiteral("ppFooterBand2");
     band.height = 5027;
     const Micron top = 529;
-    const ReportFont font = arial(9);
+    const ReportFont font = arialFont(9);
     Line thin = rule("ppLine7", 0);
     thin.weight = 0.25;
     band.add(thin);
@@ -233,7 +225,7 @@ std::shared_ptr<Report> buildLabelList(const Report &main, DataSource *caixas)
     Band &detail = child->detail;
     detail.name = QStringLiteral("ppDetailBand1");
     detail.height = 3704;
-    const ReportFont font = arial(7);
+    const ReportFont font = arialFont(7);
     detail.add(field("ppDBText9", "NUMERO_CAIXA", {529, 0, 19579}, font));
     detail.add(field("ppDBText10", "PESO", {20638, 0, 11113}, font, QStringLiteral("#,0.00"), Qt::AlignRight));
     Line cellEdge;
