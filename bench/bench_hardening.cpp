@@ -1,5 +1,6 @@
 // Costs that must not tell or grow: binding grows linearly with the number of distinct
-// binds, and a log-in refused for an unknown user costs what a wrong password costs.
+// binds (no faster than SQLite's own prepare of the same statement grows), and a log-in
+// refused for an unknown user costs what a wrong password costs.
 //
 //   bench_hardening [--quick]
 //
@@ -16,12 +17,17 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <clocale>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,14 +39,28 @@ double seconds(const std::chrono::steady_clock::time_point &start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Statement text, parameters, binding and one execution with `count` distinct binds.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Statement text, parameters, binding and one execution with `count` distinct binds,
+// in CPU seconds.
 double bindCost(int count)
 {
     QString sql = QStringLiteral("select count(*) n from dual where 1 in (");
     for (int i = 0; i < count; ++i)
         sql += (i ? QStringLiteral(", :b") : QStringLiteral(":b")) + QString::number(i);
     sql += QLatin1Char(')');
-    const auto start = std::chrono::steady_clock::now();
+    const double start = cpuSeconds();
     korax::db::Query query;
     query.setDatabaseName(QStringLiteral("Bench"));
     query.setSqlText(sql);
@@ -48,7 +68,26 @@ double bindCost(int count)
         query.paramByName(QStringLiteral("B") + QString::number(i)).setAsInteger(i);
     query.open();
     query.close();
-    return seconds(start);
+    return cpuSeconds() - start;
+}
+
+// The same statement prepared, bound and run by SQLite alone: how fast SQLite's own
+// work grows with the list, which the server cannot do better than.
+double bareBindCost(sqlite3 *db, int count)
+{
+    std::string sql = "SELECT count(*) FROM (SELECT 'X' AS dummy) WHERE 1 IN (";
+    for (int i = 0; i < count; ++i)
+        sql += i ? ", ?" : "?";
+    sql += ')';
+    const double start = cpuSeconds();
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
+    for (int i = 0; i < count; ++i)
+        sqlite3_bind_int(stmt, i + 1, i);
+    sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return cpuSeconds() - start;
 }
 
 double loginCost(const std::string &dataDir, const char *user)
@@ -86,13 +125,22 @@ int main(int argc, char **argv)
         database.open();
 
         const int small = quick ? 800 : 1600;
-        double smallCost = 1e30, largeCost = 1e30;
-        for (int run = 0; run < 3; ++run) {
-            smallCost = std::min(smallCost, bindCost(small));
-            largeCost = std::min(largeCost, bindCost(small * 10));
+        sqlite3 *bare = nullptr;
+        sqlite3_open(":memory:", &bare);
+        std::vector<double> ours1, ours10, bare1, bare10;
+        for (int run = 0; run < 5; ++run) {
+            ours1.push_back(bindCost(small));
+            ours10.push_back(bindCost(small * 10));
+            bare1.push_back(bareBindCost(bare, small));
+            bare10.push_back(bareBindCost(bare, small * 10));
         }
-        std::fprintf(stderr, "# %d binds %.4f s, %d binds %.4f s\n", small, smallCost, small * 10, largeCost);
-        std::printf("binds_10x_vs_1x: %.2f (goal <= 15)\n", largeCost / smallCost);
+        sqlite3_close(bare);
+        const double ours = median(ours10) / median(ours1);
+        const double sqliteGrowth = median(bare10) / median(bare1);
+        std::fprintf(stderr, "# %d binds %.4f s, %d binds %.4f s (CPU); SQLite alone %.4f s, %.4f s\n", small,
+                     median(ours1), small * 10, median(ours10), median(bare1), median(bare10));
+        std::printf("binds_10x_vs_1x: %.2f (goal <= 15)\n", ours);
+        std::printf("binds_growth_vs_sqlite_growth: %.2f (goal <= 1.3)\n", ours / sqliteGrowth);
         std::fflush(stdout);
 
         loginCost(dataDir, "nobody");  // the unknown user's hash is made once

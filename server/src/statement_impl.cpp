@@ -1,6 +1,7 @@
 #include "statement_impl.h"
 
 #include "dialect/nls_date.h"
+#include "positional_binds.h"
 #include "routines.h"
 #include "session_impl.h"
 
@@ -108,10 +109,13 @@ StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
     , m_translation(dialect::translate(oracleSql, session.translatorCatalogue()))
 {
     m_binds.resize(m_translation.paramNames.size());
+    m_bindIndex.reserve(m_translation.paramNames.size());
     for (std::size_t i = 0; i < m_translation.paramNames.size(); ++i)
         m_bindIndex.emplace(upperName(m_translation.paramNames[i]), i);
     if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml) {
-        m_stmt = korax::server::prepare(session.db(), m_translation.sql);
+        PositionalSql positional = positionalSql(m_translation.sql);
+        m_stmt = korax::server::prepare(session.db(), positional.sql);
+        m_slots = std::move(positional.slots);
         if (m_translation.kind == Kind::Query)
             describeColumns();
     }
@@ -157,12 +161,14 @@ bool StatementImpl::isQuery() const
     return m_translation.kind == Kind::Query;
 }
 
-void StatementImpl::bindAll(sqlite3_stmt *stmt) const
+void StatementImpl::bindAll(sqlite3_stmt *stmt, const std::vector<std::size_t> &slots) const
 {
     sqlite3_clear_bindings(stmt);
     const int count = sqlite3_bind_parameter_count(stmt);
-    for (int i = 0; i < int(m_binds.size()) && i < count; ++i)
-        bindValue(stmt, i + 1, m_binds[std::size_t(i)]);
+    for (int i = 0; i < int(slots.size()) && i < count; ++i) {
+        if (slots[std::size_t(i)] < m_binds.size())
+            bindValue(stmt, i + 1, m_binds[slots[std::size_t(i)]]);
+    }
 }
 
 void StatementImpl::describeColumns()
@@ -207,7 +213,7 @@ void StatementImpl::executeQuery()
     m_onRow = false;
     m_bufferedRow = false;
     m_executed = false;
-    bindAll(s);
+    bindAll(s, m_slots);
     // The first row is fetched here so that a failing query fails on open.
     try {
         m_bufferedRow = step(m_session.db(), s);
@@ -225,7 +231,7 @@ void StatementImpl::executeDml()
     sqlite3_stmt *s = m_stmt.get();
     Savepoint savepoint(m_session);
     sqlite3_reset(s);
-    bindAll(s);
+    bindAll(s, m_slots);
     try {
         while (step(db, s)) {
         }
@@ -254,8 +260,9 @@ void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
 {
     sqlite3 *db = m_session.db();
     if (!item.isCall) {
-        StmtHandle s = korax::server::prepare(db, item.sql);
-        bindAll(s.get());
+        const PositionalSql dml = positionalSql(item.sql);
+        StmtHandle s = korax::server::prepare(db, dml.sql);
+        bindAll(s.get(), dml.slots);
         while (step(db, s.get())) {
         }
         m_rowsAffected += sqlite3_changes64(db);
@@ -266,8 +273,9 @@ void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
         std::string select = "SELECT ";
         for (std::size_t i = 0; i < item.argumentSql.size(); ++i)
             select += (i ? ", " : "") + item.argumentSql[i];
-        StmtHandle s = korax::server::prepare(db, select);
-        bindAll(s.get());
+        const PositionalSql positional = positionalSql(select);
+        StmtHandle s = korax::server::prepare(db, positional.sql);
+        bindAll(s.get(), positional.slots);
         step(db, s.get());
         for (int i = 0; i < int(item.argumentSql.size()); ++i)
             arguments.push_back(columnValue(s.get(), i, false));

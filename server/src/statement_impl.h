@@ -32,7 +32,8 @@ public:
     long long rowsAffected() const override { return m_rowsAffected; }
 
 private:
-    void bindAll(sqlite3_stmt *stmt) const;
+    // slots[k]: the bind of the statement's k-th anonymous parameter.
+    void bindAll(sqlite3_stmt *stmt, const std::vector<std::size_t> &slots) const;
     void describeColumns();
     void executeQuery();
     void executeDml();
@@ -44,6 +45,7 @@ private:
     dialect::Translation m_translation;
     StmtHandle m_stmt;
     std::vector<Value> m_binds;
+    std::vector<std::size_t> m_slots;
     std::unordered_map<std::string, std::size_t> m_bindIndex;  // upper-case name -> position
     std::vector<Column> m_columns;
     std::vector<bool> m_dateColumn;
