@@ -46,12 +46,21 @@ bool identify(const std::string &path, unsigned long long &device, unsigned long
 }
 
 // SQLite asks every few thousand steps whether to go on.
-int stopWhenCancelled(void *flag)
-{
-    return static_cast<std::atomic<bool> *>(flag)->load() ? 1 : 0;
-}
-
 } // namespace
+
+int SessionImpl::onProgress(void *self)
+{
+    auto *session = static_cast<SessionImpl *>(self);
+    if (session->m_progressHook && !session->m_inProgressHook) {
+        session->m_inProgressHook = true;
+        try {
+            session->m_progressHook();
+        } catch (...) {
+        }
+        session->m_inProgressHook = false;
+    }
+    return session->m_cancelled.load() ? 1 : 0;
+}
 
 SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
     : m_dataDir(dataDir)
@@ -89,7 +98,7 @@ SessionImpl::SessionImpl(const std::string &dataDir, const std::string &user)
     refreshClock();
     m_roleRequired = m_catalogue.setting("role_required").value_or("0") == "1";
     sqlite3_set_authorizer(db, authorize, this);
-    sqlite3_progress_handler(db, 1000, stopWhenCancelled, &m_cancelled);
+    sqlite3_progress_handler(db, 1000, &SessionImpl::onProgress, this);
 }
 
 void SessionImpl::cancel()
@@ -97,10 +106,22 @@ void SessionImpl::cancel()
     m_cancelled.store(true);
 }
 
+void SessionImpl::requireIdle() const
+{
+    if (m_inProgressHook)
+        throw oraError(3127, "no new operations allowed until the active operation ends");
+}
+
+void SessionImpl::setProgressHook(std::function<void()> hook)
+{
+    m_progressHook = std::move(hook);
+}
+
 SessionImpl::~SessionImpl() = default;
 
 std::unique_ptr<Statement> SessionImpl::prepare(const std::string &oracleSql)
 {
+    requireIdle();
     return std::make_unique<StatementImpl>(*this, oracleSql);
 }
 

@@ -9,6 +9,7 @@
 #include "sqlite_util.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,8 +33,12 @@ public:
     std::string dataDir() const override { return m_dataDir; }
     long long id() const override { return m_id; }
     void cancel() override;
+    void setProgressHook(std::function<void()> hook) override;
     // A statement starts: an earlier cancel no longer counts.
     void startStatement() { m_cancelled.store(false); }
+    // ORA-03127 while the progress hook runs: the engine is in the middle of a
+    // statement of this session and must not be used again until it returns.
+    void requireIdle() const;
 
     sqlite3 *db() const { return m_db.get(); }
     ServerCatalogue &catalogue() { return m_catalogue; }
@@ -71,6 +76,9 @@ public:
     bool mayAccessSchema(const char *schema) const;
 
 private:
+    // SQLite's progress handler: runs the hook, then stops a cancelled statement.
+    static int onProgress(void *self);
+
     std::string m_dataDir;
     std::string m_user;
     long long m_id;
@@ -83,6 +91,8 @@ private:
     bool m_roleRequired = false;
     int m_routineDepth = 0;
     std::atomic<bool> m_cancelled{false};
+    std::function<void()> m_progressHook;
+    bool m_inProgressHook = false;
     std::map<std::string, dialect::Catalogue::Columns> m_columnsCache;
     std::unique_ptr<DialectHooks> m_dialectHooks;
     struct OpenedFile

@@ -192,6 +192,7 @@ void StatementImpl::describeColumns()
 
 void StatementImpl::execute()
 {
+    m_session.requireIdle();
     m_session.startStatement();
     m_session.refreshClock();
     m_rowsAffected = 0;
@@ -285,6 +286,7 @@ void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
 
 bool StatementImpl::next()
 {
+    m_session.requireIdle();
     if (m_translation.kind != Kind::Query || !m_executed)
         throw oraError(1002, "fetch out of sequence");
     if (m_bufferedRow) {

@@ -6,10 +6,12 @@
 #include "application.h"
 #include "formatting.h"
 #include "langdispatcher.h"
+#include "longstatement.h"
 
 #include "korax/db/database.h"
 #include "korax/db/dberror.h"
 #include "korax/db/paramlist.h"
+#include "korax/db/statementprogress.h"
 
 #include <limits>
 #include <stdexcept>
@@ -28,6 +30,8 @@ void Module::load()
     // Our grid components need no deferred start-up step; one would come first here.
     m_instances.createAll(m_application);
     m_application.setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    // Long statements show the wait cursor and stop on Esc.
+    db::setStatementProgressHandler(&ui::answerDuringStatement);
     m_state = State::Loaded;
 }
 
@@ -79,6 +83,8 @@ void Module::libExit()
     if (m_state == State::Released)
         return;
     m_state = State::Released;
+    // The handler's code leaves with the library.
+    db::setStatementProgressHandler({});
     m_instances.releaseAll();
     // Our grid components need no finishing step before unload; one would come last here.
 }

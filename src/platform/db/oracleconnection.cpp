@@ -3,11 +3,17 @@
 #include "oraclestatement.h"
 #include "servercall.h"
 
+#include "korax/db/statementprogress.h"
+
 namespace korax::db {
 
 OracleConnection::OracleConnection(std::unique_ptr<server::Session> session)
     : m_session(std::move(session))
 {
+    m_session->setProgressHook([this] {
+        if (const StatementProgressHandler &handler = statementProgressHandler())
+            handler([this] { cancel(); });
+    });
 }
 
 std::unique_ptr<DriverStatement> OracleConnection::prepare(const QString &sql)

@@ -2,6 +2,7 @@
 
 #include "korax/server/statement.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,12 @@ public:
     // changes nothing. Safe from another thread and from a signal handler; without
     // a running statement it does nothing.
     virtual void cancel() = 0;
+
+    // Called every few thousand engine steps on the thread running a statement of
+    // this session, while it runs: a user interface keeps answering and may call
+    // cancel() from it. Never called again from within itself; exceptions it
+    // throws are ignored. An empty hook removes it.
+    virtual void setProgressHook(std::function<void()> hook) = 0;
 };
 
 // Convenience for tools and tests: prepare, bind nothing, execute.

@@ -29,6 +29,12 @@ ReportViewer::ReportViewer(QWidget *parent)
     viewport()->setAutoFillBackground(true);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
+    // A zero timer, not a queued call: a statement that keeps the windows painted
+    // while it runs lets no timer in, so no page is laid out on its busy connection.
+    m_backgroundTimer = new QTimer(this);
+    m_backgroundTimer->setSingleShot(true);
+    m_backgroundTimer->setInterval(0);
+    connect(m_backgroundTimer, &QTimer::timeout, this, &ReportViewer::layOutMorePages);
 }
 
 ReportViewer::~ReportViewer() = default;
@@ -145,16 +151,14 @@ void ReportViewer::setBackgroundErrorHandler(std::function<void(std::exception_p
 
 void ReportViewer::scheduleBackgroundLayout()
 {
-    if (m_backgroundScheduled || !m_engine || m_engine->isComplete())
+    if (m_backgroundTimer->isActive() || !m_engine || m_engine->isComplete())
         return;
-    m_backgroundScheduled = true;
-    // Queued: runs once the page just shown has been painted and pending input handled.
-    QMetaObject::invokeMethod(this, &ReportViewer::layOutMorePages, Qt::QueuedConnection);
+    // Runs once the page just shown has been painted and pending input handled.
+    m_backgroundTimer->start();
 }
 
 void ReportViewer::layOutMorePages()
 {
-    m_backgroundScheduled = false;
     if (!m_engine || m_engine->isComplete())
         return;
     QElapsedTimer slice;

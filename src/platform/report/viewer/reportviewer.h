@@ -3,6 +3,7 @@
 #include "zoommode.h"
 
 #include <QAbstractScrollArea>
+#include <QTimer>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -81,7 +82,7 @@ private:
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;
-    bool m_backgroundScheduled = false;
+    QTimer *m_backgroundTimer = nullptr;
     bool m_layoutFailed = false; // the page total is not known then
     std::function<void(std::exception_ptr)> m_backgroundErrorHandler;
     std::exception_ptr m_backgroundError;
