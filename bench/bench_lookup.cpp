@@ -157,24 +157,35 @@ int run(const Options &options)
         throw std::runtime_error("the generated server holds too few boxes");
 
     TF_PesquisaGlobal5 dialog;
-    std::vector<double> openSmall, openLarge, search, bare;
+    // The search is measured on 10,000 rows and, in the full run, on the large list too.
+    std::vector<int> searchSizes{10000};
+    if (large != 10000)
+        searchSizes.push_back(large);
+    std::vector<double> openSmall, openLarge;
+    std::vector<std::vector<double>> search(searchSizes.size()), bare(searchSizes.size());
     QString searchSql;
     timeOpen(dialog, small); // warm-up: fonts, caches
     for (int i = 0; i < options.runs; ++i) {
         openSmall.push_back(timeOpen(dialog, small));
         openLarge.push_back(timeOpen(dialog, large));
-        search.push_back(timeSearch(dialog, large, searchSql));
-        long long matched = 0;
-        bare.push_back(timeBare(*session, searchSql, matched));
+        for (std::size_t k = 0; k < searchSizes.size(); ++k) {
+            search[k].push_back(timeSearch(dialog, searchSizes[k], searchSql));
+            long long matched = 0;
+            bare[k].push_back(timeBare(*session, searchSql, matched));
+        }
     }
     const char *largeName = options.quick ? "10k" : "100k";
-    std::fprintf(stderr, "# open to first paint: 1k %.1f ms, %s %.1f ms; search %.1f ms, bare %.1f ms\n",
-                 median(openSmall) * 1e3, largeName, median(openLarge) * 1e3, median(search) * 1e3,
-                 median(bare) * 1e3);
+    std::fprintf(stderr, "# open to first paint: 1k %.1f ms, %s %.1f ms\n", median(openSmall) * 1e3, largeName,
+                 median(openLarge) * 1e3);
     std::printf("lookup_open_first_paint_%s_vs_1k: %.2f (goal <= 2)\n", largeName,
                 median(openLarge) / median(openSmall));
-    std::printf("lookup_search_%s_vs_bare_server: %.2f (goal <= 1.2)\n", largeName,
-                median(search) / median(bare));
+    for (std::size_t k = 0; k < searchSizes.size(); ++k) {
+        const int size = searchSizes[k] / 1000;
+        std::fprintf(stderr, "# %dk rows: search %.2f ms, bare %.2f ms\n", size, median(search[k]) * 1e3,
+                     median(bare[k]) * 1e3);
+        std::printf("lookup_search_%dk_vs_bare_server: %.2f (goal <= 1.2)\n", size,
+                    median(search[k]) / median(bare[k]));
+    }
     return 0;
 }
 

@@ -31,6 +31,9 @@ public:
                const QModelIndex &index) const override;
 
 private:
+    void paintThroughStyle(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const;
+
     DataGrid *m_grid;
 };
 
