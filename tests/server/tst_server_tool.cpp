@@ -116,6 +116,27 @@ TEST_F(ServerToolTest, ctrlCStopsTheRunningStatementCleanly)
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()).trimmed(), "ORA-01013: user requested cancel of current operation");
 }
 
+// A data folder mounted read-only (a plant's backup copy, a full remount after a disk
+// fault) is named with its cause, not reported as an internal error.
+TEST_F(ServerToolTest, aReadOnlyDataFolderIsNamedWithItsCause)
+{
+    initWithTool();
+    const QString dir = QString::fromStdString(dataDir());
+    const QString quotedDir = "'" + dir + "'";
+    // A private mount namespace keeps the read-only mount to this one command.
+    const QString script = "mount --bind " + quotedDir + " " + quotedDir + " && mount -o remount,bind,ro " + quotedDir
+                           + " || exit 99; exec \"$0\" \"$@\"";
+    QProcess p;
+    p.start("unshare", QStringList{"-m", "sh", "-c", script, QString::fromUtf8(KORAX_SERVER_TOOL), "sql"} + credentials()
+                           + QStringList{"select count(*) n from korax_ven.produto"});
+    if (!p.waitForFinished(60000) || p.exitCode() == 99 || p.error() == QProcess::FailedToStart)
+        GTEST_SKIP() << "no private read-only mount here (it needs root)";
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(dir) && err.contains("read-only")) << err.toStdString();
+    EXPECT_FALSE(err.contains("ORA-00600")) << err.toStdString();
+}
+
 TEST_F(ServerToolTest, serverErrorsGoToStandardErrorWithExitCodeOne)
 {
     initWithTool();
