@@ -15,6 +15,7 @@ const std::vector<std::pair<int, const char *>> &knownErrorMessages()
         {60, "Conflito de acesso entre sessões (deadlock). Repita a operação."},
         {904, "Coluna inexistente no comando enviado ao servidor."},
         {942, "Tabela ou visão inexistente, ou sem permissão de acesso."},
+        {1013, "Operação cancelada pelo usuário."},
         {1017, "Usuário ou senha inválidos."},
         {1031, "Privilégios insuficientes para esta operação."},
         {1400, "Campo obrigatório não informado."},

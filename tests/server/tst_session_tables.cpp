@@ -109,6 +109,7 @@ TEST_F(SessionTablesTest, errorMessagesAreTranslatedForTheUser)
     const std::vector<Case> cases{
         {"ORA-00942: table or view does not exist", "Tabela ou visão inexistente, ou sem permissão de acesso."},
         {"ORA-01017: invalid username/password; logon denied", "Usuário ou senha inválidos."},
+        {"ORA-01013: user requested cancel of current operation", "Operação cancelada pelo usuário."},
         {"ORA-20100: CTB_ONLINE - falhou\nORA-06512: at line 1", "CTB_ONLINE - falhou"},
         {"Access violation at address 0040", "Access violation at address 0040"},
         {"ORA-99999: something new", "ORA-99999: something new"},
