@@ -60,16 +60,20 @@ protected:
         return std::nullopt;
     }
 
-    // Keys arrive as the window system would deliver them: queued, from elsewhere.
+    // Keys arrive as the window system would deliver them: queued, from elsewhere. The
+    // events are made here, on the interface's thread, which owns the keyboard device.
     void typeLater(std::chrono::milliseconds delay, std::initializer_list<int> keys)
     {
+        std::vector<QKeyEvent *> events;
+        for (int key : keys) {
+            const QString text = key == Qt::Key_Escape ? QString(QChar(27)) : QString(QChar(key)).toLower();
+            events.push_back(new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        }
         QLineEdit *target = &m_edit;
-        m_typist = std::thread([target, delay, keys = std::vector<int>(keys)] {
+        m_typist = std::thread([target, delay, events] {
             std::this_thread::sleep_for(delay);
-            for (int key : keys) {
-                const QString text = key == Qt::Key_Escape ? QString(QChar(27)) : QString(QChar(key)).toLower();
-                QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-            }
+            for (QKeyEvent *event : events)
+                QCoreApplication::postEvent(target, event);
         });
     }
 
