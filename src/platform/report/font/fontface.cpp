@@ -73,6 +73,28 @@ int metric(hb_font_t *font, hb_ot_metrics_tag_t tag, int fallback)
 
 const FontFace &FontFace::of(const ReportFont &font)
 {
+    // Every text item asks: the faces met lately answer without a lock or a family lookup.
+    struct Recent
+    {
+        QString family;
+        bool bold;
+        bool italic;
+        const FontFace *face;
+    };
+    thread_local std::vector<Recent> recent;
+    for (const Recent &r : recent) {
+        if (r.bold == font.bold && r.italic == font.italic && r.family == font.family)
+            return *r.face;
+    }
+    const FontFace &face = load(font);
+    if (recent.size() >= 16)
+        recent.erase(recent.begin());
+    recent.push_back(Recent{font.family, font.bold, font.italic, &face});
+    return face;
+}
+
+const FontFace &FontFace::load(const ReportFont &font)
+{
     static std::mutex lock;
     static std::map<FaceKey, std::unique_ptr<FontFace>> faces;
     const FaceKey key{installedFamily(font.family).toLower(), font.bold, font.italic};
@@ -177,6 +199,9 @@ uint16_t FontFace::glyph(char32_t character) const
 
 int FontFace::kerning(char32_t left, char32_t right) const
 {
+    int16_t *latin = left < 256 && right < 256 ? &m_latinKerning[left * 256 + right] : nullptr;
+    if (latin && *latin != unknownKerning)
+        return *latin;
     const uint64_t key = (uint64_t(left) << 32) | right;
     const auto it = m_kerning.find(key);
     if (it != m_kerning.end())
@@ -198,7 +223,10 @@ int FontFace::kerning(char32_t left, char32_t right) const
     int32_t kern = 0;
     if (count == 2 && info[0].codepoint == glyph(left) && info[1].codepoint == glyph(right))
         kern = pos[0].x_advance - advance(uint16_t(info[0].codepoint)) + pos[1].x_offset;
-    m_kerning.emplace(key, kern);
+    if (latin && kern > unknownKerning && kern <= INT16_MAX)
+        *latin = int16_t(kern);
+    else
+        m_kerning.emplace(key, kern);
     return kern;
 }
 
@@ -245,11 +273,22 @@ int32_t FontFace::advance(QStringView text) const
 QRawFont FontFace::rawFont(double pixelSize) const
 {
     const std::lock_guard guard(m_kernLock);
-    if (!m_raw.isValid())
-        m_raw = QRawFont(m_data, pixelSize, QFont::PreferNoHinting);
-    QRawFont raw = m_raw;
+    for (auto it = m_raw.begin(); it != m_raw.end(); ++it) {
+        if (it->first == pixelSize) {
+            QRawFont raw = it->second;
+            if (it + 1 != m_raw.end()) {
+                m_raw.erase(it);
+                m_raw.emplace_back(pixelSize, raw);
+            }
+            return raw;
+        }
+    }
+    QRawFont raw = m_raw.empty() ? QRawFont(m_data, pixelSize, QFont::PreferNoHinting) : m_raw.back().second;
     if (raw.pixelSize() != pixelSize)
         raw.setPixelSize(pixelSize);
+    if (m_raw.size() >= 24)
+        m_raw.erase(m_raw.begin());
+    m_raw.emplace_back(pixelSize, raw);
     return raw;
 }
 

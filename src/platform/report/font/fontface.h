@@ -6,6 +6,7 @@
 #include <QRawFont>
 #include <QString>
 #include <QStringView>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -75,11 +76,13 @@ public:
     void line(QStringView text, GlyphLine &out) const;
     int32_t advance(QStringView text) const;
 
-    // The same file for QPainter at a pixel size (the painter's unit per em).
+    // The same file for QPainter at a pixel size (the painter's unit per em); the sizes
+    // asked lately are kept.
     QRawFont rawFont(double pixelSize) const;
 
 private:
     FontFace(QString fileName, int index);
+    static const FontFace &load(const ReportFont &font);
     int kerning(char32_t left, char32_t right) const;
 
     QString m_fileName;
@@ -102,8 +105,12 @@ private:
     // Pair kerning comes from the face's own shaping rules, asked once per pair.
     mutable std::mutex m_kernLock;
     mutable std::unordered_map<uint64_t, int32_t> m_kerning;
+    // Pairs of Latin-1 characters, most of every report, in a flat table; unknown until asked.
+    static constexpr int16_t unknownKerning = INT16_MIN;
+    mutable std::vector<int16_t> m_latinKerning = std::vector<int16_t>(256 * 256, unknownKerning);
     mutable hb_buffer_t *m_pairBuffer = nullptr;
-    mutable QRawFont m_raw;
+    // QRawFont is bound to the thread that made it: the painters use it on the GUI thread.
+    mutable std::vector<std::pair<double, QRawFont>> m_raw; // by pixel size, the latest last
 };
 
 } // namespace korax::report

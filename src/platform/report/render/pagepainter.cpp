@@ -40,11 +40,15 @@ QPageLayout pageLayoutOf(const Page &page)
 void paintPage(const Page &page, QPainter &painter)
 {
     // Texts are glyph runs from the same font files and the same placement as the PDF
-    // writer, drawn in microns under the device's scale: every device and zoom places and
-    // cuts them as the layout measured them. Rules are drawn in device space so that thin
-    // ones keep a visible width.
+    // writer: every device and zoom places and cuts them as the layout measured them.
+    // Under a plain scale (the screen, the printer) they are drawn at the device's own
+    // pixel size, where Qt caches rendered glyphs; otherwise in microns under the
+    // transform. Rules are drawn in device space so that thin ones keep a visible width.
     const QTransform toDevice = painter.worldTransform();
     const double scaleY = std::abs(toDevice.m22());
+    const bool plainScale = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
+                            && std::abs(toDevice.m11() - toDevice.m22()) < 1e-9 * toDevice.m11();
+    const double scale = plainScale ? toDevice.m11() : 1.0;
     painter.save();
     painter.setBrush(Qt::NoBrush);
     GlyphLine line;
@@ -59,34 +63,37 @@ void paintPage(const Page &page, QPainter &painter)
                 continue;
             const TextPlacement place = placeText(*text, line);
             if (place.face != rawFace || place.emMicrons != rawEm) {
-                raw = place.face->rawFont(place.emMicrons);
+                raw = place.face->rawFont(place.emMicrons * scale);
                 rawFace = place.face;
                 rawEm = place.emMicrons;
             }
+            const double unit = place.micronsPerUnit * scale;
             glyphs.resize(qsizetype(line.glyphs.size()));
             positions.resize(qsizetype(line.glyphs.size()));
             for (size_t i = 0; i < line.glyphs.size(); ++i) {
                 glyphs[qsizetype(i)] = line.glyphs[i].glyph;
-                positions[qsizetype(i)] = QPointF(line.glyphs[i].x * place.micronsPerUnit, 0);
+                positions[qsizetype(i)] = QPointF(line.glyphs[i].x * unit, 0);
             }
             QGlyphRun run;
             run.setRawFont(raw);
             run.setGlyphIndexes(glyphs);
             run.setPositions(positions);
-            painter.setWorldTransform(toDevice);
+            const QTransform space = plainScale ? QTransform() : toDevice;
+            const auto map = [&](const QPointF &p) { return plainScale ? toDevice.map(p) : p; };
+            painter.setWorldTransform(space);
             painter.setPen(Qt::black);
             if (place.clipped) {
                 painter.save();
-                painter.setClipRect(place.clip, Qt::IntersectClip);
+                painter.setClipRect(plainScale ? toDevice.mapRect(place.clip) : place.clip, Qt::IntersectClip);
             }
-            painter.drawGlyphRun(QPointF(place.x, place.baseline), run);
+            painter.drawGlyphRun(map(QPointF(place.x, place.baseline)), run);
             if (text->font.underline) {
                 const double y = place.baseline + place.face->underlinePosition() * place.micronsPerUnit;
                 QPen pen(Qt::black);
-                pen.setWidthF(std::max(1.0, place.face->underlineThickness() * place.micronsPerUnit));
+                pen.setWidthF(std::max(1.0, place.face->underlineThickness() * place.micronsPerUnit) * scale);
                 pen.setCapStyle(Qt::FlatCap);
                 painter.setPen(pen);
-                painter.drawLine(QPointF(place.x, y), QPointF(place.x + place.width, y));
+                painter.drawLine(map(QPointF(place.x, y)), map(QPointF(place.x + place.width, y)));
             }
             if (place.clipped)
                 painter.restore();
