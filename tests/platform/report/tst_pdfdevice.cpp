@@ -335,6 +335,22 @@ TEST(PdfDevice, AThousandCharacterFieldIsCutAtItsBoxOrWrapped)
     expectCutAtItsBox(image);
 }
 
+TEST(PdfDevice, AHundredThousandRowsMakeOneSoundFile)
+{
+    QTemporaryDir dir;
+    ListFixture f;
+    f.addRows(100000);
+    const QString file = dir.filePath("large.pdf");
+    pdfdevice::write(*f.engine, file);
+    const auto text = pdfText(file);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QStringList pages = text->split('\f', Qt::SkipEmptyParts);
+    EXPECT_EQ(pages.size(), f.engine->pageCount());
+    EXPECT_TRUE(pages.last().contains("Row 100000"));
+    EXPECT_TRUE(pages.last().contains("5.000.050.000,00")) << "the total of 1 to 100,000";
+}
+
 // Nothing half-written: a path that cannot be a file leaves no file behind.
 TEST(PdfDevice, APathThatCannotBeWrittenLeavesNothing)
 {

@@ -31,8 +31,8 @@ double points(double microns)
 PdfWriter::PdfWriter(QIODevice &out, const QString &title)
     : m_out(out)
     , m_title(title)
-    // A fast level: page content is small and mostly text operators.
-    , m_compressor(libdeflate_alloc_compressor(3))
+    // The fastest level: page content is mostly text operators and compresses well anyway.
+    , m_compressor(libdeflate_alloc_compressor(1))
 {
     if (!m_compressor)
         throw std::runtime_error("cannot start the PDF compressor");
