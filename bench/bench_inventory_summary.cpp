@@ -1,8 +1,10 @@
 // The inventory summary (the report window's InventorySummary, without a window) written
 // to PDF, against the bare summary statement, on generated plants of 1,000 and 10,000
-// products x 100 boxes.
+// products x 100 boxes, every product in the counted inventory. Each time is the median
+// of five runs, in CPU time.
 //
 //   bench_inventory_summary [--quick] [--data-root DIR] [--seed N]
+//   (--peak-memory N: the child run that measures the memory of one labelled PDF)
 //
 // Prints "NAME: VALUE (goal GOAL)" lines. The generated servers are kept under the data root
 // (default: $KORAX_BENCH_CACHE, else /tmp/korax-bench-data) and shared with
@@ -15,6 +17,7 @@
 #include "InventorySummary.h"
 #include "application.h"
 #include "layout/layoutengine.h"
+#include "render/pagepainter.h"
 #include "modulesettings.h"
 
 #include <korax/db/field.h>
@@ -26,15 +29,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 using bench::kPassword;
@@ -79,8 +87,8 @@ double peakMemoryMb()
 QString dataDirFor(const Options &options, int products)
 {
     return bench::generatedServer(options.dataRoot,
-                                  QStringLiteral("summary-p%1-b%2-s%3").arg(products).arg(kBoxesPerProduct).arg(options.seed),
-                                  products, kBoxesPerProduct, options.seed);
+                                  QStringLiteral("summary-p%1-b%2-s%3-w1").arg(products).arg(kBoxesPerProduct).arg(options.seed),
+                                  products, kBoxesPerProduct, options.seed, true);
 }
 
 // The counted inventory with the most products, and how many it has.
@@ -97,40 +105,76 @@ std::pair<int, int> largestCountedInventory(const QString &dir)
     return {int(statement->value(0).asInteger()), int(statement->value(1).asInteger())};
 }
 
+constexpr int kRuns = 5;
+
+// The median of kRuns timings of work; prepare runs before each, untimed.
+template<typename Prepare, typename Work>
+double median(Prepare prepare, Work work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        prepare();
+        times.push_back(timed(work));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 struct Figures
 {
     int products = 0;
     double query = 0;       // the bare statement: open and read every row
-    double report = 0;      // the summary to PDF, without labels
+    double report = 0;      // the summary to PDF, without labels: open, lay out, write
     double labels = 0;      // the same with the label list
-    double firstPage = 0;   // laying out page 1 once the data is open
-    double allPages = 0;    // laying out every page once the data is open
+    double firstPage = 0;   // the preview's first page: laid out and painted, data open
+    double wholeReport = 0; // the whole report to PDF, data open
     int pages = 0;
+};
+
+struct Session
+{
+    Session(const QString &dir, const QString &outDir, int size)
+    {
+        const auto found = largestCountedInventory(dir);
+        inventory = found.first;
+        if (found.second != size)
+            throw std::runtime_error("the generated " + std::to_string(size) + "-product inventory holds "
+                                     + std::to_string(found.second) + " products");
+        korax::data::ModuleSettings settings;
+        settings.serverName = dir;
+        settings.userName = kUser;
+        settings.password = kPassword;
+        settings.rolePassword = kRolePassword;
+        dataModule = std::make_unique<TDataModule_Library>(nullptr, settings, outDir + QLatin1Char('/'));
+        DataModule_Library = dataModule.get();
+        summary = std::make_unique<InventorySummary>();
+        summary->lookUp(inventory); // logs in; not timed
+    }
+    ~Session()
+    {
+        summary.reset();
+        DataModule_Library = nullptr;
+    }
+
+    int inventory = 0;
+    std::unique_ptr<TDataModule_Library> dataModule;
+    std::unique_ptr<InventorySummary> summary;
 };
 
 Figures measure(const Options &options, int size, const QString &outDir)
 {
     const QString dir = dataDirFor(options, size);
-    const auto [inventory, products] = largestCountedInventory(dir);
-
-    korax::data::ModuleSettings settings;
-    settings.serverName = dir;
-    settings.userName = kUser;
-    settings.password = kPassword;
-    settings.rolePassword = kRolePassword;
-    auto dataModule = std::make_unique<TDataModule_Library>(nullptr, settings, outDir + QLatin1Char('/'));
-    DataModule_Library = dataModule.get();
-
-    auto summary = std::make_unique<InventorySummary>();
-    summary->lookUp(inventory); // logs in; not timed
+    Session session(dir, outDir, size);
+    InventorySummary &summary = *session.summary;
+    const int inventory = session.inventory;
 
     Figures f;
-    f.products = products;
+    f.products = size;
     korax::db::Query bare;
     bare.setDatabaseName(QStringLiteral("Data_Base"));
-    bare.setSql(summary->Q_Relatorio.sql());
+    bare.setSql(summary.Q_Relatorio.sql());
     volatile double sink = 0;
-    f.query = timed([&] {
+    f.query = median([] {}, [&] {
         bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
         bare.open();
         for (; !bare.eof(); bare.next()) {
@@ -145,31 +189,59 @@ Figures measure(const Options &options, int size, const QString &outDir)
 
     // As the window prints: the report's data opened, then the file written.
     const QString pdf = QDir(outDir).filePath(QStringLiteral("summary-%1.pdf").arg(size));
-    summary->setListLabels(false);
-    f.report = timed([&] {
-        summary->open(inventory);
-        summary->writePdf(pdf);
+    summary.setListLabels(false);
+    f.report = median([] {}, [&] {
+        summary.open(inventory);
+        summary.writePdf(pdf);
     });
-    summary->setListLabels(true);
-    f.labels = timed([&] {
-        summary->open(inventory);
-        summary->writePdf(pdf);
+    summary.setListLabels(true);
+    f.labels = median([] {}, [&] {
+        summary.open(inventory);
+        summary.writePdf(pdf);
     });
 
-    summary->setListLabels(false);
-    summary->open(inventory);
-    {
-        korax::report::LayoutEngine engine(summary->ppReport);
-        f.firstPage = timed([&] { engine.page(1); });
-    }
-    summary->open(inventory);
-    {
-        korax::report::LayoutEngine engine(summary->ppReport);
-        f.allPages = timed([&] { f.pages = engine.pageCount(); });
-    }
-    summary.reset();
-    DataModule_Library = nullptr;
+    // The preview's first page against the whole report, both once the data is open. The
+    // preview's image exists before it paints, as the window's does.
+    summary.setListLabels(false);
+    QImage image(1000, 1414, QImage::Format_ARGB32_Premultiplied);
+    f.firstPage = median([&] { summary.open(inventory); image.fill(Qt::white); }, [&] {
+        korax::report::LayoutEngine engine(summary.ppReport);
+        const korax::report::Page *page = engine.page(1);
+        QPainter painter(&image);
+        korax::report::paintPage(*page, painter, QRectF(0, 0, image.width(), image.height()));
+    });
+    f.wholeReport = median([&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
+    summary.open(inventory);
+    korax::report::LayoutEngine engine(summary.ppReport);
+    f.pages = engine.pageCount();
     return f;
+}
+
+// The peak memory of writing the summary with labels to PDF, in a process of its own.
+double peakMemoryOfLabelsPdf(const Options &options, int size)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--peak-memory"), QString::number(size), QStringLiteral("--data-root"),
+                 options.dataRoot, QStringLiteral("--seed"), QString::number(options.seed)});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the peak memory run failed: " + child.readAllStandardError().toStdString());
+    bool ok = false;
+    const double mb = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error("the peak memory run printed no figure");
+    return mb;
+}
+
+int peakMemoryRun(const Options &options, int size)
+{
+    QTemporaryDir out;
+    Session session(dataDirFor(options, size), out.path(), size);
+    session.summary->setListLabels(true);
+    session.summary->open(session.inventory);
+    session.summary->writePdf(QDir(out.path()).filePath(QStringLiteral("labels.pdf")));
+    std::printf("%.3f\n", peakMemoryMb());
+    return 0;
 }
 
 void print(const char *name, double value, const char *goal)
@@ -180,9 +252,10 @@ void print(const char *name, double value, const char *goal)
 
 void describe(const Figures &f)
 {
-    std::printf("# %d inventory products, %d pages; CPU s: query %.3f, to PDF %.3f (layout alone %.3f),"
-                " with labels %.3f, first page %.4f\n",
-                f.products, f.pages, f.query, f.report, f.allPages, f.labels, f.firstPage);
+    std::printf("# %d inventory products, %d pages; CPU s, median of %d: query %.3f, to PDF %.3f,"
+                " with labels %.3f; data open: whole report %.3f, first preview page %.4f\n",
+                f.products, f.pages, kRuns, f.query, f.report, f.labels, f.wholeReport, f.firstPage);
+    std::printf("# summary_%d_labels_pdf_vs_query: %.3f\n", f.products, f.labels / f.query);
 }
 
 } // namespace
@@ -197,6 +270,7 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     Options options;
     options.dataRoot = qEnvironmentVariable("KORAX_BENCH_CACHE", QStringLiteral("/tmp/korax-bench-data"));
+    int memoryRun = 0;
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--quick"))
@@ -205,6 +279,8 @@ int main(int argc, char **argv)
             options.dataRoot = arguments[++i];
         else if (arguments[i] == QLatin1String("--seed") && i + 1 < arguments.size())
             options.seed = arguments[++i].toULongLong();
+        else if (arguments[i] == QLatin1String("--peak-memory") && i + 1 < arguments.size())
+            memoryRun = arguments[++i].toInt();
         else {
             std::fprintf(stderr, "usage: bench_inventory_summary [--quick] [--data-root DIR] [--seed N]\n");
             return 2;
@@ -218,21 +294,25 @@ int main(int argc, char **argv)
         if (!out.isValid())
             throw std::runtime_error("cannot create a temporary directory");
 
+        if (memoryRun > 0)
+            return peakMemoryRun(options, memoryRun);
+
         const Figures small = measure(options, 1000, out.path());
         describe(small);
-        print("summary_1000_pdf_vs_query", small.report / small.query, "<= 1.5");
-        print("summary_1000_labels_pdf_vs_query", small.labels / small.query, "report only");
-        print("summary_1000_first_page_vs_all", small.firstPage / small.allPages, "<= 0.2");
+        print("summary_1000_pdf_vs_query", small.report / small.query, "<= 1.3");
+        print("summary_1000_first_preview_page_vs_whole_report", small.firstPage / small.wholeReport, "<= 0.2");
         if (!options.quick) {
             const Figures large = measure(options, 10000, out.path());
             describe(large);
-            print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.5");
-            print("summary_10000_labels_pdf_vs_query", large.labels / large.query, "report only");
-            print("summary_10000_vs_1000", large.report / small.report, "<= 11");
-            print("summary_10000_labels_vs_1000", large.labels / small.labels, "<= 11");
-            print("summary_10000_first_page_vs_all", large.firstPage / large.allPages, "<= 0.2");
+            print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.3");
+            print("summary_10000_vs_1000_query", large.query / small.query, "<= 10.5");
+            print("summary_10000_vs_1000_pdf", large.report / small.report, "<= 10.5");
+            print("summary_10000_vs_1000_labels_pdf", large.labels / small.labels, "<= 10.5");
+            print("summary_10000_first_preview_page_vs_whole_report", large.firstPage / large.wholeReport, "<= 0.05");
+            print("summary_10000_labels_pdf_peak_memory_mb", peakMemoryOfLabelsPdf(options, 10000), "<= 150");
+        } else {
+            print("summary_1000_labels_pdf_peak_memory_mb", peakMemoryOfLabelsPdf(options, 1000), "<= 150");
         }
-        print("summary_peak_memory_mb", peakMemoryMb(), "report only");
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_inventory_summary: %s\n", error.what());

@@ -56,8 +56,8 @@ QString loadStatement()
 QString dataDirFor(const Options &options, int products)
 {
     return bench::generatedServer(options.dataRoot,
-                                  QStringLiteral("summary-p%1-b%2-s%3").arg(products).arg(kBoxesPerProduct).arg(options.seed),
-                                  products, kBoxesPerProduct, options.seed);
+                                  QStringLiteral("summary-p%1-b%2-s%3-w1").arg(products).arg(kBoxesPerProduct).arg(options.seed),
+                                  products, kBoxesPerProduct, options.seed, true);
 }
 
 // The counted inventory with the most products.

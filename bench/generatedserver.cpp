@@ -12,7 +12,7 @@
 namespace bench {
 
 QString generatedServer(const QString &root, const QString &name, int products, int boxesPerProduct,
-                        std::uint64_t seed)
+                        std::uint64_t seed, bool oneWarehouse)
 {
     const QString dir = QDir(root).filePath(name);
     const QString ready = QDir(dir).filePath(QStringLiteral("bench-ready"));
@@ -33,6 +33,7 @@ QString generatedServer(const QString &root, const QString &name, int products, 
     init.boxesPerProduct = boxesPerProduct;
     init.inventories = 3;
     init.seed = seed;
+    init.singleWarehouse = oneWarehouse ? 1 : 0;
     korax::server::initServer(init);
     QFile marker(ready);
     if (!marker.open(QIODevice::WriteOnly))

@@ -11,8 +11,9 @@ inline constexpr const char *kPassword = "bench-password";
 inline constexpr const char *kRolePassword = "bench-role";
 
 // A demo server of `products` x `boxesPerProduct` boxes in root/name, generated once and
-// reused by later runs; a generation that did not finish is made again.
+// reused by later runs; a generation that did not finish is made again. With
+// oneWarehouse every box lies in one warehouse, so each inventory holds every product.
 QString generatedServer(const QString &root, const QString &name, int products, int boxesPerProduct,
-                        std::uint64_t seed);
+                        std::uint64_t seed, bool oneWarehouse = false);
 
 } // namespace bench

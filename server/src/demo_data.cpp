@@ -168,6 +168,8 @@ std::vector<Product> writeProductsAndBoxes(sqlite3 *db, Writer &writer, DemoRand
             box.id = nextBox++;
             box.warehouse = name.frozen && random.chance(0.4) ? demo::freezerWarehouse()
                                                                 : demo::homeWarehouse(name.species);
+            if (options.singleWarehouse)
+                box.warehouse = options.singleWarehouse; // after the draw: the rest of the data stays
             box.label = minutes(today - 150 + random.unit() * 148);
             box.entry = box.label + double(random.between(30, 2880)) * kMinute;
             if (random.chance(0.45)) {
@@ -216,7 +218,7 @@ void writeInventories(sqlite3 *db, Writer &writer, DemoRandom &random, const Dem
         const std::int64_t id = k + 1;
         InventoryDates d{};
         d.state = k % 3;
-        d.warehouse = 1 + k % stockedWarehouses;
+        d.warehouse = options.singleWarehouse ? options.singleWarehouse : 1 + k % stockedWarehouses;
         // Oldest first: the highest number is the newest inventory.
         d.data = today - 2 - 4.0 * (options.inventories - 1 - k) + 7.0 / 24;
         if (d.state >= 1)

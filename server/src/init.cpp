@@ -110,6 +110,7 @@ void initServer(const InitOptions &options)
             demo.boxesPerProduct = options.boxesPerProduct;
             demo.inventories = options.inventories;
             demo.seed = options.seed;
+            demo.singleWarehouse = options.singleWarehouse;
             generateDemoData(options.dataDir, demo);
         } else {
             createIndexes(options.dataDir);

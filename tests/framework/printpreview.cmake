@@ -11,7 +11,9 @@ korax_add_test(tst_framework_export
           ${CMAKE_CURRENT_LIST_DIR}/rowsdataset.h
           ${CMAKE_CURRENT_LIST_DIR}/exportfixture.h ${CMAKE_CURRENT_LIST_DIR}/exportfixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/workbookreader.h ${CMAKE_CURRENT_LIST_DIR}/workbookreader.cpp
+          ${PROJECT_SOURCE_DIR}/tests/platform/report/pdftext.h ${PROJECT_SOURCE_DIR}/tests/platform/report/pdftext.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_export_excel2.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_export_pdf_dialog.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_export_calc.cpp
   LIBS korax_framework_print
   LOCK libreoffice)
+target_include_directories(tst_framework_export PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/report)

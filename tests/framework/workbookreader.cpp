@@ -1,5 +1,7 @@
 #include "workbookreader.h"
 
+#include "pdftext.h"
+
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -39,6 +41,7 @@ QJsonObject readWorkbook(const QString &path)
 
 QString pdfText(const QString &path)
 {
+    korax::report::test::expectValidPdf(path);
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     pdftotext.waitForFinished(60'000);

@@ -50,7 +50,7 @@ std::string dump(const std::string &dataDir)
 class DemoDataTest : public ServerFixture
 {
 protected:
-    std::string generate(const std::string &name, std::uint64_t seed)
+    std::string generate(const std::string &name, std::uint64_t seed, int singleWarehouse = 0)
     {
         InitOptions options;
         options.dataDir = m_tmp.filePath(QString::fromStdString(name)).toStdString();
@@ -63,6 +63,7 @@ protected:
         demo.boxesPerProduct = 10;
         demo.inventories = 6;
         demo.seed = seed;
+        demo.singleWarehouse = singleWarehouse;
         demo.today = fixedToday();
         m_summary = generateDemoData(options.dataDir, demo);
         return options.dataDir;
@@ -149,6 +150,28 @@ TEST_F(DemoDataTest, generatingTwiceIntoTheSameServerIsRefused)
     again.today = fixedToday();
     EXPECT_THROW(generateDemoData(dir, again), Error);
     EXPECT_EQ(dump(dir), before);
+}
+
+// The benchmarks' plants: a "1,000-product" inventory holds 1,000 products.
+TEST_F(DemoDataTest, withOneWarehouseEveryInventoryHoldsEveryProduct)
+{
+    const PlantSnapshot spread = PlantSnapshot::read(generate("spread", 5));
+    std::map<long long, int> spreadCounts;
+    for (const auto &[id, ip] : spread.inventoryProducts)
+        ++spreadCounts[ip.first];
+    for (const auto &[inventory, count] : spreadCounts)
+        EXPECT_LT(count, 30) << "an inventory of the usual plant holds part of the products";
+
+    const PlantSnapshot single = PlantSnapshot::read(generate("single", 5, 2));
+    std::map<long long, std::set<long long>> products;
+    for (const auto &[id, ip] : single.inventoryProducts)
+        products[ip.first].insert(ip.second);
+    ASSERT_EQ(products.size(), 6u);
+    for (const auto &[inventory, held] : products)
+        EXPECT_EQ(held.size(), 30u) << "inventory " << inventory;
+    for (const auto &[id, inv] : single.inventories)
+        EXPECT_EQ(inv.warehouse, 2);
+    EXPECT_GT(single.readings.size(), 0u);
 }
 
 TEST_F(DemoDataTest, everyNinthProductIsInactive)

@@ -1,3 +1,5 @@
+#include "pdftext.h"
+
 #include "gallerymodule.h"
 #include "galleryoptions.h"
 #include "scenarios.h"
@@ -108,6 +110,7 @@ TEST_F(GalleryErrorsTest, InconsistenciesPrintTheTwoPageListToPdf)
     QTemporaryDir dir;
     const QString file = dir.filePath("lista.pdf");
     EXPECT_EQ(run({"inconsistencies", "--pdf", file}, nullptr, [] {}), file + "\n30 inconsistencies\n");
+    korax::report::test::expectValidPdf(file);
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     if (pdfinfo.isEmpty())
         GTEST_SKIP() << "pdfinfo is not installed";

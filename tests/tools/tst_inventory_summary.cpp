@@ -1,3 +1,5 @@
+#include "pdftext.h"
+
 #include "summaryfixture.h"
 
 #include <QCoreApplication>
@@ -67,10 +69,7 @@ protected:
 
     static QString pdfText(const QString &file)
     {
-        QProcess process;
-        process.start("pdftotext", {"-layout", file, "-"});
-        process.waitForFinished(60000);
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return korax::report::test::pdfText(file).value_or(QString());
     }
 };
 

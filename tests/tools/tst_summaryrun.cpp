@@ -1,5 +1,7 @@
 // inventory-summary's work run in this process, watched for widgets: the report object
 // needs no window.
+#include "pdftext.h"
+
 #include "summaryfixture.h"
 #include "summaryoptions.h"
 #include "summaryrun.h"
@@ -65,6 +67,7 @@ TEST(SummaryRun, WritesThePdfWithoutCreatingAnyWidget)
     writeInventorySummary(options);
     EXPECT_EQ(watch.created, 0) << watch.classes.join(", ").toStdString();
     EXPECT_GT(QFile(options.pdfFile).size(), 1000);
+    korax::report::test::expectValidPdf(options.pdfFile);
 }
 
 } // namespace

@@ -1,13 +1,30 @@
 #include "pdftext.h"
 
 #include <QProcess>
+#include <gtest/gtest.h>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace korax::report::test {
 
+void expectValidPdf(const QString &fileName)
+{
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty()) {
+        ADD_FAILURE() << "qpdf is not installed (scripts/setup installs it)";
+        return;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(qpdf, {"--check", fileName});
+    ASSERT_TRUE(process.waitForFinished(60000)) << "qpdf --check did not finish";
+    EXPECT_EQ(process.exitCode(), 0) << "qpdf --check " << fileName.toStdString() << ":\n"
+                                     << process.readAll().toStdString();
+}
+
 std::optional<QString> pdfText(const QString &fileName)
 {
+    expectValidPdf(fileName);
     const QString program = QStandardPaths::findExecutable("pdftotext");
     if (program.isEmpty())
         return std::nullopt;
@@ -41,6 +58,34 @@ std::optional<std::vector<PdfWord>> pdfWords(const QString &fileName, int page)
         words.push_back({QRectF(topLeft, bottomRight), text});
     }
     return words;
+}
+
+std::optional<std::vector<PdfFontInfo>> pdfFonts(const QString &fileName)
+{
+    const QString program = QStandardPaths::findExecutable("pdffonts");
+    if (program.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(program, {fileName});
+    std::vector<PdfFontInfo> fonts;
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return fonts;
+    // name type [type] encoding emb sub uni object ID; the type may hold a space.
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(' ', Qt::SkipEmptyParts);
+        if (f.size() < 7)
+            continue;
+        const qsizetype n = f.size();
+        PdfFontInfo font;
+        font.name = f[0];
+        font.type = f.mid(1, n - 7).join(' ');
+        font.embedded = f[n - 5] == "yes";
+        font.subset = f[n - 4] == "yes";
+        font.unicode = f[n - 3] == "yes";
+        fonts.push_back(font);
+    }
+    return fonts;
 }
 
 } // namespace korax::report::test

@@ -1,6 +1,8 @@
 #include "model/report.h"
 
-#include <QFontInfo>
+#include "font/fontface.h"
+
+#include <QFileInfo>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -70,9 +72,14 @@ TEST(ReportModel, DrawsArialWithLiberationSans)
     font.family = "Arial";
     font.pointSize = 8;
     font.bold = true;
-    const QFont qfont = layoutFont(font);
-    EXPECT_EQ(QFontInfo(qfont).family(), "Liberation Sans");
-    EXPECT_TRUE(qfont.bold());
+    // fontconfig finds the file; the family is never a path written in the code.
+    const FontFace &face = FontFace::of(font);
+    EXPECT_TRUE(QFileInfo(face.fileName()).fileName().startsWith("LiberationSans-Bold")) << face.fileName().toStdString();
+    EXPECT_EQ(face.postScriptName(), "LiberationSans-Bold");
+    EXPECT_FALSE(face.italic());
+    EXPECT_EQ(&FontFace::of(font), &face); // loaded once per process
+    font.italic = true;
+    EXPECT_TRUE(FontFace::of(font).italic());
     // 8 points are 2822 microns.
-    EXPECT_EQ(qfont.pixelSize(), 2822);
+    EXPECT_EQ(FontFace::emMicrons(font), 2822);
 }

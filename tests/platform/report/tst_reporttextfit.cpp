@@ -6,13 +6,16 @@
 #include "render/pagepainter.h"
 #include "render/pdfdevice.h"
 
-#include <QPaintEngine>
+#include "font/fontface.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 using namespace korax::report;
@@ -131,58 +134,15 @@ TEST_F(TextFitTest, ThePdfShowsEveryPageNumberAndLabelWhole)
     EXPECT_TRUE(sawNumber);
 }
 
-// Records where the texts of a painted page go, in device pixels.
-class RecordingEngine : public QPaintEngine
-{
-public:
-    struct Drawn
-    {
-        double x;
-        double width;
-        QString text;
-    };
-
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState &) override {}
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-    void drawTextItem(const QPointF &p, const QTextItem &item) override
-    {
-        const QTransform t = state->transform();
-        drawn.push_back({t.map(p).x(), item.width() * t.m11(), item.text()});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<Drawn> drawn;
-};
-
-class RecordingDevice : public QPaintDevice
-{
-public:
-    QPaintEngine *paintEngine() const override { return &engine; }
-    mutable RecordingEngine engine;
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth: return 3000;
-        case PdmHeight: return 3000;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 96; // dots per inch, millimetres are not asked for
-        }
-    }
-};
-
 // The preview draws every text of a page at the place and width the layout measured, at
-// every zoom the preview offers (10 % to 150 % and page width on usual screens): texts
-// stay inside their boxes and nothing is cut, as on paper.
+// every zoom the preview offers (10 % to 150 % and page width on usual screens): the ink
+// of each text starts at its box, runs to the measured width, stays inside the box, and
+// nothing is cut, as on paper.
 TEST_F(TextFitTest, ThePreviewDrawsTextsAsTheLayoutMeasuredThemAtEveryZoom)
 {
-    const Page &page = *f.engine->page(12);
+    Page page = *f.engine->page(12);
+    // Texts only: the rules would count as ink outside the text boxes.
+    std::erase_if(page.items, [](const Primitive &p) { return !std::holds_alternative<TextItem>(p); });
     std::vector<double> scales;
     for (int percent : {10, 25, 50, 75, 100, 150})
         scales.push_back(percent / 100.0 * 96 / 25400.0);
@@ -191,33 +151,57 @@ TEST_F(TextFitTest, ThePreviewDrawsTextsAsTheLayoutMeasuredThemAtEveryZoom)
 
     for (double scale : scales) {
         SCOPED_TRACE(scale);
-        RecordingDevice device;
+        const QPointF origin(30.5, 30.25);
+        QImage image(int(page.width * scale + 62), int(page.height * scale + 62), QImage::Format_RGB32);
+        image.fill(Qt::white);
         {
-            QPainter painter(&device);
-            const QRectF target(30.5, 30.25, page.width * scale, page.height * scale);
-            paintPage(page, painter, target);
+            QPainter painter(&image);
+            paintPage(page, painter, QRectF(origin, QSizeF(page.width * scale, page.height * scale)));
         }
-        int matched = 0;
-        for (const RecordingEngine::Drawn &d : device.engine.drawn) {
-            for (const TextItem *item : page.texts()) {
-                if (item->text != d.text)
-                    continue;
-                const double left = (d.x - 30.5) / scale;
-                const double width = d.width / scale;
-                const double measured = measurer.width(item->font, item->text);
-                if (std::abs(left - item->rect.left()) > 2000 && item->alignment == Qt::AlignLeft)
-                    continue; // the same text in another place
-                ++matched;
-                EXPECT_NEAR(width, measured, 0.002 * measured + 2) << d.text.toStdString();
-                EXPECT_GE(left, item->rect.left() - 2) << d.text.toStdString();
-                EXPECT_LE(left + width, item->rect.left() + item->rect.width() + 2) << d.text.toStdString();
-                break;
+        const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < 250; };
+        QImage covered(image.size(), QImage::Format_Grayscale8);
+        covered.fill(0);
+        int checked = 0;
+        for (const TextItem *item : page.texts()) {
+            if (item->text.isEmpty())
+                continue;
+            const double lineHeight = measurer.lineHeight(item->font);
+            const double measured = measurer.width(item->font, item->text);
+            const double left = origin.x() + item->rect.left() * scale;
+            const double right = origin.x() + (item->rect.left() + item->rect.width()) * scale;
+            const double top = origin.y() + item->rect.top() * scale;
+            const double bottom = origin.y() + (item->rect.top() + lineHeight) * scale;
+            const QRect box(QPoint(int(std::floor(left)) - 1, int(std::floor(top)) - 1),
+                            QPoint(int(std::ceil(right)) + 1, int(std::ceil(bottom)) + 1));
+            int first = INT_MAX;
+            int last = INT_MIN;
+            for (int y = box.top(); y <= box.bottom(); ++y) {
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    covered.setPixel(x, y, 255);
+                    if (ink(x, y)) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
             }
+            // A glyph's side bearings leave up to a fifth of an em blank at either end.
+            const double slack = std::max(2.0, 0.25 * FontFace::emMicrons(item->font) * scale);
+            const double start = (item->alignment & Qt::AlignRight) ? right - measured * scale : left;
+            if (first == INT_MAX) {
+                ADD_FAILURE() << "no ink for " << item->text.toStdString();
+                continue;
+            }
+            ++checked;
+            EXPECT_NEAR(first, start, slack) << item->text.toStdString();
+            EXPECT_NEAR(last, start + measured * scale, slack) << item->text.toStdString();
         }
-        const std::vector<const TextItem *> all = page.texts();
-        const auto shown = std::count_if(all.begin(), all.end(),
-                                         [](const TextItem *t) { return !t->text.isEmpty(); });
-        EXPECT_EQ(matched, int(shown)) << "every text was drawn whole";
+        EXPECT_GT(checked, 60);
+        int stray = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                stray += ink(x, y) && qGray(covered.pixel(x, y)) == 0;
+        }
+        EXPECT_EQ(stray, 0) << "ink outside every text box";
     }
 }
 

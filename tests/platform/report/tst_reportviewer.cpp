@@ -1,3 +1,4 @@
+#include "pdftext.h"
 #include "reportfixture.h"
 
 #include "viewer/reportviewer.h"
@@ -217,4 +218,5 @@ TEST(ReportViewer, PrintGoesThroughThePrintDialog)
     });
     EXPECT_TRUE(f.viewer.print());
     EXPECT_TRUE(QFile::exists(f.report.textFileName));
+    expectValidPdf(f.report.textFileName);
 }

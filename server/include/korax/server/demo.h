@@ -14,6 +14,10 @@ struct DemoOptions
     int boxesPerProduct = 40;   // average boxes per product
     int inventories = 8;        // states cycle 0, 1, 2; stock base date on every other one
     std::uint64_t seed = 1;
+    // 0: boxes lie in the warehouses of their species, so an inventory holds part of the
+    // products; N: every box and every inventory in warehouse N, so each inventory holds
+    // every product (the benchmarks' plants).
+    int singleWarehouse = 0;
     // The day the data is "generated on" (day count, midnight); 0 takes today's date.
     // Tests pass a fixed day so the data does not depend on the clock.
     double today = 0;

@@ -18,6 +18,7 @@ struct InitOptions
     int boxesPerProduct = 40;  // average boxes per product (about half of them have left stock)
     int inventories = 8;
     std::uint64_t seed = 1;
+    int singleWarehouse = 0;   // see DemoOptions
 };
 
 // Creates the data directory with its schema files and catalogue. An existing

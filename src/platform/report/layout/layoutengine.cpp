@@ -197,6 +197,9 @@ void LayoutEngine::openPage()
 {
     const PageSetup &setup = m_report.page;
     m_current = Page{int(m_pages.size()) + 1, setup.paperWidth, setup.paperHeight, {}};
+    // Pages of a report hold about as many items as the one before: grow the list once.
+    if (!m_pages.empty())
+        m_current.items.reserve(m_pages.back().items.size() + 8);
     setStatus(tr("Calculando página %1...").arg(m_current.number));
     m_y = setup.marginTop;
     Block header = m_bands->build(m_report.pageHeader, m_report.pipeline, m_totals, setup.marginLeft);

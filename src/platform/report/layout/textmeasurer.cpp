@@ -1,9 +1,17 @@
 #include "textmeasurer.h"
 
-#include <QTextLayout>
+#include "../font/fontface.h"
+
+#include <QTextBoundaryFinder>
 #include <cmath>
 
 namespace korax::report {
+
+Micron micronsOf(int32_t units, double micronsPerUnit)
+{
+    // A hair under a whole micron is rounding noise, not another micron.
+    return Micron(std::ceil(units * micronsPerUnit - 1e-6));
+}
 
 TextMeasurer::Entry &TextMeasurer::entry(const ReportFont &font)
 {
@@ -11,19 +19,21 @@ TextMeasurer::Entry &TextMeasurer::entry(const ReportFont &font)
         if (e.key == font)
             return e;
     }
-    QFont qfont = layoutFont(font);
-    m_entries.push_back(Entry{font, qfont, QFontMetricsF(qfont)});
+    const FontFace &face = FontFace::of(font);
+    m_entries.push_back(Entry{font, &face, double(FontFace::emMicrons(font)) / face.unitsPerEm()});
     return m_entries.back();
 }
 
 Micron TextMeasurer::width(const ReportFont &font, const QString &text)
 {
-    return Micron(std::ceil(entry(font).metrics.horizontalAdvance(text)));
+    const Entry &e = entry(font);
+    return micronsOf(e.face->advance(text), e.micronsPerUnit);
 }
 
 Micron TextMeasurer::lineHeight(const ReportFont &font)
 {
-    return Micron(std::ceil(entry(font).metrics.lineSpacing()));
+    const Entry &e = entry(font);
+    return micronsOf(e.face->ascender() + e.face->descender() + e.face->lineGap(), e.micronsPerUnit);
 }
 
 void TextMeasurer::fitToText(QRect &rect, Qt::Alignment alignment, const ReportFont &font,
@@ -36,6 +46,54 @@ void TextMeasurer::fitToText(QRect &rect, Qt::Alignment alignment, const ReportF
         rect = QRect(rect.left() + (rect.width() - w) / 2, rect.top(), w, rect.height());
     else
         rect.setWidth(w);
+}
+
+static QString withoutTrailingSpace(QStringView text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text.toString();
+}
+
+void TextMeasurer::wrap(const Entry &e, const QString &paragraph, Micron width, QStringList &result)
+{
+    const auto fits = [&](qsizetype from, qsizetype to) {
+        QStringView piece = QStringView(paragraph).mid(from, to - from);
+        while (!piece.isEmpty() && piece.back().isSpace())
+            piece.chop(1);
+        return micronsOf(e.face->advance(piece), e.micronsPerUnit) <= width;
+    };
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, paragraph);
+    qsizetype start = 0;
+    qsizetype lastFit = 0;
+    qsizetype position = breaks.toNextBoundary();
+    while (start < paragraph.size()) {
+        if (position > start && position != -1 && fits(start, position)) {
+            lastFit = position;
+            position = breaks.toNextBoundary();
+            if (position == -1 || lastFit == paragraph.size()) {
+                result << withoutTrailingSpace(QStringView(paragraph).mid(start));
+                return;
+            }
+            continue;
+        }
+        if (lastFit > start) {
+            result << withoutTrailingSpace(QStringView(paragraph).mid(start, lastFit - start));
+            start = lastFit;
+            continue;
+        }
+        // One word wider than the line: cut it where it stops fitting, a character at least.
+        QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, paragraph);
+        letters.setPosition(start);
+        qsizetype cut = letters.toNextBoundary();
+        for (qsizetype next = letters.toNextBoundary(); next != -1 && next <= position && fits(start, next);
+             next = letters.toNextBoundary())
+            cut = next;
+        result << withoutTrailingSpace(QStringView(paragraph).mid(start, cut - start));
+        start = lastFit = cut;
+        breaks.setPosition(start);
+        position = breaks.toNextBoundary();
+    }
 }
 
 QStringList TextMeasurer::lines(const ReportFont &font, const QString &text, Micron width,
@@ -51,23 +109,10 @@ QStringList TextMeasurer::lines(const ReportFont &font, const QString &text, Mic
     const Entry &e = entry(font);
     QStringList result;
     for (const QString &paragraph : paragraphs) {
-        if (paragraph.isEmpty()) {
+        if (paragraph.isEmpty())
             result << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, e.font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            QString piece = paragraph.mid(line.textStart(), line.textLength());
-            while (!piece.isEmpty() && piece.back().isSpace())
-                piece.chop(1);
-            result << piece;
-        }
-        layout.endLayout();
+        else
+            wrap(e, paragraph, width, result);
     }
     return result;
 }

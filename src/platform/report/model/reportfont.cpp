@@ -1,9 +1,5 @@
 #include "reportfont.h"
 
-#include "units.h"
-
-#include <cmath>
-
 namespace korax::report {
 
 QString installedFamily(const QString &designFamily)
@@ -22,20 +18,6 @@ QString installedFamily(const QString &designFamily)
             return QString::fromLatin1(m.installed);
     }
     return designFamily;
-}
-
-QFont layoutFont(const ReportFont &font)
-{
-    QFont f(installedFamily(font.family));
-    f.setPixelSize(std::max(1, int(std::lround(pointsToMicrons(font.pointSize)))));
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setUnderline(font.underline);
-    // Layout and every device must agree on widths: no hinting to device pixels.
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferOutline);
-    f.setKerning(true);
-    return f;
 }
 
 } // namespace korax::report

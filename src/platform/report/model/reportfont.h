@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QString>
 
 namespace korax::report {
@@ -20,9 +19,5 @@ struct ReportFont
 // The installed family that draws a designed family: "Arial" is drawn with the
 // metric-compatible "Liberation Sans" so text widths match the design.
 QString installedFamily(const QString &designFamily);
-
-// The font in layout units: its pixel size is the em height in microns, so the same
-// font measures the layout and paints a page whose painter works in microns.
-QFont layoutFont(const ReportFont &font);
 
 } // namespace korax::report

@@ -76,10 +76,31 @@ void DBPipeline::moveTo(int recordNo)
         dataSet->prior();
 }
 
+korax::db::Field *DBPipeline::findField(korax::db::DataSet &dataSet, const QString &name) const
+{
+    for (const Found &f : m_found) {
+        if (f.dataSet == &dataSet && f.name == name && f.column < dataSet.fieldCount()
+            && &dataSet.field(f.column) == f.field
+            && f.field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.field;
+    }
+    korax::db::Field *field = dataSet.findField(name);
+    if (field) {
+        for (int column = 0; column < dataSet.fieldCount(); ++column) {
+            if (&dataSet.field(column) == field) {
+                std::erase_if(m_found, [&](const Found &f) { return f.name == name; });
+                m_found.push_back(Found{name, &dataSet, column, field});
+                break;
+            }
+        }
+    }
+    return field;
+}
+
 korax::db::Field &DBPipeline::field(const QString &name) const
 {
     korax::db::DataSet *dataSet = activeDataSet();
-    korax::db::Field *found = dataSet ? dataSet->findField(name) : nullptr;
+    korax::db::Field *found = dataSet ? findField(*dataSet, name) : nullptr;
     if (!found)
         throw std::out_of_range("field not found: " + name.toStdString());
     return *found;
@@ -87,8 +108,8 @@ korax::db::Field &DBPipeline::field(const QString &name) const
 
 bool DBPipeline::hasField(const QString &name) const
 {
-    const korax::db::DataSet *dataSet = activeDataSet();
-    return dataSet && dataSet->findField(name);
+    korax::db::DataSet *dataSet = activeDataSet();
+    return dataSet && findField(*dataSet, name);
 }
 
 QVariant DBPipeline::value(const QString &name) const

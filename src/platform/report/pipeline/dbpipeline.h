@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "model/datasource.h"
 
 // datasource.h needs DataSet complete for its QPointer.
@@ -44,8 +46,19 @@ private:
     korax::db::DataSet *activeDataSet() const;
     // Throws std::out_of_range when the open dataset has no such field.
     korax::db::Field &field(const QString &name) const;
+    korax::db::Field *findField(korax::db::DataSet &dataSet, const QString &name) const;
 
     QPointer<korax::db::DataSource> m_dataSource;
+    // Where each name was last found: a report asks for the same few fields on every
+    // record. An entry counts only while that column still holds that very field.
+    struct Found
+    {
+        QString name;
+        const korax::db::DataSet *dataSet;
+        int column;
+        korax::db::Field *field;
+    };
+    mutable std::vector<Found> m_found;
 };
 
 } // namespace korax::report

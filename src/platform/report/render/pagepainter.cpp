@@ -3,9 +3,11 @@
 #include "../layout/layoutengine.h"
 #include "../layout/page.h"
 #include "../model/units.h"
+#include "textplacement.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
+#include <QGlyphRun>
 #include <QPainter>
 #include <optional>
 #include <stdexcept>
@@ -37,35 +39,72 @@ QPageLayout pageLayoutOf(const Page &page)
 
 void paintPage(const Page &page, QPainter &painter)
 {
-    // Texts are drawn in microns with the layout's own fonts under the device's scale:
-    // every device and zoom then places and cuts them exactly as the layout measured
-    // them. Rules are drawn in device space so that thin ones keep a visible width.
+    // Texts are glyph runs from the same font files and the same placement as the PDF
+    // writer: every device and zoom places and cuts them as the layout measured them.
+    // Under a plain scale (the screen, the printer) they are drawn at the device's own
+    // pixel size, where Qt caches rendered glyphs; otherwise in microns under the
+    // transform. Rules are drawn in device space so that thin ones keep a visible width.
     const QTransform toDevice = painter.worldTransform();
     const double scaleY = std::abs(toDevice.m22());
+    const bool plainScale = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
+                            && std::abs(toDevice.m11() - toDevice.m22()) < 1e-9 * toDevice.m11();
+    const double scale = plainScale ? toDevice.m11() : 1.0;
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    std::optional<ReportFont> currentFont;
+    GlyphLine line;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    QRawFont raw;
+    const FontFace *rawFace = nullptr;
+    int rawEm = 0;
     for (const Primitive &item : page.items) {
         if (const auto *text = std::get_if<TextItem>(&item)) {
             if (text->text.isEmpty())
                 continue;
-            if (currentFont != text->font) {
-                painter.setFont(layoutFont(text->font));
-                currentFont = text->font;
+            const TextPlacement place = placeText(*text, line);
+            if (place.face != rawFace || place.emMicrons != rawEm) {
+                raw = place.face->rawFont(place.emMicrons * scale);
+                rawFace = place.face;
+                rawEm = place.emMicrons;
             }
-            painter.setWorldTransform(toDevice);
+            const double unit = place.micronsPerUnit * scale;
+            glyphs.resize(qsizetype(line.glyphs.size()));
+            positions.resize(qsizetype(line.glyphs.size()));
+            for (size_t i = 0; i < line.glyphs.size(); ++i) {
+                glyphs[qsizetype(i)] = line.glyphs[i].glyph;
+                positions[qsizetype(i)] = QPointF(line.glyphs[i].x * unit, 0);
+            }
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            const QTransform space = plainScale ? QTransform() : toDevice;
+            const auto map = [&](const QPointF &p) { return plainScale ? toDevice.map(p) : p; };
+            painter.setWorldTransform(space);
             painter.setPen(Qt::black);
-            // A text wider than its box is cut at the box.
-            painter.drawText(QRectF(text->rect),
-                             int(text->alignment | Qt::AlignTop) | Qt::TextSingleLine, text->text);
+            if (place.clipped) {
+                painter.save();
+                painter.setClipRect(plainScale ? toDevice.mapRect(place.clip) : place.clip, Qt::IntersectClip);
+            }
+            painter.drawGlyphRun(map(QPointF(place.x, place.baseline)), run);
+            if (text->font.underline) {
+                const double y = place.baseline + place.face->underlinePosition() * place.micronsPerUnit;
+                QPen pen(Qt::black);
+                pen.setWidthF(std::max(1.0, place.face->underlineThickness() * place.micronsPerUnit) * scale);
+                pen.setCapStyle(Qt::FlatCap);
+                painter.setPen(pen);
+                painter.drawLine(map(QPointF(place.x, y)), map(QPointF(place.x + place.width, y)));
+            }
+            if (place.clipped)
+                painter.restore();
             continue;
         }
         painter.resetTransform();
-        if (const auto *line = std::get_if<LineItem>(&item)) {
-            QPen pen = linePen(line->weight);
+        if (const auto *rule = std::get_if<LineItem>(&item)) {
+            QPen pen = linePen(rule->weight);
             pen.setWidthF(pen.widthF() * scaleY);
             painter.setPen(pen);
-            painter.drawLine(toDevice.map(QPointF(line->from)), toDevice.map(QPointF(line->to)));
+            painter.drawLine(toDevice.map(QPointF(rule->from)), toDevice.map(QPointF(rule->to)));
         } else if (const auto *rect = std::get_if<RectItem>(&item)) {
             QPen pen = linePen(rect->weight);
             pen.setWidthF(pen.widthF() * scaleY);

@@ -10,15 +10,16 @@ namespace korax::report {
 struct Page;
 class LayoutEngine;
 
-// Paints a page in microns on the painter's current coordinate system. The one drawing
-// path of the screen, the printer and PDF files.
+// Paints a page in microns on the painter's current coordinate system: the drawing path
+// of the screen and the printer. Texts are glyph runs placed as the PDF device places
+// them (placeText), from the same font files.
 void paintPage(const Page &page, QPainter &painter);
 
 // Paints a page scaled into a target rectangle of the painter (the viewer's zoom).
 void paintPage(const Page &page, QPainter &painter, const QRectF &target);
 
-// Sends pages from..to (1-based, inclusive; 0 for the last) to a printer or a PDF
-// writer, copies times, each copy complete. Throws std::runtime_error when the device
+// Sends pages from..to (1-based, inclusive; 0 for the last) to a printer, copies times,
+// each copy complete. Throws std::runtime_error when the device
 // cannot be started or the range holds no page.
 void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage = 1, int toPage = 0,
                 int copies = 1);

@@ -1,29 +1,50 @@
 #include "pdfdevice.h"
 
-#include "pagepainter.h"
+#include "pdfwriter.h"
+
+#include "../layout/layoutengine.h"
 
 #include <atomicfile.h>
 
-#include <QPdfWriter>
+#include <QDebug>
 #include <stdexcept>
 
 namespace korax::report::pdfdevice {
 
 void write(LayoutEngine &engine, const QString &fileName, const QString &title)
 {
+    writePages(engine, fileName, title, 1, 0, 1);
+}
+
+void writePages(LayoutEngine &engine, const QString &fileName, const QString &title, int fromPage,
+                int toPage, int copies)
+{
     if (fileName.isEmpty())
         throw std::runtime_error("no PDF file name given");
+    fromPage = std::max(1, fromPage);
+    if (!engine.page(fromPage) || (toPage > 0 && toPage < fromPage))
+        throw std::runtime_error("the report has no page " + std::to_string(fromPage));
     io::AtomicFile file(fileName);
     try {
         file.open();
-        {
-            QPdfWriter writer(&file);
-            writer.setResolution(1200);
-            writer.setTitle(title);
-            writer.setCreator(QStringLiteral("Korax"));
-            printPages(engine, writer);
+        pdf::PdfWriter writer(file, title);
+        for (int copy = 0; copy < std::max(1, copies); ++copy) {
+            for (int number = fromPage; (toPage <= 0 || number <= toPage) && !writer.failed(); ++number) {
+                const Page *page = engine.page(number);
+                if (!page)
+                    break;
+                writer.addPage(*page);
+            }
         }
+        writer.finish();
+        // A refused write shows here, with its cause; the old file stays.
         file.commit();
+        if (writer.firstMissing()) {
+            // Once per report, however many characters are missing.
+            const QString code = QString::number(uint(writer.firstMissing()), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            qWarning().noquote() << QStringLiteral("%1: the font %2 has no glyph for U+%3; such characters print as the font's empty box")
+                                        .arg(fileName, writer.firstMissingFont(), code);
+        }
     } catch (const io::FileWriteError &error) {
         throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }

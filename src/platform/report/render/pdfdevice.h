@@ -13,5 +13,10 @@ namespace pdfdevice {
 // replaced only when the new one was written in full.
 void write(LayoutEngine &engine, const QString &fileName, const QString &title = QStringLiteral("Report"));
 
+// Pages from..to (1-based, inclusive; 0 for the last), copies times, each copy complete:
+// print to file. Throws std::runtime_error as write() does, and when the range holds no page.
+void writePages(LayoutEngine &engine, const QString &fileName, const QString &title, int fromPage,
+                int toPage, int copies);
+
 } // namespace pdfdevice
 } // namespace korax::report

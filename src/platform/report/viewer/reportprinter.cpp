@@ -3,6 +3,7 @@
 #include "layout/layoutengine.h"
 #include "model/report.h"
 #include "render/pagepainter.h"
+#include "render/pdfdevice.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,7 +37,14 @@ void print(LayoutEngine &engine, QPrinter &printer)
         from = printer.fromPage();
         to = printer.toPage();
     }
-    // Devices that cannot repeat a job (PDF files) get each copy drawn again.
+    // Print to file goes through the report's own PDF device: text as text, the fonts
+    // and glyph positions of the preview.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        pdfdevice::writePages(engine, printer.outputFileName(), printer.docName(), from, to,
+                              printer.copyCount());
+        return;
+    }
+    // Devices that cannot repeat a job get each copy drawn again.
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
     printPages(engine, printer, from, to, copies);
 }

@@ -15,7 +15,8 @@ namespace reportprinter {
 // for print to file, PDF to the report's file name or "<Documents>/Report.pdf".
 void preparePrinter(QPrinter &printer, const Report &report, bool toFile);
 
-// Prints on a prepared printer, honouring its page range and copies.
+// Prints on a prepared printer, honouring its page range and copies. Print to file
+// (PDF) is written by the report's PDF device.
 void print(LayoutEngine &engine, QPrinter &printer);
 
 // Shows the print dialog (printer, page range, copies, print to file when the report
