@@ -46,16 +46,14 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QVariant alignment = index.data(Qt::TextAlignmentRole);
         const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter))
                           | Qt::TextSingleLine;
-        painter->save();
+        // drawText clips to its rectangle: no clip region of our own to set up per cell.
         painter->setFont(option.font);
         painter->setPen(colors.text);
-        painter->setClipRect(option.rect, Qt::IntersectClip);
         const QFontMetrics &metrics = option.fontMetrics;
         if (metrics.horizontalAdvance(text) > textRect.width())
             painter->drawText(textRect, flags, metrics.elidedText(text, option.textElideMode, textRect.width()));
         else
             painter->drawText(textRect, flags, text);
-        painter->restore();
     }
     // The hook's colours are the whole story: no focus wash over them.
     if (!hook && option.state.testFlag(QStyle::State_HasFocus)) {
