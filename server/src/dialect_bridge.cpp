@@ -30,13 +30,14 @@ std::unique_ptr<DialectHooks> installDialectFunctions(sqlite3 *db, SessionImpl &
 {
     auto context = std::make_unique<SessionFunctionContext>(session);
     if (!dialect::registerFunctions(db, context.get()))
-        throw oraError(600, "internal error code, arguments: [dialect functions]");
+        throw oraError(Ora::InternalError, {"dialect functions"});
     return context;
 }
 
-Error dialectError(int rc, const std::string &message)
+Error dialectError(int rc, const std::string &message,
+                   const std::function<std::string(std::string_view)> &schemaOf)
 {
-    return dialect::fromSqlite(rc, message.c_str());
+    return dialect::fromSqlite(rc, message.c_str(), schemaOf);
 }
 
 } // namespace korax::server

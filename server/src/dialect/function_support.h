@@ -46,9 +46,8 @@ inline State &state(sqlite3_context *c)
 
 inline void raise(sqlite3_context *c, const OraFailure &f)
 {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "ORA-%05d: %s", f.code, f.message);
-    sqlite3_result_error(c, buf, -1);
+    const Error e = oraError(f.code);
+    sqlite3_result_error(c, e.what(), -1);
 }
 
 // The value as Oracle text; false for NULL (and for '', which Oracle holds as NULL).
@@ -102,15 +101,15 @@ inline double numberOf(sqlite3_value *v)
         text.remove_prefix(1);
     // Decimal text only: "nan", "inf" and hexadecimal are not numbers here.
     if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
-        throw OraFailure{1722, "invalid number"};
+        throw OraFailure{Ora::InvalidNumber};
     double d = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
     if (r.ec == std::errc::result_out_of_range)
-        throw OraFailure{1426, "numeric overflow"};
+        throw OraFailure{Ora::NumericOverflow};
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        throw OraFailure{1722, "invalid number"};
+        throw OraFailure{Ora::InvalidNumber};
     if (!std::isfinite(d))
-        throw OraFailure{1426, "numeric overflow"};
+        throw OraFailure{Ora::NumericOverflow};
     return d;
 }
 

@@ -115,7 +115,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
             } else if (ch == ',' || ch == 'G') {
                 group = true;
             } else {
-                throw OraFailure{1481, "invalid number format model"};
+                throw OraFailure{Ora::InvalidNumberFormat};
             }
         }
         const double v = roundTo(numberOf(argv[0]), decimals, false);

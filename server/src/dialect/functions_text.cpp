@@ -181,14 +181,14 @@ void fnLike(sqlite3_context *c, int argc, sqlite3_value **argv)
         size_t i = 0;
         escape = utf8Next(e, i);
         if (i != e.size()) {
-            raise(c, OraFailure{1425, "escape character must be character string of length 1"});
+            raise(c, OraFailure{Ora::EscapeLength});
             return;
         }
     }
     bool badEscape = false;
     const bool match = likeMatch(pattern, text, escape, &badEscape);
     if (badEscape)
-        raise(c, OraFailure{1424, "missing or illegal character following the escape character"});
+        raise(c, OraFailure{Ora::IllegalEscape});
     else
         sqlite3_result_int(c, match ? 1 : 0);
 }

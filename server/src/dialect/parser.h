@@ -3,6 +3,7 @@
 // The recursive-descent reader behind translate(): reads Oracle tokens and writes
 // SQLite text in one pass per clause, knowing which expressions are DATEs.
 
+#include "ora_errors.h"
 #include "tokenizer.h"
 #include "translator.h"
 
@@ -82,9 +83,9 @@ public:
     bool atEnd() const { return peek().kind == Token::Kind::End; }
     bool acceptWord(std::string_view w);
     bool accept(std::string_view op);
-    void expectWord(std::string_view w, int code, const char *message);
-    void expect(std::string_view op, int code, const char *message);
-    [[noreturn]] void fail(int code, const char *message) const;
+    void expectWord(std::string_view w, Ora code);
+    void expect(std::string_view op, Ora code);
+    [[noreturn]] void fail(Ora code, std::initializer_list<std::string_view> details = {}) const;
     size_t position() const { return m_pos; }
 
 private:

@@ -1,6 +1,6 @@
 #include "parser.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 #include <algorithm>
 
@@ -166,7 +166,7 @@ Expr Parser::comparison(const Scope &s)
     }
     if (acceptWord("BETWEEN")) {
         Expr lo = additive(s);
-        expectWord("AND", 905, "missing keyword");
+        expectWord("AND", Ora::MissingKeyword);
         Expr hi = additive(s);
         const bool date = l.type == Type::Date;
         return make("(" + l.sql + " " + notText + "BETWEEN " + (date ? asDate(lo) : lo.sql) + " AND "
@@ -174,7 +174,7 @@ Expr Parser::comparison(const Scope &s)
                     Type::Number);
     }
     if (acceptWord("IN")) {
-        expect("(", 907, "missing left parenthesis");
+        expect("(", Ora::MissingLeftParenthesis);
         std::string sql = "(" + l.sql + " " + notText + "IN (";
         if (startsQuery(peek())) {
             std::vector<Column> cols;
@@ -188,14 +188,14 @@ Expr Parser::comparison(const Scope &s)
                 sql += l.type == Type::Date ? asDate(item) : item.sql;
             } while (accept(","));
         }
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
         return make(sql + "))", Type::Number);
     }
     if (negated)
-        fail(905, "missing keyword");
+        fail(Ora::MissingKeyword);
     if (acceptWord("IS")) {
         const bool isNot = acceptWord("NOT");
-        expectWord("NULL", 908, "missing NULL keyword");
+        expectWord("NULL", Ora::MissingNullKeyword);
         return make("(" + l.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"), Type::Number);
     }
     return l;
@@ -253,7 +253,7 @@ Expr Parser::unary(const Scope &s)
         return make("(" + op + e.sql + ")", e.type == Type::Date ? Type::Date : Type::Number);
     }
     if (acceptWord("PRIOR"))
-        fail(900, "invalid SQL statement");
+        fail(Ora::InvalidSqlStatement);
     return primary(s);
 }
 
@@ -300,7 +300,7 @@ Expr Parser::primary(const Scope &s)
             }
             Expr e = expression(s);
             if (!accept(",")) {
-                expect(")", 907, "missing right parenthesis");
+                expect(")", Ora::MissingRightParenthesis);
                 e.sql = "(" + e.sql + ")";
                 e.columnName.clear();
                 return e;
@@ -309,23 +309,23 @@ Expr Parser::primary(const Scope &s)
             do
                 list += ", " + expression(s).sql;
             while (accept(","));
-            expect(")", 907, "missing right parenthesis");
+            expect(")", Ora::MissingRightParenthesis);
             return make(list + ")", Type::Unknown);
         }
         break;
     case Token::Kind::End:
         break;
     }
-    fail(936, "missing expression");
+    fail(Ora::MissingExpression);
 }
 
 Expr Parser::subquery(const Scope &s)
 {
-    expect("(", 907, "missing left parenthesis");
+    expect("(", Ora::MissingLeftParenthesis);
     std::vector<Column> cols;
     bool known = false;
     const std::string sql = query(&s, cols, known);
-    expect(")", 907, "missing right parenthesis");
+    expect(")", Ora::MissingRightParenthesis);
     return make("(" + sql + ")", !cols.empty() && cols.front().isDate ? Type::Date : Type::Unknown);
 }
 
@@ -343,7 +343,7 @@ Expr Parser::caseExpr(const Scope &s)
     while (acceptWord("WHEN")) {
         Expr w = expression(s);
         sql += " WHEN " + (!searched && subject.type == Type::Date ? asDate(w) : w.sql);
-        expectWord("THEN", 905, "missing keyword");
+        expectWord("THEN", Ora::MissingKeyword);
         Expr r = expression(s);
         if (type == Type::Unknown && !r.nullLiteral)
             type = r.type;
@@ -355,7 +355,7 @@ Expr Parser::caseExpr(const Scope &s)
             type = r.type;
         sql += " ELSE " + r.sql;
     }
-    expectWord("END", 905, "missing keyword");
+    expectWord("END", Ora::MissingKeyword);
     return make(sql + " END)", type);
 }
 
@@ -368,7 +368,7 @@ Expr Parser::identifierExpr(const Scope &s)
             "THEN", "ELSE", "END", "WHEN", "BY", "ON", "AS", "IN", "IS", "LIKE", "BETWEEN", "INTO", "VALUES", "SET"};
         for (std::string_view w : reserved)
             if (first.isWord(w))
-                fail(936, "missing expression");
+                fail(Ora::MissingExpression);
         if (first.isWord("NULL")) {
             next();
             Expr e = make("NULL", Type::Unknown);
@@ -454,7 +454,7 @@ bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &par
 
 Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &nameParts)
 {
-    expect("(", 907, "missing left parenthesis");
+    expect("(", Ora::MissingLeftParenthesis);
     std::vector<Expr> args;
     bool distinct = false;
     bool star = false;
@@ -475,7 +475,7 @@ Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &name
             args.push_back(expression(s));
         } while (accept(","));
     }
-    expect(")", 907, "missing right parenthesis");
+    expect(")", Ora::MissingRightParenthesis);
     Expr e;
     if (nameParts.size() >= 2) {
         e = make(routineSql(nameParts, args), Type::Unknown);
@@ -500,7 +500,7 @@ std::string Parser::routineSql(const std::vector<const Token *> &parts, const st
 std::string Parser::overClause()
 {
     next();  // OVER
-    expect("(", 907, "missing left parenthesis");
+    expect("(", Ora::MissingLeftParenthesis);
     std::string sql = "OVER (";
     int depth = 1;
     while (!atEnd()) {
@@ -515,7 +515,7 @@ std::string Parser::overClause()
             sql += std::string(t.text) + " ";
     }
     if (depth != 0)
-        fail(907, "missing right parenthesis");
+        fail(Ora::MissingRightParenthesis);
     return sql + ")";
 }
 

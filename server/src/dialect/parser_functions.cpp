@@ -1,7 +1,7 @@
 // Oracle built-in functions -> SQLite expressions and ora_* helpers.
 #include "parser.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 namespace korax::server::dialect {
 
@@ -44,9 +44,9 @@ Type firstKnownType(const std::vector<Expr> &args, size_t from, size_t step)
 void needArgs(const std::vector<Expr> &args, size_t min, size_t max)
 {
     if (args.size() < min)
-        throw Error(938, "not enough arguments for function");
+        throw oraError(Ora::NotEnoughArguments);
     if (args.size() > max)
-        throw Error(939, "too many arguments for function");
+        throw oraError(Ora::TooManyArguments);
 }
 
 // DECODE(x, s1, r1, ..., [default]): NULL matches NULL.

@@ -1,6 +1,6 @@
 #include "tokenizer.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 #include <cctype>
 
@@ -63,7 +63,7 @@ std::vector<Token> tokenize(std::string_view sql)
 {
     // SQLite ends a statement at a NUL byte, even inside a literal.
     if (sql.find('\0') != std::string_view::npos)
-        throw Error(911, "invalid character: the statement holds a NUL character (code 0)");
+        throw oraError(Ora::InvalidCharacter, {"the statement holds a NUL character (code 0)"});
     std::vector<Token> out;
     out.reserve(sql.size() / 4 + 2);
     const size_t n = sql.size();
@@ -98,8 +98,8 @@ std::vector<Token> tokenize(std::string_view sql)
             }
             if (!closed) {
                 if (c == '\'')
-                    throw Error(1756, "quoted string not properly terminated");
-                throw Error(1740, "missing double quote in identifier");
+                    throw oraError(Ora::UnterminatedString);
+                throw oraError(Ora::MissingDoubleQuote);
             }
             push(c == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, start, i);
         } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
@@ -133,7 +133,7 @@ std::vector<Token> tokenize(std::string_view sql)
             if (sql[i] == '"') {
                 const size_t close = sql.find('"', i + 1);
                 if (close == std::string_view::npos)
-                    throw Error(1740, "missing double quote in identifier");
+                    throw oraError(Ora::MissingDoubleQuote);
                 i = close + 1;
             } else {
                 while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))
@@ -151,7 +151,7 @@ std::vector<Token> tokenize(std::string_view sql)
                     len = 2;
             if (len == 0) {
                 if (std::string_view("()+-*/,.;=<>%|@").find(static_cast<char>(c)) == std::string_view::npos)
-                    throw Error(911, "invalid character");
+                    throw oraError(Ora::InvalidCharacter);
                 len = 1;
             }
             i += len;

@@ -4,6 +4,7 @@
 // their names, a few tables with DATE columns, the functions registered with a
 // fake session, and a fake PPL_SALDO_ANTERIOR table function.
 
+#include "errors.h"
 #include "functions.h"
 #include "translator.h"
 
@@ -45,6 +46,8 @@ public:
                const std::vector<std::pair<std::string, std::string>> &binds = {},
                std::vector<std::string> *columnNames = nullptr);
     Translation translate(const std::string &oracleSql) const;
+    // Which attached schema holds a table, for constraint messages.
+    SchemaOfTable schemaOf() const;
     // The Oracle error text a statement fails with, or "" when it runs.
     std::string errorOf(const std::string &oracleSql);
 
