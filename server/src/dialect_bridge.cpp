@@ -19,6 +19,7 @@ public:
     std::string user() const override { return m_session.user(); }
     std::string nlsDateFormat() const override { return m_session.state().nlsDateFormat; }
     double now() const override { return m_session.now(); }
+    std::string nlsNumericCharacters() const override { return m_session.state().nlsNumericCharacters; }
 
 private:
     SessionImpl &m_session;

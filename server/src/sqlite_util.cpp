@@ -199,7 +199,13 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &value)
     case Value::Type::Integer: sqlite3_bind_int64(stmt, index, value.asInteger()); break;
     case Value::Type::Float:
     case Value::Type::Date: sqlite3_bind_double(stmt, index, value.asDouble()); break;
-    case Value::Type::Text: bindText(stmt, index, value.asText()); break;
+    case Value::Type::Text:
+        // Oracle holds an empty text as NULL, bound or written.
+        if (value.asText().empty())
+            sqlite3_bind_null(stmt, index);
+        else
+            bindText(stmt, index, value.asText());
+        break;
     }
 }
 

@@ -59,6 +59,19 @@ TEST_F(ServerErrors, statementFailuresNameTheSchemaAndNoInternalName)
     EXPECT_EQ(run(*session, "select count(*) from korax_mat.almoxarifado").at(0).at(0).asInteger(), 1);
 }
 
+TEST_F(ServerErrors, aBoundEmptyTextIsNull)
+{
+    createServer();
+    auto session = login();
+    EXPECT_EQ(run(*session, "select nvl(:p, 'x') from dual", {{"p", Value::text("")}}).at(0).at(0).asText(), "x");
+    EXPECT_EQ(failureOf([&] {
+                  run(*session, "insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (1, :nome)",
+                      {{"nome", Value::text("")}});
+              }),
+              "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")");
+    EXPECT_EQ(run(*session, "select count(*) from korax_mat.almoxarifado").at(0).at(0).asInteger(), 0);
+}
+
 TEST_F(ServerErrors, aDamagedSchemaFileIsNamed)
 {
     createServer();

@@ -149,7 +149,7 @@ void fnAddMonths(sqlite3_context *c, int argc, sqlite3_value **argv)
         int y, m, dd;
         civilFromDays(day, y, m, dd);
         const bool lastDay = dd == daysInMonth(y, m);
-        const double add = std::trunc(numberOf(argv[1]));
+        const double add = std::trunc(numberOf(c, argv[1]));
         if (!(std::fabs(add) < 200000.0))  // more than the whole range of dates
             throw OraFailure{Ora::YearOutOfRange};
         long long months = static_cast<long long>(y) * 12 + (m - 1) + static_cast<long long>(add);

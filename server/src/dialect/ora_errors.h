@@ -27,6 +27,7 @@ namespace korax::server {
     X(MissingNullKeyword, 908, "missing NULL keyword")                                                    \
     X(InvalidNumberOfArguments, 909, "invalid number of arguments")                                       \
     X(InvalidCharacter, 911, "invalid character")                                                         \
+    X(InvalidRelationalOperator, 920, "invalid relational operator")                                      \
     X(TooManyValues, 913, "too many values")                                                              \
     X(ColumnAmbiguous, 918, "column ambiguously defined")                                                 \
     X(FromNotFound, 923, "FROM keyword not found where expected")                                         \
@@ -61,6 +62,7 @@ namespace korax::server {
     X(EscapeLength, 1425, "escape character must be character string of length 1")                       \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
     X(SubqueryManyRows, 1427, "single-row subquery returns more than one row")                            \
+    X(ArgumentOutOfRange, 1428, "argument is out of range")                                               \
     X(DivisorIsZero, 1476, "divisor is equal to zero")                                                    \
     X(InvalidNumberFormat, 1481, "invalid number format model")                                           \
     X(ConcatenationTooLong, 1489, "result of string concatenation is too long")                           \

@@ -23,6 +23,7 @@ struct Expr
     bool nullLiteral = false;  // NULL or ''
     bool bind = false;
     bool constant = false;     // literal: keeps CASE x WHEN usable
+    bool condition = false;    // true or false: a comparison, AND/OR/NOT, EXISTS ...
     std::string columnName;    // Oracle spelling when a plain column reference
 };
 
@@ -149,7 +150,11 @@ private:
 };
 
 // Helpers shared by the parser files.
+// e itself when it is a condition; ORA-00920 for a value where a condition belongs
+// (WHERE 1).
+const Expr &requireCondition(const Expr &e);
 std::string quoteIdentifier(std::string_view name);
+std::string textLiteral(std::string_view text);  // SQL string literal, quotes doubled
 std::string oracleName(const Token &t);                       // upper case unless quoted
 std::string asText(const Expr &e);                             // DATE -> NLS text
 std::string asDate(const Expr &e);                             // text literal / bind -> DATE

@@ -114,7 +114,7 @@ std::string Parser::updateStatement()
     expectWord("SET", Ora::MissingSet);
     sql += " SET " + setList(scope, src.columns);
     if (acceptWord("WHERE"))
-        sql += " WHERE " + expression(scope).sql;
+        sql += " WHERE " + requireCondition(expression(scope)).sql;
     return sql;
 }
 
@@ -138,7 +138,7 @@ std::string Parser::deleteStatement()
     }
     scope.sources.push_back(src);
     if (acceptWord("WHERE"))
-        sql += " WHERE " + expression(scope).sql;
+        sql += " WHERE " + requireCondition(expression(scope)).sql;
     return sql;
 }
 

@@ -18,6 +18,21 @@ Expr make(std::string sql, Type type)
     return e;
 }
 
+Expr makeCondition(std::string sql)
+{
+    Expr e = make(std::move(sql), Type::Number);
+    e.condition = true;
+    return e;
+}
+
+// Text meets a number: Oracle reads the whole text as a number or raises ORA-01722.
+bool mayBeText(const Expr &e) { return e.textLiteral || e.bind || e.type == Type::Text; }
+
+std::string asNumber(const Expr &e)
+{
+    return mayBeText(e) ? "ora_number(" + e.sql + ")" : e.sql;
+}
+
 // DATE when a date is involved in + / -; date - date is a number.
 Type arithmeticType(const Expr &l, std::string_view op, const Expr &r)
 {
@@ -64,6 +79,17 @@ std::string quoteIdentifier(std::string_view name)
     return s + "\"";
 }
 
+std::string textLiteral(std::string_view text)
+{
+    std::string s = "'";
+    for (char c : text) {
+        s += c;
+        if (c == '\'')
+            s += '\'';
+    }
+    return s + "'";
+}
+
 std::string oracleName(const Token &t)
 {
     return t.kind == Token::Kind::QuotedIdentifier ? t.unquoted() : toUpperAscii(t.text);
@@ -101,6 +127,13 @@ std::string lowerDotted(const std::vector<const Token *> &parts)
     return s;
 }
 
+const Expr &requireCondition(const Expr &e)
+{
+    if (!e.condition)
+        throw oraError(Ora::InvalidRelationalOperator);
+    return e;
+}
+
 Expr Parser::expression(const Scope &scope) { return orExpr(scope); }
 
 Expr Parser::orExpr(const Scope &s)
@@ -108,10 +141,10 @@ Expr Parser::orExpr(const Scope &s)
     Expr first = andExpr(s);
     if (!peek().isWord("OR"))
         return first;
-    std::vector<std::string> terms{std::move(first.sql)};
+    std::vector<std::string> terms{requireCondition(first).sql};
     while (acceptWord("OR"))
-        terms.push_back(andExpr(s).sql);
-    return make(balancedChain(terms, 0, terms.size(), " OR "), Type::Number);
+        terms.push_back(requireCondition(andExpr(s)).sql);
+    return makeCondition(balancedChain(terms, 0, terms.size(), " OR "));
 }
 
 Expr Parser::andExpr(const Scope &s)
@@ -119,10 +152,10 @@ Expr Parser::andExpr(const Scope &s)
     Expr first = notExpr(s);
     if (!peek().isWord("AND"))
         return first;
-    std::vector<std::string> terms{std::move(first.sql)};
+    std::vector<std::string> terms{requireCondition(first).sql};
     while (acceptWord("AND"))
-        terms.push_back(notExpr(s).sql);
-    return make(balancedChain(terms, 0, terms.size(), " AND "), Type::Number);
+        terms.push_back(requireCondition(notExpr(s)).sql);
+    return makeCondition(balancedChain(terms, 0, terms.size(), " AND "));
 }
 
 Expr Parser::notExpr(const Scope &s)
@@ -130,7 +163,7 @@ Expr Parser::notExpr(const Scope &s)
     const Nesting level(*this);
     if (acceptWord("NOT")) {
         Expr e = notExpr(s);
-        return make("(NOT " + e.sql + ")", Type::Number);
+        return makeCondition("(NOT " + requireCondition(e).sql + ")");
     }
     return comparison(s);
 }
@@ -148,8 +181,17 @@ Expr Parser::comparison(const Scope &s)
                 rs = asDate(r);
             else if (r.type == Type::Date && l.type != Type::Date)
                 ls = asDate(l);
+            else if (l.type == Type::Number && mayBeText(r))
+                rs = asNumber(r);
+            else if (r.type == Type::Number && mayBeText(l))
+                ls = asNumber(l);
+            else if (l.textLiteral && r.textLiteral) {
+                // two literals compare blank-padded, as CHAR values
+                ls = "rtrim(" + ls + ", ' ')";
+                rs = "rtrim(" + rs + ", ' ')";
+            }
             const std::string_view sqlOp = (op == "!=" || op == "^=") ? std::string_view("<>") : op;
-            return make("(" + ls + " " + std::string(sqlOp) + " " + rs + ")", Type::Number);
+            return makeCondition("(" + ls + " " + std::string(sqlOp) + " " + rs + ")");
         }
     }
     const bool negated = peek().isWord("NOT")
@@ -162,16 +204,15 @@ Expr Parser::comparison(const Scope &s)
         std::string sql = "(" + asText(l) + " " + notText + "LIKE " + asText(pattern);
         if (acceptWord("ESCAPE"))
             sql += " ESCAPE " + additive(s).sql;
-        return make(sql + ")", Type::Number);
+        return makeCondition(sql + ")");
     }
     if (acceptWord("BETWEEN")) {
         Expr lo = additive(s);
         expectWord("AND", Ora::MissingKeyword);
         Expr hi = additive(s);
         const bool date = l.type == Type::Date;
-        return make("(" + l.sql + " " + notText + "BETWEEN " + (date ? asDate(lo) : lo.sql) + " AND "
-                        + (date ? asDate(hi) : hi.sql) + ")",
-                    Type::Number);
+        return makeCondition("(" + l.sql + " " + notText + "BETWEEN " + (date ? asDate(lo) : lo.sql) + " AND "
+                             + (date ? asDate(hi) : hi.sql) + ")");
     }
     if (acceptWord("IN")) {
         expect("(", Ora::MissingLeftParenthesis);
@@ -189,14 +230,14 @@ Expr Parser::comparison(const Scope &s)
             } while (accept(","));
         }
         expect(")", Ora::MissingRightParenthesis);
-        return make(sql + "))", Type::Number);
+        return makeCondition(sql + "))");
     }
     if (negated)
         fail(Ora::MissingKeyword);
     if (acceptWord("IS")) {
         const bool isNot = acceptWord("NOT");
         expectWord("NULL", Ora::MissingNullKeyword);
-        return make("(" + l.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"), Type::Number);
+        return makeCondition("(" + l.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"));
     }
     return l;
 }
@@ -222,7 +263,8 @@ Expr Parser::additive(const Scope &s)
             const Type type = arithmeticType(l, op, r);
             // Left to right as SQLite reads it: no parentheses per operand, which a
             // long chain would pile up past SQLite's parser stack.
-            const std::string sql = l.sql + " " + op + " " + r.sql;
+            const std::string sql = (l.type == Type::Date ? l.sql : asNumber(l)) + " " + op + " "
+                + (r.type == Type::Date ? r.sql : asNumber(r));
             // A date moved by a number must stay a date.
             l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : sql, type);
             continue;
@@ -237,9 +279,10 @@ Expr Parser::multiplicative(const Scope &s)
     while (peek().is("*") || peek().is("/")) {
         const std::string op(next().text);
         Expr r = unary(s);
-        // Oracle divides exactly: keep SQLite from integer division.
-        const std::string rs = op == "/" ? "(" + r.sql + " * 1.0)" : r.sql;
-        l = make(l.sql + " " + op + " " + rs, Type::Number);
+        // Oracle divides exactly and refuses a zero divisor (ORA-01476).
+        l = make(op == "/" ? "ora_divide(" + asNumber(l) + ", " + asNumber(r) + ")"
+                           : asNumber(l) + " * " + asNumber(r),
+                 Type::Number);
     }
     return l;
 }
@@ -250,7 +293,7 @@ Expr Parser::unary(const Scope &s)
         const Nesting level(*this);
         const std::string op(next().text);
         Expr e = unary(s);
-        return make("(" + op + e.sql + ")", e.type == Type::Date ? Type::Date : Type::Number);
+        return make("(" + op + asNumber(e) + ")", e.type == Type::Date ? Type::Date : Type::Number);
     }
     if (acceptWord("PRIOR"))
         fail(Ora::InvalidSqlStatement);
@@ -271,11 +314,12 @@ Expr Parser::primary(const Scope &s)
         next();
         Expr e;
         e.constant = true;
-        if (t.text.size() == 2) {
+        const std::string text = t.unquoted();
+        if (text.empty()) {
             e.sql = "NULL";
             e.nullLiteral = true;
         } else {
-            e.sql = std::string(t.text);
+            e.sql = textLiteral(text);
             e.textLiteral = true;
             e.type = Type::Text;
         }
@@ -342,6 +386,8 @@ Expr Parser::caseExpr(const Scope &s)
     }
     while (acceptWord("WHEN")) {
         Expr w = expression(s);
+        if (searched)
+            requireCondition(w);
         sql += " WHEN " + (!searched && subject.type == Type::Date ? asDate(w) : w.sql);
         expectWord("THEN", Ora::MissingKeyword);
         Expr r = expression(s);
@@ -383,12 +429,12 @@ Expr Parser::identifierExpr(const Scope &s)
         if (first.isWord("EXISTS") && peek(1).is("(")) {
             next();
             Expr e = subquery(s);
-            return make("(EXISTS " + e.sql + ")", Type::Number);
+            return makeCondition("(EXISTS " + e.sql + ")");
         }
         if (first.isWord("DATE") && peek(1).kind == Token::Kind::String) {
             next();
             const Token &lit = next();
-            return make("ora_to_date(" + std::string(lit.text) + ", 'YYYY-MM-DD')", Type::Date);
+            return make("ora_to_date(" + textLiteral(lit.unquoted()) + ", 'YYYY-MM-DD')", Type::Date);
         }
         if (!peek(1).is(".") && !peek(1).is("(")) {
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP")) {

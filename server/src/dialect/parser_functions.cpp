@@ -173,8 +173,11 @@ Expr Parser::builtin(const std::string &name, std::vector<Expr> &args, const std
         return make(call(name == "LPAD" ? "ora_lpad" : "ora_rpad", a), Type::Text);
     }
     if (name == "INSTR") {
-        needArgs(args, 2, 2);
-        return make(call("instr", {asText(args[0]), asText(args[1])}), Type::Number);
+        needArgs(args, 2, 4);
+        std::vector<std::string> a = sql;
+        a[0] = asText(args[0]);
+        a[1] = asText(args[1]);
+        return make(call("ora_instr", a), Type::Number);
     }
     if (name == "GREATEST" || name == "LEAST") {
         needArgs(args, 1, 255);

@@ -310,7 +310,7 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         } while (accept(","));
     }
     if (acceptWord("HAVING"))
-        sql += " HAVING " + expression(scope).sql;
+        sql += " HAVING " + requireCondition(expression(scope)).sql;
     m_pendingLimit = limit;
     return sql;
 }
@@ -332,7 +332,7 @@ std::string Parser::whereClause(const Scope &scope, std::string &limit)
                                : "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
             continue;
         }
-        parts.push_back(notExpr(scope).sql);
+        parts.push_back(requireCondition(notExpr(scope)).sql);
     } while (acceptWord("AND"));
     if (parts.empty())
         return std::string();
@@ -342,7 +342,7 @@ std::string Parser::whereClause(const Scope &scope, std::string &limit)
             throw oraError(Ora::InvalidSqlStatement);
         std::vector<std::string> terms{"(" + sql + ")"};
         while (acceptWord("OR"))
-            terms.push_back(andExpr(scope).sql);
+            terms.push_back(requireCondition(andExpr(scope)).sql);
         sql = balancedChain(terms, 0, terms.size(), " OR ");
     }
     return sql;
@@ -441,7 +441,7 @@ std::string Parser::fromClause(Scope &scope)
         next();
         sql += " " + join + "JOIN " + fromItem(scope);
         if (acceptWord("ON")) {
-            sql += " ON " + expression(scope).sql;
+            sql += " ON " + requireCondition(expression(scope)).sql;
         } else if (acceptWord("USING")) {
             expect("(", Ora::MissingLeftParenthesis);
             sql += " USING (";
@@ -537,7 +537,8 @@ std::string Parser::fromItem(Scope &scope)
         const size_t dot = sql.rfind('.');
         src.ref = dot == std::string::npos ? sql : sql.substr(dot + 1);
     }
-    acceptWord("AS");
+    if (peek().isWord("AS"))
+        fail(Ora::NotProperlyEnded);  // a table's alias takes no AS
     if (peek().kind == Token::Kind::QuotedIdentifier
         || (peek().kind == Token::Kind::Identifier && !isReservedAfterItem(peek()))) {
         const Token &a = next();

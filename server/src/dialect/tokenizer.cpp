@@ -48,6 +48,8 @@ std::string Token::unquoted() const
 {
     if (kind != Kind::String && kind != Kind::QuotedIdentifier)
         return std::string(text);
+    if (kind == Kind::String && (text.front() == 'q' || text.front() == 'Q'))
+        return std::string(text.substr(3, text.size() - 5));  // q'[...]': taken as written
     const char q = text.front();
     std::string r;
     r.reserve(text.size());
@@ -122,6 +124,21 @@ std::vector<Token> tokenize(std::string_view sql)
                 }
             }
             push(Token::Kind::Number, start, i);
+        } else if ((c == 'q' || c == 'Q') && i + 2 < n && sql[i + 1] == '\'') {
+            // q'<d>...<d>' with [ ] { } ( ) < > in pairs, any other character closing itself
+            const char open = sql[i + 2];
+            if (std::isspace(static_cast<unsigned char>(open)))
+                throw oraError(Ora::UnterminatedString);
+            const std::string_view pairs = "[]{}()<>";
+            const size_t pair = pairs.find(open);
+            const char close = pair != std::string_view::npos && pair % 2 == 0 ? pairs[pair + 1] : open;
+            size_t j = i + 3;
+            while (j + 1 < n && !(sql[j] == close && sql[j + 1] == '\''))
+                ++j;
+            if (j + 1 >= n)
+                throw oraError(Ora::UnterminatedString);
+            push(Token::Kind::String, i, j + 2);
+            i = j + 2;
         } else if (isIdentStart(c)) {
             const size_t start = i;
             while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))

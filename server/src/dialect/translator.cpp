@@ -181,9 +181,9 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
             --end;
         t.block.push_back(blockItem(slice(tokens, 1, end), catalogue, binds));
     } else {
-        // One trailing ';' is tolerated (SQL*Plus habit).
+        // A ';' ends a statement in SQL*Plus, never in the statement sent.
         if (tokens.size() >= 2 && tokens[tokens.size() - 2].is(";"))
-            tokens.erase(tokens.end() - 2);
+            throw oraError(Ora::InvalidCharacter);
         Parser p(tokens, catalogue, binds);
         if (first.isWord("SET")) {
             t.kind = Translation::Kind::SetRole;

@@ -253,7 +253,7 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
             // Numbers read in the C locale, whatever the process's.
             double d = 0;
             const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
-            if (value == "<null>")
+            if (value == "<null>" || value.empty())  // as the server binds an empty text
                 sqlite3_bind_null(st, static_cast<int>(i + 1));
             else if (!value.empty() && read.ec == std::errc() && read.ptr == value.data() + value.size())
                 sqlite3_bind_double(st, static_cast<int>(i + 1), d);

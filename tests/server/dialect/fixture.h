@@ -21,10 +21,12 @@ public:
     std::string user() const override { return m_user; }
     std::string nlsDateFormat() const override { return m_format; }
     double now() const override { return m_now; }
+    std::string nlsNumericCharacters() const override { return m_numeric; }
 
     std::string m_user = "KORAX";
     std::string m_format = "DD/MM/YYYY";
     double m_now = 46371.5;  // 15/12/2026 12:00
+    std::string m_numeric = ".,";
 };
 
 // Rows as text (NULL as "<null>"), numbers printed by SQLite.
