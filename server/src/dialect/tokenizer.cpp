@@ -8,8 +8,16 @@ namespace korax::server::dialect {
 
 namespace {
 
-bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool isIdentPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+// ASCII rules, never the process's locale.
+constexpr bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr char upperOf(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+constexpr char lowerOf(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool isIdentStart(unsigned char c) { return isAsciiLetter(c) || c == '_' || c >= 0x80; }
+bool isIdentPart(unsigned char c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
 } // namespace
 
@@ -18,7 +26,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (upperOf(a[i]) != upperOf(b[i]))
             return false;
     return true;
 }
@@ -27,7 +35,7 @@ std::string toUpperAscii(std::string_view s)
 {
     std::string r(s);
     for (char &c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = upperOf(c);
     return r;
 }
 
@@ -35,7 +43,7 @@ std::string toLowerAscii(std::string_view s)
 {
     std::string r(s);
     for (char &c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = lowerOf(c);
     return r;
 }
 
@@ -104,22 +112,22 @@ std::vector<Token> tokenize(std::string_view sql)
                 throw oraError(Ora::MissingDoubleQuote);
             }
             push(c == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, start, i);
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+        } else if (isAsciiDigit(c) || (c == '.' && i + 1 < n && isAsciiDigit(static_cast<unsigned char>(sql[i + 1])))) {
             const size_t start = i;
-            while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+            while (i < n && isAsciiDigit(static_cast<unsigned char>(sql[i])))
                 ++i;
             if (i < n && sql[i] == '.' && !(i + 1 < n && sql[i + 1] == '.')) {
                 ++i;
-                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                while (i < n && isAsciiDigit(static_cast<unsigned char>(sql[i])))
                     ++i;
             }
             if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
                 size_t j = i + 1;
                 if (j < n && (sql[j] == '+' || sql[j] == '-'))
                     ++j;
-                if (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) {
+                if (j < n && isAsciiDigit(static_cast<unsigned char>(sql[j]))) {
                     i = j;
-                    while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                    while (i < n && isAsciiDigit(static_cast<unsigned char>(sql[i])))
                         ++i;
                 }
             }
