@@ -195,6 +195,7 @@ void mod(sqlite3_context *, int, sqlite3_value **);
 void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
 void number(sqlite3_context *, int, sqlite3_value **);
+void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);
 // functions_date.cpp
 void truncDate(sqlite3_context *, int, sqlite3_value **);

@@ -193,8 +193,18 @@ void fnDivide(sqlite3_context *c, int argc, sqlite3_value **argv)
     });
 }
 
+// The value of a scalar subquery: its row's, NULL without one, ORA-01427 past one.
+void fnSingleRow(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_int64(argv[0]) > 1)
+        raise(c, OraFailure{Ora::SubqueryManyRows});
+    else
+        sqlite3_result_value(c, argv[1]);
+}
+
 } // namespace
 
+void singleRow(sqlite3_context *c, int n, sqlite3_value **v) { fnSingleRow(c, n, v); }
 void number(sqlite3_context *c, int n, sqlite3_value **v) { fnNumber(c, n, v); }
 void divide(sqlite3_context *c, int n, sqlite3_value **v) { fnDivide(c, n, v); }
 void trunc(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<true>(c, n, v); }

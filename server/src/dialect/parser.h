@@ -127,7 +127,8 @@ private:
     Expr functionCall(const Scope &s, const std::vector<const Token *> &nameParts);
     Expr builtin(const std::string &upperName, std::vector<Expr> &args, const std::string &rawName, bool distinct);
     Expr caseExpr(const Scope &s);
-    Expr subquery(const Scope &s);
+    // (query); a scalar one gives its single row's value or raises ORA-01427.
+    Expr subquery(const Scope &s, bool scalar);
     std::string overClause();
     bool resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const;
 

@@ -340,7 +340,7 @@ Expr Parser::primary(const Scope &s)
             next();
             if (startsQuery(peek())) {
                 --m_pos;
-                return subquery(s);
+                return subquery(s, true);
             }
             Expr e = expression(s);
             if (!accept(",")) {
@@ -363,14 +363,21 @@ Expr Parser::primary(const Scope &s)
     fail(Ora::MissingExpression);
 }
 
-Expr Parser::subquery(const Scope &s)
+Expr Parser::subquery(const Scope &s, bool scalar)
 {
     expect("(", Ora::MissingLeftParenthesis);
     std::vector<Column> cols;
     bool known = false;
     const std::string sql = query(&s, cols, known);
     expect(")", Ora::MissingRightParenthesis);
-    return make("(" + sql + ")", !cols.empty() && cols.front().isDate ? Type::Date : Type::Unknown);
+    const Type type = !cols.empty() && cols.front().isDate ? Type::Date : Type::Unknown;
+    if (!scalar || !known || cols.size() != 1)
+        return make("(" + sql + ")", type);
+    // SQLite would take the first row: a second one is Oracle's error.
+    const std::string column = quoteIdentifier(cols.front().name);
+    return make("(SELECT ora_single_row(count(*), max(" + column + ")) FROM (SELECT " + column + " FROM (" + sql
+                    + ") LIMIT 2))",
+                type);
 }
 
 Expr Parser::caseExpr(const Scope &s)
@@ -428,7 +435,7 @@ Expr Parser::identifierExpr(const Scope &s)
         }
         if (first.isWord("EXISTS") && peek(1).is("(")) {
             next();
-            Expr e = subquery(s);
+            Expr e = subquery(s, false);
             return makeCondition("(EXISTS " + e.sql + ")");
         }
         if (first.isWord("DATE") && peek(1).kind == Token::Kind::String) {
@@ -468,8 +475,12 @@ Expr Parser::identifierExpr(const Scope &s)
         e.sql += p->text;
     }
     Column c;
-    if (resolveColumn(s, parts, c))
+    if (resolveColumn(s, parts, c)) {
         e.type = c.isDate ? Type::Date : Type::Unknown;
+        // A quoted name is the name exactly as written.
+        if (parts.back()->kind == Token::Kind::QuotedIdentifier && c.name != parts.back()->unquoted())
+            throw oraError(Ora::InvalidIdentifier, {"\"" + parts.back()->unquoted() + "\""});
+    }
     e.columnName = oracleName(*parts.back());
     return e;
 }

@@ -127,6 +127,25 @@ TEST(OracleSemantics, TextComparesAndSearchesAsOnOracle)
     });
 }
 
+TEST(OracleSemantics, ScalarSubqueriesGiveOneRowAndQuotedNamesKeepTheirCase)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B')");
+    expectOutcomes(f, {
+        {"select (select nome from korax_mat.almoxarifado where codigo_almoxarifado = 2) from dual", {}, "B"},
+        {"select (select nome from korax_mat.almoxarifado where codigo_almoxarifado = 3) from dual", {}, "<null>"},
+        {"select (select nome from korax_mat.almoxarifado) from dual", {},
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"select count(*) from korax_mat.almoxarifado a where exists (select 1 from korax_mat.almoxarifado b "
+         "where b.codigo_almoxarifado > a.codigo_almoxarifado)", {}, "1"},
+        {"select \"NOME\" from korax_mat.almoxarifado where codigo_almoxarifado = 1", {}, "A"},
+        {"select \"Nome\" from korax_mat.almoxarifado where codigo_almoxarifado = 1", {},
+         "ORA-00904: \"Nome\": invalid identifier"},
+        {"select \"Valor\" from (select 5 \"Valor\" from dual)", {}, "5"},
+        {"select \"VALOR\" from (select 5 \"Valor\" from dual)", {}, "ORA-00904: \"VALOR\": invalid identifier"},
+    });
+}
+
 TEST(OracleSemantics, FormsOracleRefusesAreRefused)
 {
     Fixture f;
