@@ -12,7 +12,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -21,11 +20,18 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this process: the machines are noisy.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 std::string readFile(const std::string &path)
 {
@@ -75,13 +81,13 @@ int main(int argc, char **argv)
     }
 
     std::size_t sink = 0;
-    const auto frontStart = Clock::now();
+    const double frontStart = cpuSeconds();
     for (int r = 0; r < rounds; ++r)
         for (const std::string &s : statements)
             sink += korax::server::dialect::translate(s, f.catalogue).sql.size();
-    const double front = std::chrono::duration<double>(Clock::now() - frontStart).count();
+    const double front = cpuSeconds() - frontStart;
 
-    const auto prepareStart = Clock::now();
+    const double prepareStart = cpuSeconds();
     for (int r = 0; r < rounds; ++r)
         for (const std::string &sql : emitted) {
             sqlite3_stmt *st = nullptr;
@@ -89,7 +95,7 @@ int main(int argc, char **argv)
             sink += st != nullptr;
             sqlite3_finalize(st);
         }
-    const double prepare = std::chrono::duration<double>(Clock::now() - prepareStart).count();
+    const double prepare = cpuSeconds() - prepareStart;
 
     std::printf("frontend_vs_sqlite_prepare: %.3f (goal <= 1)\n", front / prepare);
     std::fprintf(stderr, "front end %.1f us, SQLite prepare %.1f us per statement (%zu)\n",
