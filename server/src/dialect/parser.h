@@ -108,7 +108,21 @@ private:
     std::string selectCore(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown, Scope &scopeOut);
     std::string fromClause(Scope &scope);
     std::string fromItem(Scope &scope);
-    std::string selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown);
+    // Which columns of the select core's own sources an expression reads outside
+    // aggregates, and whether it holds an aggregate: GROUP BY is checked with it.
+    struct Usage
+    {
+        std::vector<std::string> columns;  // "ALIAS.COLUMN"
+        bool aggregate = false;
+    };
+    struct ItemUsage
+    {
+        std::string sql;  // upper case, to compare with GROUP BY expressions
+        Usage usage;
+    };
+    std::string selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown,
+                           std::vector<ItemUsage> &usages);
+    void checkGrouping(const std::vector<ItemUsage> &items, const std::vector<ItemUsage> *groupBy) const;
     std::string orderBy(const Scope &scope);
     std::string tableName(std::string &lowerDotted, std::string &lastPart);
     std::vector<Column> tableColumns(const std::string &lowerDotted) const;
@@ -130,7 +144,8 @@ private:
     // (query); a scalar one gives its single row's value or raises ORA-01427.
     Expr subquery(const Scope &s, bool scalar);
     std::string overClause();
-    bool resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const;
+    bool resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out,
+                       std::string *ownSource = nullptr) const;
 
 public:
     static bool isReservedAfterItem(const Token &t);
@@ -148,6 +163,7 @@ private:
     Binds &m_binds;
     size_t m_pos = 0;
     int m_depth = 0;
+    std::vector<Usage> m_usage;  // innermost last
 };
 
 // Helpers shared by the parser files.

@@ -475,7 +475,10 @@ Expr Parser::identifierExpr(const Scope &s)
         e.sql += p->text;
     }
     Column c;
-    if (resolveColumn(s, parts, c)) {
+    std::string ownSource;
+    if (resolveColumn(s, parts, c, &ownSource)) {
+        if (!ownSource.empty() && !m_usage.empty())
+            m_usage.back().columns.push_back(toUpperAscii(ownSource) + "." + toUpperAscii(c.name));
         e.type = c.isDate ? Type::Date : Type::Unknown;
         // A quoted name is the name exactly as written.
         if (parts.back()->kind == Token::Kind::QuotedIdentifier && c.name != parts.back()->unquoted())
@@ -485,7 +488,8 @@ Expr Parser::identifierExpr(const Scope &s)
     return e;
 }
 
-bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const
+bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out,
+                           std::string *ownSource) const
 {
     const std::string col = parts.back()->kind == Token::Kind::QuotedIdentifier ? parts.back()->unquoted()
                                                                                  : std::string(parts.back()->text);
@@ -500,6 +504,8 @@ bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &par
             for (const Column &c : src.columns)
                 if (equalsIgnoreCase(c.name, col)) {
                     out = c;
+                    if (ownSource && scope == &s)
+                        *ownSource = src.alias.empty() ? "?" : src.alias;
                     return true;
                 }
             if (!qualifier.empty())
@@ -515,6 +521,13 @@ Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &name
     std::vector<Expr> args;
     bool distinct = false;
     bool star = false;
+    // An aggregate's own columns are not the row's; unless OVER makes it analytic.
+    static constexpr std::string_view aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+    bool aggregate = false;
+    if (nameParts.size() == 1 && nameParts[0]->kind == Token::Kind::Identifier)
+        for (std::string_view a : aggregates)
+            aggregate = aggregate || nameParts[0]->isWord(a);
+    m_usage.emplace_back();
     if (peek().is("*") && peek(1).is(")")) {
         next();
         star = true;
@@ -533,6 +546,17 @@ Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &name
         } while (accept(","));
     }
     expect(")", Ora::MissingRightParenthesis);
+    Usage inner = std::move(m_usage.back());
+    m_usage.pop_back();
+    if (!m_usage.empty()) {
+        Usage &outer = m_usage.back();
+        if (aggregate && !peek().isWord("OVER")) {
+            outer.aggregate = true;
+        } else {
+            outer.aggregate = outer.aggregate || inner.aggregate;
+            outer.columns.insert(outer.columns.end(), inner.columns.begin(), inner.columns.end());
+        }
+    }
     Expr e;
     if (nameParts.size() >= 2) {
         e = make(routineSql(nameParts, args), Type::Unknown);

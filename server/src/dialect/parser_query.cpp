@@ -285,10 +285,19 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         throw oraError(Ora::FromNotFound);
     }
     next();
+    // What this core reads is its own: a collector of its own keeps it from an
+    // enclosing select item's.
+    m_usage.emplace_back();
+    struct Pop
+    {
+        std::vector<Usage> &stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{m_usage};
     const std::string from = fromClause(scope);
     const size_t afterFrom = m_pos;
     m_pos = listStart;
-    sql += selectList(scope, columns, columnsKnown);
+    std::vector<ItemUsage> items;
+    sql += selectList(scope, columns, columnsKnown, items);
     if (!peek().isWord("FROM"))
         throw oraError(Ora::FromNotFound);
     m_pos = afterFrom;
@@ -303,11 +312,19 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         next();
         expectWord("BY", Ora::MissingBy);
         sql += " GROUP BY ";
+        std::vector<ItemUsage> groupBy;
         do {
             if (sql.back() != ' ')
                 sql += ", ";
-            sql += expression(scope).sql;
+            m_usage.emplace_back();
+            const Expr e = expression(scope);
+            groupBy.push_back(ItemUsage{toUpperAscii(e.sql), std::move(m_usage.back())});
+            m_usage.pop_back();
+            sql += e.sql;
         } while (accept(","));
+        checkGrouping(items, &groupBy);
+    } else {
+        checkGrouping(items, nullptr);
     }
     if (acceptWord("HAVING"))
         sql += " HAVING " + requireCondition(expression(scope)).sql;
@@ -348,7 +365,38 @@ std::string Parser::whereClause(const Scope &scope, std::string &limit)
     return sql;
 }
 
-std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown)
+// A grouped query selects GROUP BY expressions, aggregates and what is built of them
+// (ORA-00979); without GROUP BY an aggregate leaves no room for a plain column (ORA-00937).
+void Parser::checkGrouping(const std::vector<ItemUsage> &items, const std::vector<ItemUsage> *groupBy) const
+{
+    if (!groupBy) {
+        bool aggregate = false, plain = false;
+        for (const ItemUsage &item : items) {
+            aggregate = aggregate || item.usage.aggregate;
+            plain = plain || !item.usage.columns.empty();
+        }
+        if (aggregate && plain)
+            throw oraError(Ora::NotSingleGroup);
+        return;
+    }
+    for (const ItemUsage &item : items) {
+        bool whole = false;
+        for (const ItemUsage &g : *groupBy)
+            whole = whole || g.sql == item.sql;
+        if (whole)
+            continue;
+        for (const std::string &column : item.usage.columns) {
+            bool grouped = false;
+            for (const ItemUsage &g : *groupBy)
+                grouped = grouped || (g.usage.columns.size() == 1 && g.usage.columns.front() == column);
+            if (!grouped)
+                throw oraError(Ora::NotGroupByExpression);
+        }
+    }
+}
+
+std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown,
+                               std::vector<ItemUsage> &usages)
 {
     columnsKnown = true;
     std::string sql;
@@ -397,7 +445,10 @@ std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns,
             continue;
         }
         const size_t start = m_pos;
+        m_usage.emplace_back();
         Expr e = expression(scope);
+        usages.push_back(ItemUsage{toUpperAscii(e.sql), std::move(m_usage.back())});
+        m_usage.pop_back();
         std::string name;
         if (acceptWord("AS")) {
             if (peek().kind != Token::Kind::Identifier && peek().kind != Token::Kind::QuotedIdentifier)

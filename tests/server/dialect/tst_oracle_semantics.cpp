@@ -146,6 +146,28 @@ TEST(OracleSemantics, ScalarSubqueriesGiveOneRowAndQuotedNamesKeepTheirCase)
     });
 }
 
+TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B'), (3, 'B')");
+    expectOutcomes(f, {
+        {"select nome, codigo_almoxarifado from korax_mat.almoxarifado group by nome", {},
+         "ORA-00979: not a GROUP BY expression"},
+        {"select nome, count(*) from korax_mat.almoxarifado", {}, "ORA-00937: not a single-group group function"},
+        {"select count(*) from korax_mat.almoxarifado a group by a.nome having count(*) > 1", {}, "2"},
+        {"select a.nome || '!' from korax_mat.almoxarifado a where codigo_almoxarifado > 1 group by nome", {}, "B!"},
+        {"select lower(nome) from korax_mat.almoxarifado where codigo_almoxarifado > 1 group by lower(nome)", {},
+         "b"},
+        {"select max(codigo_almoxarifado) - min(codigo_almoxarifado) from korax_mat.almoxarifado", {}, "2"},
+        {"select count(*) from (select nome, count(*) n from korax_mat.almoxarifado group by nome)", {}, "2"},
+        {"select sum(codigo_almoxarifado) over () from korax_mat.almoxarifado where codigo_almoxarifado = 1", {},
+         "1"},
+        {"select nome from korax_mat.almoxarifado a where codigo_almoxarifado = "
+         "(select max(codigo_almoxarifado) from korax_mat.almoxarifado b where b.nome = a.nome) "
+         "and codigo_almoxarifado = 1", {}, "A"},
+    });
+}
+
 TEST(OracleSemantics, FormsOracleRefusesAreRefused)
 {
     Fixture f;
