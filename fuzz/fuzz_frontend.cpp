@@ -1,5 +1,6 @@
 // The front end alone: any bytes up to 10 MB give either SQLite text that is one
-// statement (never a second one smuggled in) or an error with a catalogued code.
+// statement (never a second one smuggled in) or an error with a catalogued code and
+// the position in the text where reading stopped.
 // Anything else stops the run.
 #include "fixture.h"
 
@@ -57,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const korax::server::Error &e) {
         if (std::strcmp(korax::server::oraText(static_cast<korax::server::Ora>(e.code())), "unknown error") == 0) {
             std::fprintf(stderr, "uncatalogued error: %s\n", e.what());
+            std::abort();
+        }
+        if (e.offset() < 0 || static_cast<std::size_t>(e.offset()) > size) {
+            std::fprintf(stderr, "error without a position in the text: %s\n", e.what());
             std::abort();
         }
     }

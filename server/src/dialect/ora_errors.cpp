@@ -46,6 +46,13 @@ Error oraError(Ora code, std::initializer_list<std::string_view> details)
     return Error(static_cast<int>(code), oraMessage(code, details));
 }
 
+Error oraErrorAt(size_t offset, Ora code, std::initializer_list<std::string_view> details)
+{
+    Error e = oraError(code, details);
+    e.setOffset(static_cast<long long>(offset));
+    return e;
+}
+
 std::optional<Error> reraised(std::string_view text)
 {
     if (text.size() <= 10 || text.substr(0, 4) != "ORA-" || text[9] != ':')

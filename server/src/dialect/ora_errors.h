@@ -120,6 +120,8 @@ std::string oraMessage(Ora code, std::initializer_list<std::string_view> details
 
 // The error to throw.
 Error oraError(Ora code, std::initializer_list<std::string_view> details = {});
+// The same, about the statement's text at a byte offset.
+Error oraErrorAt(size_t offset, Ora code, std::initializer_list<std::string_view> details = {});
 
 // "ORA-nnnnn: text" raised elsewhere (inside an SQL function, by a routine) and met
 // again as text: the same error, code and text kept; nullopt for any other text.

@@ -73,7 +73,7 @@ std::vector<Token> tokenize(std::string_view sql)
 {
     // SQLite ends a statement at a NUL byte, even inside a literal.
     if (sql.find('\0') != std::string_view::npos)
-        throw oraError(Ora::InvalidCharacter, {"the statement holds a NUL character (code 0)"});
+        throw oraErrorAt(sql.find('\0'), Ora::InvalidCharacter, {"the statement holds a NUL character (code 0)"});
     std::vector<Token> out;
     out.reserve(sql.size() / 4 + 2);
     const size_t n = sql.size();
@@ -108,8 +108,8 @@ std::vector<Token> tokenize(std::string_view sql)
             }
             if (!closed) {
                 if (c == '\'')
-                    throw oraError(Ora::UnterminatedString);
-                throw oraError(Ora::MissingDoubleQuote);
+                    throw oraErrorAt(start, Ora::UnterminatedString);
+                throw oraErrorAt(start, Ora::MissingDoubleQuote);
             }
             push(c == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, start, i);
         } else if (isAsciiDigit(c) || (c == '.' && i + 1 < n && isAsciiDigit(static_cast<unsigned char>(sql[i + 1])))) {
@@ -136,7 +136,7 @@ std::vector<Token> tokenize(std::string_view sql)
             // q'<d>...<d>' with [ ] { } ( ) < > in pairs, any other character closing itself
             const char open = sql[i + 2];
             if (std::isspace(static_cast<unsigned char>(open)))
-                throw oraError(Ora::UnterminatedString);
+                throw oraErrorAt(i, Ora::UnterminatedString);
             const std::string_view pairs = "[]{}()<>";
             const size_t pair = pairs.find(open);
             const char close = pair != std::string_view::npos && pair % 2 == 0 ? pairs[pair + 1] : open;
@@ -144,7 +144,7 @@ std::vector<Token> tokenize(std::string_view sql)
             while (j + 1 < n && !(sql[j] == close && sql[j + 1] == '\''))
                 ++j;
             if (j + 1 >= n)
-                throw oraError(Ora::UnterminatedString);
+                throw oraErrorAt(i, Ora::UnterminatedString);
             push(Token::Kind::String, i, j + 2);
             i = j + 2;
         } else if (isIdentStart(c)) {
@@ -158,7 +158,7 @@ std::vector<Token> tokenize(std::string_view sql)
             if (sql[i] == '"') {
                 const size_t close = sql.find('"', i + 1);
                 if (close == std::string_view::npos)
-                    throw oraError(Ora::MissingDoubleQuote);
+                    throw oraErrorAt(start, Ora::MissingDoubleQuote);
                 i = close + 1;
             } else {
                 while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))
@@ -176,7 +176,7 @@ std::vector<Token> tokenize(std::string_view sql)
                     len = 2;
             if (len == 0) {
                 if (std::string_view("()+-*/,.;=<>%|@").find(static_cast<char>(c)) == std::string_view::npos)
-                    throw oraError(Ora::InvalidCharacter);
+                    throw oraErrorAt(start, Ora::InvalidCharacter);
                 len = 1;
             }
             i += len;

@@ -26,7 +26,7 @@ namespace {
 // A block's error at a byte offset of the statement (its text is one line).
 Error plsError(size_t offset, const std::string &what)
 {
-    return oraError(Ora::PlSqlCompilation, {"1", std::to_string(offset + 1), what});
+    return oraErrorAt(offset, Ora::PlSqlCompilation, {"1", std::to_string(offset + 1), what});
 }
 
 std::vector<Token> slice(const std::vector<Token> &tokens, size_t from, size_t to)
@@ -62,10 +62,30 @@ std::string dmlOrQuery(Parser &p, const Token &first, Translation &t)
     return sql;
 }
 
+// Runs read(p) and places an error that has no position where p stopped reading.
+Translation::BlockItem readBlockItem(Parser &p);
+void readStatement(Parser &p, const Token &first, Translation &t);
+
+template <typename Read>
+auto positioned(Parser &p, Read &&read)
+{
+    try {
+        return read();
+    } catch (Error &e) {
+        if (e.offset() < 0)
+            e.setOffset(static_cast<long long>(p.peek().offset));
+        throw;
+    }
+}
+
 Translation::BlockItem blockItem(const std::vector<Token> &tokens, const Catalogue &catalogue, Binds &binds)
 {
-    Translation::BlockItem item;
     Parser p(tokens, catalogue, binds);
+    return positioned(p, [&] { return readBlockItem(p); });
+}
+Translation::BlockItem readBlockItem(Parser &p)
+{
+    Translation::BlockItem item;
     const Token &first = p.peek();
     if (first.isWord("INSERT") || first.isWord("UPDATE") || first.isWord("DELETE")) {
         Translation scratch;
@@ -169,7 +189,7 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
     Translation t;
     Binds binds;
     if (tokens.front().kind == Token::Kind::End)
-        throw oraError(Ora::InvalidSqlStatement);
+        throw oraErrorAt(0, Ora::InvalidSqlStatement);
     const Token &first = tokens.front();
     if (first.isWord("BEGIN")) {
         t.kind = Translation::Kind::Block;
@@ -183,8 +203,19 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
     } else {
         // A ';' ends a statement in SQL*Plus, never in the statement sent.
         if (tokens.size() >= 2 && tokens[tokens.size() - 2].is(";"))
-            throw oraError(Ora::InvalidCharacter);
+            throw oraErrorAt(tokens[tokens.size() - 2].offset, Ora::InvalidCharacter);
         Parser p(tokens, catalogue, binds);
+        positioned(p, [&] { readStatement(p, first, t); });
+    }
+    t.paramNames = std::move(binds.names);
+    return t;
+}
+
+namespace {
+
+void readStatement(Parser &p, const Token &first, Translation &t)
+{
+    {
         if (first.isWord("SET")) {
             t.kind = Translation::Kind::SetRole;
             translateSetRole(p, t);
@@ -200,8 +231,8 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
             throw oraError(Ora::InvalidSqlStatement);
         }
     }
-    t.paramNames = std::move(binds.names);
-    return t;
 }
+
+} // namespace
 
 } // namespace korax::server::dialect

@@ -35,6 +35,30 @@ TEST(Errors, MalformedSqlGivesOracleErrors)
         EXPECT_EQ(f.errorOf(c.sql), c.error) << c.sql;
 }
 
+TEST(Errors, TextErrorsTellWhereReadingStopped)
+{
+    Fixture f;
+    struct Case { const char *sql; long long offset; };
+    const Case cases[] = {
+        {"select 1 from dual where", 24},
+        {"select 1 from dual dual2 extra", 25},
+        {"select (1 from dual", 19},
+        {"select 'x from dual", 7},
+        {"select 1 from dual where 1", 26},
+        {"select 1 from dual;", 18},
+        {"select 1 from dual where a # b", 27},
+        {"BEGIN KORAX.PKG_KORAX.SET_EMPRESA((1) END;", 38},
+    };
+    for (const Case &c : cases) {
+        try {
+            f.translate(c.sql);
+            ADD_FAILURE() << "no error: " << c.sql;
+        } catch (const korax::server::Error &e) {
+            EXPECT_EQ(e.offset(), c.offset) << c.sql << ": " << e.what();
+        }
+    }
+}
+
 TEST(Errors, ConstraintFailuresReadAsOracle)
 {
     Fixture f;
