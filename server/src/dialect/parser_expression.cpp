@@ -263,10 +263,14 @@ Expr Parser::additive(const Scope &s)
             const Type type = arithmeticType(l, op, r);
             // Left to right as SQLite reads it: no parentheses per operand, which a
             // long chain would pile up past SQLite's parser stack.
-            const std::string sql = (l.type == Type::Date ? l.sql : asNumber(l)) + " " + op + " "
-                + (r.type == Type::Date ? r.sql : asNumber(r));
+            // The left side grows in place: a long chain stays linear to write.
+            std::string sql = l.type == Type::Date || !mayBeText(l) ? std::move(l.sql) : asNumber(l);
+            sql += ' ';
+            sql += op;
+            sql += ' ';
+            sql += r.type == Type::Date ? r.sql : asNumber(r);
             // A date moved by a number must stay a date.
-            l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : sql, type);
+            l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : std::move(sql), type);
             continue;
         }
         return l;
@@ -280,9 +284,14 @@ Expr Parser::multiplicative(const Scope &s)
         const std::string op(next().text);
         Expr r = unary(s);
         // Oracle divides exactly and refuses a zero divisor (ORA-01476).
-        l = make(op == "/" ? "ora_divide(" + asNumber(l) + ", " + asNumber(r) + ")"
-                           : asNumber(l) + " * " + asNumber(r),
-                 Type::Number);
+        if (op == "/") {
+            l = make("ora_divide(" + asNumber(l) + ", " + asNumber(r) + ")", Type::Number);
+        } else {
+            std::string sql = mayBeText(l) ? asNumber(l) : std::move(l.sql);
+            sql += " * ";
+            sql += asNumber(r);
+            l = make(std::move(sql), Type::Number);
+        }
     }
     return l;
 }

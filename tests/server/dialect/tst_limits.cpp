@@ -159,3 +159,21 @@ TEST(Limits, EngineLimitsReadAsOracleErrors)
     for (const auto &c : cases)
         EXPECT_EQ(fromSqlite(1, c.message).code(), c.code) << c.message;
 }
+
+TEST(Limits, StatementsOfMegabytesAreAnswered)
+{
+    Fixture f;
+    std::string sum = "select ";
+    std::string product = "select ";
+    for (int i = 0; i < 1000000; ++i) {
+        sum += "1+";
+        product += "1*";
+    }
+    sum += "1 from dual";
+    product += "1 from dual";
+    // SQLite holds no expression that deep: a clear error, not a wait.
+    EXPECT_EQ(f.errorOf(sum).rfind("ORA-03001: unimplemented feature", 0), 0u) << f.errorOf(sum).substr(0, 200);
+    EXPECT_EQ(f.errorOf(product).rfind("ORA-03001: unimplemented feature", 0), 0u);
+    const std::string text(10 * 1024 * 1024, 'x');
+    EXPECT_EQ(f.errorOf("select '" + text + "' from dual where"), "ORA-00936: missing expression");
+}
