@@ -245,6 +245,7 @@ Expr Parser::comparison(const Scope &s)
 Expr Parser::additive(const Scope &s)
 {
     Expr l = multiplicative(s);
+    int dateSteps = 0;
     std::vector<std::string> chain;  // pending || operands, as text
     for (;;) {
         if (accept("||")) {
@@ -270,6 +271,9 @@ Expr Parser::additive(const Scope &s)
             sql += ' ';
             sql += r.type == Type::Date ? r.sql : asNumber(r);
             // A date moved by a number must stay a date.
+            if (type == Type::Date && ++dateSteps > maxNestingDepth)
+                fail(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxNestingDepth)
+                                          + " date steps in a row"});
             l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : std::move(sql), type);
             continue;
         }
@@ -280,11 +284,16 @@ Expr Parser::additive(const Scope &s)
 Expr Parser::multiplicative(const Scope &s)
 {
     Expr l = unary(s);
+    int divisions = 0;
     while (peek().is("*") || peek().is("/")) {
         const std::string op(next().text);
         Expr r = unary(s);
         // Oracle divides exactly and refuses a zero divisor (ORA-01476).
         if (op == "/") {
+            // each division nests one call deeper, as a parenthesis would
+            if (++divisions > maxNestingDepth)
+                fail(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxNestingDepth)
+                                          + " divisions in a row"});
             l = make("ora_divide(" + asNumber(l) + ", " + asNumber(r) + ")", Type::Number);
         } else {
             std::string sql = mayBeText(l) ? asNumber(l) : std::move(l.sql);

@@ -171,6 +171,13 @@ TEST(Limits, StatementsOfMegabytesAreAnswered)
     }
     sum += "1 from dual";
     product += "1 from dual";
+    std::string quotient = "select 1", dates = "select sysdate";
+    for (int i = 0; i < 500000; ++i) {
+        quotient += "/1";
+        dates += "+1";
+    }
+    EXPECT_EQ(f.errorOf(quotient + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
+    EXPECT_EQ(f.errorOf(dates + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
     // SQLite holds no expression that deep: a clear error, not a wait.
     EXPECT_EQ(f.errorOf(sum).rfind("ORA-03001: unimplemented feature", 0), 0u) << f.errorOf(sum).substr(0, 200);
     EXPECT_EQ(f.errorOf(product).rfind("ORA-03001: unimplemented feature", 0), 0u);
