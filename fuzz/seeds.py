@@ -37,6 +37,7 @@ for path in glob.glob(os.path.join(root, 'src/reports/**/*.sql'), recursive=True
     with open(path, 'rb') as f:
         statements.append(f.read())
 write('statement', statements)
+write('frontend', statements)
 
 short = [s for s in literals('tests/server/dialect/tst_dates.cpp') + literals('tests/server/dialect/tst_functions.cpp')
          if 0 < len(s) < 40 and b'select' not in s.lower()]

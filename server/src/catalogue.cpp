@@ -18,13 +18,13 @@ constexpr std::size_t kHashMemory = 19u * 1024u * 1024u;
 std::string hashPassword(const std::string &password)
 {
     if (sodium_init() < 0)
-        throw oraError(600, "internal error code, arguments: [sodium_init]");
+        throw oraError(Ora::InternalError, {"sodium_init"});
     char hash[crypto_pwhash_STRBYTES];
     // Argon2id with 2 passes over 19 MiB: the commonly recommended baseline for
     // interactive log-ins (each log-in pays it once).
     if (crypto_pwhash_str(hash, password.data(), password.size(), kHashPasses, kHashMemory)
         != 0)
-        throw oraError(4030, "out of process memory when trying to hash a password");
+        throw oraError(Ora::OutOfMemory, {"when trying to hash a password"});
     return hash;
 }
 
@@ -41,7 +41,7 @@ const std::string &unknownUserHash()
 {
     static const std::string hash = [] {
         if (sodium_init() < 0)
-            throw oraError(600, "internal error code, arguments: [sodium_init]");
+            throw oraError(Ora::InternalError, {"sodium_init"});
         unsigned char bytes[32];
         randombytes_buf(bytes, sizeof bytes);
         return hashPassword(std::string(reinterpret_cast<const char *>(bytes), sizeof bytes));
@@ -87,9 +87,9 @@ ServerCatalogue::ServerCatalogue(const std::string &dataDir)
 void ServerCatalogue::addUser(const std::string &user, const std::string &password)
 {
     if (user.empty() || password.empty())
-        throw oraError(1935, "missing user or role name or password");
+        throw oraError(Ora::MissingUserOrPassword);
     if (lookupHash(m_db.get(), "SELECT SENHA_HASH FROM USUARIO WHERE NOME = ?1", user))
-        throw oraError(1920, "user name '" + upperAscii(user) + "' conflicts with another user or role name");
+        throw oraError(Ora::NameConflict, {upperAscii(user)});
     StmtHandle s = prepare(m_db.get(), "INSERT INTO USUARIO (NOME, SENHA_HASH) VALUES (?1, ?2)");
     bindText(s.get(), 1, upperAscii(user));
     bindText(s.get(), 2, hashPassword(password));
@@ -99,7 +99,7 @@ void ServerCatalogue::addUser(const std::string &user, const std::string &passwo
 void ServerCatalogue::addRole(const std::string &role, const std::string &password)
 {
     if (role.empty() || password.empty())
-        throw oraError(1935, "missing user or role name or password");
+        throw oraError(Ora::MissingUserOrPassword);
     StmtHandle s = prepare(m_db.get(),
                            "INSERT OR REPLACE INTO PAPEL (NOME, SENHA_HASH) VALUES (?1, ?2)");
     bindText(s.get(), 1, upperAscii(role));

@@ -337,7 +337,7 @@ DemoSummary generateDemoData(const std::string &dataDir, const DemoOptions &opti
 {
     requireServer(dataDir);
     if (options.products < 0 || options.boxesPerProduct < 0 || options.inventories < 0)
-        throw oraError(20001, "tamanhos da massa de dados devem ser positivos");
+        throw oraError(Ora::DemoSizes);
     DbHandle handle = openDatabase(":memory:", true);
     sqlite3 *db = handle.get();
     for (const std::string &schema : schemaNames()) {
@@ -353,7 +353,7 @@ DemoSummary generateDemoData(const std::string &dataDir, const DemoOptions &opti
                                        " + (SELECT count(*) FROM korax_pcp.INVENTARIO)");
         step(db, count.get());
         if (sqlite3_column_int64(count.get(), 0) > 0)
-            throw oraError(20002, "o servidor já contém dados da planta");
+            throw oraError(Ora::DemoDataPresent);
     }
     // Indexes go after the load: a million boxes insert far faster without them.
     for (const std::string &schema : schemaNames()) {

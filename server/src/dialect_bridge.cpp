@@ -19,6 +19,7 @@ public:
     std::string user() const override { return m_session.user(); }
     std::string nlsDateFormat() const override { return m_session.state().nlsDateFormat; }
     double now() const override { return m_session.now(); }
+    std::string nlsNumericCharacters() const override { return m_session.state().nlsNumericCharacters; }
 
 private:
     SessionImpl &m_session;
@@ -30,13 +31,14 @@ std::unique_ptr<DialectHooks> installDialectFunctions(sqlite3 *db, SessionImpl &
 {
     auto context = std::make_unique<SessionFunctionContext>(session);
     if (!dialect::registerFunctions(db, context.get()))
-        throw oraError(600, "internal error code, arguments: [dialect functions]");
+        throw oraError(Ora::InternalError, {"dialect functions"});
     return context;
 }
 
-Error dialectError(int rc, const std::string &message)
+Error dialectError(int rc, const std::string &message,
+                   const std::function<std::string(std::string_view)> &schemaOf)
 {
-    return dialect::fromSqlite(rc, message.c_str());
+    return dialect::fromSqlite(rc, message.c_str(), schemaOf);
 }
 
 } // namespace korax::server

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "korax/server/error.h"
+#include "dialect/ora_errors.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -22,7 +24,8 @@ public:
 // session's connection; the returned object must live as long as the connection.
 std::unique_ptr<DialectHooks> installDialectFunctions(sqlite3 *db, SessionImpl &session);
 
-// A SQLite error in Oracle's words.
-Error dialectError(int rc, const std::string &message);
+// A SQLite error in Oracle's words; schemaOf names the schema of a table.
+Error dialectError(int rc, const std::string &message,
+                   const std::function<std::string(std::string_view)> &schemaOf = {});
 
 } // namespace korax::server

@@ -7,30 +7,30 @@
 
 namespace korax::server {
 
-const std::vector<std::pair<int, const char *>> &knownErrorMessages()
+const std::vector<std::pair<Ora, const char *>> &knownErrorMessages()
 {
-    static const std::vector<std::pair<int, const char *>> messages{
-        {1, "Registro já cadastrado: a chave informada já existe."},
-        {54, "O registro está sendo alterado por outro usuário. Tente novamente em instantes."},
-        {60, "Conflito de acesso entre sessões (deadlock). Repita a operação."},
-        {904, "Coluna inexistente no comando enviado ao servidor."},
-        {942, "Tabela ou visão inexistente, ou sem permissão de acesso."},
-        {1013, "Operação cancelada pelo usuário."},
-        {1017, "Usuário ou senha inválidos."},
-        {1031, "Privilégios insuficientes para esta operação."},
-        {1400, "Campo obrigatório não informado."},
-        {1403, "Nenhum registro encontrado."},
-        {1722, "Número inválido."},
-        {1830, "Data em formato inválido."},
-        {1843, "Mês inválido na data informada."},
-        {1847, "Dia do mês inválido na data informada."},
-        {1858, "Data inválida: foi encontrado um caractere não numérico onde se esperava um número."},
-        {1861, "A data informada não confere com o formato de data."},
-        {1979, "Senha da função de acesso inválida."},
-        {2290, "Valor não permitido para o campo (restrição de verificação)."},
-        {2291, "Registro relacionado não encontrado (chave estrangeira)."},
-        {2292, "Existem registros dependentes: a exclusão não é permitida."},
-        {12154, "Não foi possível conectar ao servidor de banco de dados."},
+    static const std::vector<std::pair<Ora, const char *>> messages{
+        {Ora::UniqueViolated, "Registro já cadastrado: a chave informada já existe."},
+        {Ora::ResourceBusy, "O registro está sendo alterado por outro usuário. Tente novamente em instantes."},
+        {Ora::Deadlock, "Conflito de acesso entre sessões (deadlock). Repita a operação."},
+        {Ora::InvalidIdentifier, "Coluna inexistente no comando enviado ao servidor."},
+        {Ora::TableDoesNotExist, "Tabela ou visão inexistente, ou sem permissão de acesso."},
+        {Ora::Cancelled, "Operação cancelada pelo usuário."},
+        {Ora::LogonDenied, "Usuário ou senha inválidos."},
+        {Ora::InsufficientPrivileges, "Privilégios insuficientes para esta operação."},
+        {Ora::CannotInsertNull, "Campo obrigatório não informado."},
+        {Ora::NoDataFound, "Nenhum registro encontrado."},
+        {Ora::InvalidNumber, "Número inválido."},
+        {Ora::DatePictureEnds, "Data em formato inválido."},
+        {Ora::InvalidMonth, "Mês inválido na data informada."},
+        {Ora::InvalidDayOfMonth, "Dia do mês inválido na data informada."},
+        {Ora::NonNumericCharacter, "Data inválida: foi encontrado um caractere não numérico onde se esperava um número."},
+        {Ora::LiteralDoesNotMatchFormat, "A data informada não confere com o formato de data."},
+        {Ora::InvalidRolePassword, "Senha da função de acesso inválida."},
+        {Ora::CheckViolated, "Valor não permitido para o campo (restrição de verificação)."},
+        {Ora::ParentKeyNotFound, "Registro relacionado não encontrado (chave estrangeira)."},
+        {Ora::ChildRecordFound, "Existem registros dependentes: a exclusão não é permitida."},
+        {Ora::CannotResolveServer, "Não foi possível conectar ao servidor de banco de dados."},
     };
     return messages;
 }

@@ -56,40 +56,37 @@ void removeServerFiles(const std::string &dataDir)
 void initServer(const InitOptions &options)
 {
     if (options.dataDir.empty())
-        throw oraError(1501, "CREATE DATABASE failed: no data directory given");
+        throw oraError(Ora::CreateDatabaseFailed, {"no data directory given"});
     if (options.user.empty() || options.password.empty())
-        throw oraError(1935, "missing user or role name or password: a user and its password are required");
+        throw oraError(Ora::MissingUserOrPassword, {"a user and its password are required"});
     if (options.rolePassword.empty())
-        throw oraError(1935, "missing user or role name or password: the password of role KORAX_USER"
-                             " is required");
+        throw oraError(Ora::MissingUserOrPassword, {"the password of role KORAX_USER is required"});
     if (serverExists(options.dataDir))
-        throw oraError(1501, "CREATE DATABASE failed: a server already exists in '" + options.dataDir
-                                 + "'");
+        throw oraError(Ora::CreateDatabaseFailed, {"a server already exists in '" + options.dataDir + "'"});
     std::error_code ec;
     for (const std::string &schema : schemaNames()) {
         if (std::filesystem::exists(schemaPath(options.dataDir, schema), ec))
-            throw oraError(1501, "CREATE DATABASE failed: '" + schemaPath(options.dataDir, schema)
-                                     + "' already exists");
+            throw oraError(Ora::CreateDatabaseFailed,
+                           {"'" + schemaPath(options.dataDir, schema) + "' already exists"});
     }
     // The catalogue holds password hashes: the directory is its owner's only. A folder
     // made here is made private; one that was there must be private already.
     const bool created = std::filesystem::create_directories(options.dataDir, ec);
     if (ec)
-        throw oraError(1501, "CREATE DATABASE failed: cannot create '" + options.dataDir
-                                 + "': " + ec.message());
+        throw oraError(Ora::CreateDatabaseFailed, {"cannot create '" + options.dataDir + "': " + ec.message()});
     if (created) {
         std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, ec);
         if (ec)
-            throw oraError(1501, "CREATE DATABASE failed: cannot make '" + options.dataDir
-                                     + "' private: " + ec.message());
+            throw oraError(Ora::CreateDatabaseFailed,
+                           {"cannot make '" + options.dataDir + "' private: " + ec.message()});
     } else {
         using std::filesystem::perms;
         const perms mode = std::filesystem::status(options.dataDir, ec).permissions();
         if (ec || (mode & (perms::group_all | perms::others_all)) != perms::none)
-            throw oraError(1501, "CREATE DATABASE failed: '" + options.dataDir
-                                     + "' can be used by other users; give a new folder or make"
-                                       " this one private (chmod 700)");
+            throw oraError(Ora::CreateDatabaseFailed,
+                           {"'" + options.dataDir
+                            + "' can be used by other users; give a new folder or make this one private (chmod 700)"});
     }
 
     try {
@@ -101,7 +98,7 @@ void initServer(const InitOptions &options)
             catalogue.addUser(options.user, options.password);
             catalogue.addRole(kRole, options.rolePassword);
             for (const auto &[code, message] : knownErrorMessages())
-                catalogue.setErrorMessage(code, message);
+                catalogue.setErrorMessage(static_cast<int>(code), message);
             catalogue.setSetting("clock_offset_days", "0");
         }
         if (options.demo) {

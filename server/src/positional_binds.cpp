@@ -50,7 +50,7 @@ PositionalSql positionalSql(std::string_view s)
                 n = n * 10 + std::size_t(s[end++] - '0');
             const bool tooLong = end < s.size() && s[end] >= '0' && s[end] <= '9';
             if (end == i + 1 || n == 0 || tooLong)
-                throw oraError(600, "internal error code, arguments: [positional parameter]");
+                throw oraError(Ora::InternalError, {"positional parameter"});
             r.slots.push_back(n - 1);
             r.sql += '?';
             i = end;

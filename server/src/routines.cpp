@@ -97,8 +97,7 @@ void contabilizaDocumento(SessionImpl &session, const std::vector<Value> &args)
                                                         : std::to_string(args[3].asInteger());
     row.description = args[4].type() == Value::Type::Text ? args[4].asText() : std::string();
     session.state().pendingInconsistencies.push_back(row);
-    throw oraError(20100, "CTB_ONLINE - Inconsistências na contabilização online do documento "
-                              + row.document);
+    throw oraError(Ora::OnlinePostingFailed, {"do documento " + row.document});
 }
 
 // Online posting of every document waiting for it. Each one runs into its recorded finding,
@@ -123,8 +122,7 @@ void contabilizaPendentes(SessionImpl &session, const std::vector<Value> &)
         return;
     auto &pending = session.state().pendingInconsistencies;
     pending.insert(pending.end(), found.begin(), found.end());
-    throw oraError(20100, "CTB_ONLINE - Inconsistências na contabilização online de "
-                              + std::to_string(found.size()) + " documentos pendentes");
+    throw oraError(Ora::OnlinePostingFailed, {"de " + std::to_string(found.size()) + " documentos pendentes"});
 }
 
 RoutineRegistry buildRegistry()
@@ -164,12 +162,12 @@ void RoutineRegistry::callProcedure(SessionImpl &session, const std::string &dot
 {
     const auto it = m_procedures.find(dottedLowerName);
     if (it == m_procedures.end()) {
-        throw oraError(6550, "line 1, column 7:\nPLS-00201: identifier '"
-                                 + upperAscii(dottedLowerName) + "' must be declared");
+        throw oraError(Ora::PlSqlCompilation,
+                       {"1", "7", "PLS-00201: identifier '" + upperAscii(dottedLowerName) + "' must be declared"});
     }
     if (arguments.size() != it->second.arity) {
-        throw oraError(6550, "line 1, column 7:\nPLS-00306: wrong number or types of arguments"
-                             " in call to '" + lastPart(dottedLowerName) + "'");
+        throw oraError(Ora::PlSqlCompilation,
+                       {"1", "7", "PLS-00306: wrong number or types of arguments in call to '" + lastPart(dottedLowerName) + "'"});
     }
     it->second.procedure(session, arguments);
 }

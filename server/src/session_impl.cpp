@@ -109,7 +109,7 @@ void SessionImpl::cancel()
 void SessionImpl::requireIdle() const
 {
     if (m_inProgressHook)
-        throw oraError(3127, "no new operations allowed until the active operation ends");
+        throw oraError(Ora::OperationActive);
 }
 
 void SessionImpl::setProgressHook(std::function<void()> hook)
@@ -176,9 +176,9 @@ void SessionImpl::requireOwnFiles() const
         unsigned long long device = 0, inode = 0;
         const bool present = identify(file.path, device, inode);
         if (!present || device != file.device || inode != file.inode)
-            throw oraError(1116, "error in opening database file '" + file.path + "': the file was "
-                                 + (present ? "replaced" : "removed")
-                                 + " while the server had it open; the change was not saved");
+            throw oraError(Ora::CannotOpenFile, {"'" + file.path + "'", std::string("the file was ")
+                                                                      + (present ? "replaced" : "removed")
+                                                                      + " while the server had it open; the change was not saved"});
     }
 }
 
@@ -202,9 +202,9 @@ void SessionImpl::setRole(const std::string &role, const std::string &password)
         m_state.enabledRoles.insert(name);
         return;
     case ServerCatalogue::RoleCheck::UnknownRole:
-        throw oraError(1919, "role '" + name + "' does not exist");
+        throw oraError(Ora::RoleDoesNotExist, {name});
     case ServerCatalogue::RoleCheck::WrongPassword:
-        throw oraError(1979, "missing or invalid password for role '" + name + "'");
+        throw oraError(Ora::InvalidRolePassword, {name});
     }
 }
 
@@ -215,7 +215,7 @@ std::unique_ptr<Session> Session::login(const std::string &dataDir, const std::s
     {
         ServerCatalogue catalogue(dataDir);
         if (!catalogue.verifyUser(user, password))
-            throw oraError(1017, "invalid username/password; logon denied");
+            throw oraError(Ora::LogonDenied);
     }
     return std::make_unique<SessionImpl>(dataDir, user);
 }

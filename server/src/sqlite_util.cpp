@@ -6,35 +6,74 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "catalogue.h"
+#include "dialect/tokenizer.h"
 #include "dialect_bridge.h"
+#include "schema.h"
 
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 namespace korax::server {
 
-Error oraError(int code, const std::string &text)
-{
-    return Error(code, text);
-}
-
-Error sqliteError(int rc, const std::string &message)
-{
-    // "ORA-20001: ..." raised by a routine through sqlite3_result_error
-    if (message.size() > 10 && message.compare(0, 4, "ORA-") == 0 && message[9] == ':') {
-        const int code = std::atoi(message.substr(4, 5).c_str());
-        std::string rest = message.substr(10);
-        if (!rest.empty() && rest.front() == ' ')
-            rest.erase(0, 1);
-        return oraError(code, rest);
-    }
-    if ((rc & 0xff) == SQLITE_AUTH) // a plant table without the role that grants it
-        return oraError(942, "table or view does not exist");
-    return dialectError(rc, message);
-}
-
 namespace {
+
+// The schema (upper case) of a table SQLite names in a constraint message.
+std::string schemaOfTable(sqlite3 *db, std::string_view table)
+{
+    const std::string lower = dialect::toLowerAscii(table);
+    for (const std::string &schema : schemaNames()) {
+        if (isSessionTable(schema + "." + lower))
+            return dialect::toUpperAscii(schema);
+    }
+    for (const std::string &schema : schemaNames()) {
+        sqlite3_stmt *raw = nullptr;
+        const std::string sql = "SELECT 1 FROM \"" + schema + "\".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
+            continue;
+        StmtHandle s(raw);
+        sqlite3_bind_text(raw, 1, lower.data(), int(lower.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(raw) == SQLITE_ROW)
+            return dialect::toUpperAscii(schema);
+    }
+    return std::string();
+}
+
+Error statementError(sqlite3 *db, int rc, const std::string &message)
+{
+    if ((rc & 0xff) == SQLITE_AUTH) // a plant table without the role that grants it
+        return oraError(Ora::TableDoesNotExist);
+    return dialectError(rc, message, [db](std::string_view table) { return schemaOfTable(db, table); });
+}
+
+// The first of the connection's files that fails SQLite's check, or "".
+std::string damagedFile(sqlite3 *db)
+{
+    std::vector<std::string> names;
+    {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_database_list", -1, &raw, nullptr) != SQLITE_OK)
+            return std::string();
+        StmtHandle list(raw);
+        while (sqlite3_step(raw) == SQLITE_ROW)
+            names.push_back(columnText(raw, 0));
+    }
+    for (const std::string &name : names) {
+        const char *file = sqlite3_db_filename(db, name.c_str());
+        if (!file || !*file)
+            continue;
+        sqlite3_stmt *raw = nullptr;
+        const std::string sql = "PRAGMA \"" + name + "\".quick_check(1)";
+        const int prepared = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
+        StmtHandle check(raw);
+        if (prepared != SQLITE_OK || sqlite3_step(raw) != SQLITE_ROW || columnText(raw, 0) != "ok")
+            return file;
+    }
+    return std::string();
+}
 
 // The folder of the server's files this connection works on.
 std::string dataFolder(sqlite3 *db)
@@ -56,26 +95,28 @@ Error storageError(sqlite3 *db, int rc, const std::string &message)
 {
     const std::string folder = dataFolder(db);
     const std::string where = folder.empty() ? "the server's files" : "the server's files in '" + folder + "'";
+    const std::string folderText = folder.empty() ? "the server's folder" : "'" + folder + "'";
     const bool folderReadOnly = !folder.empty() && ::access(folder.c_str(), W_OK) != 0 && errno == EROFS;
     switch (rc & 0xff) {
     case SQLITE_FULL:
-        return oraError(1114, "IO error writing to " + where + ": the disk is full");
+        return oraError(Ora::IoError, {where, "the disk is full"});
     case SQLITE_READONLY:
-        return oraError(1114, "IO error writing to " + where + ": "
-                                  + (folderReadOnly ? "the folder is on a read-only file system"
-                                                    : "the files or their folder are read-only"));
+        return oraError(Ora::ReadOnly, {(folderReadOnly ? "the folder of the server's files is on a read-only file system"
+                                                        : "the files or the folder of " + where + " are read-only")});
     case SQLITE_CANTOPEN:
-        return oraError(1116, "error in opening " + where + ": "
-                                  + (folderReadOnly ? "the folder is on a read-only file system"
-                                                    : "the server cannot create or open its files there ("
-                                                          + message + ")"));
+        return oraError(Ora::CannotOpenFile, {"in " + folderText, folderReadOnly
+                                                  ? std::string("the folder is on a read-only file system")
+                                                  : "the server cannot create or open its files there (" + message + ")"});
     case SQLITE_IOERR:
-        return oraError(1114, "IO error on " + where + ": " + message);
+        return oraError(Ora::IoError, {where, message});
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return oraError(1122, "database file failed verification check in " + where + ": " + message);
+    case SQLITE_NOTADB: {
+        const std::string file = damagedFile(db);
+        return oraError(Ora::FileVerification, {file.empty() ? "in " + folderText : "'" + file + "'",
+                                                "the file is damaged (" + message + "); restore it from a backup"});
+    }
     default:
-        return sqliteError(rc, message);
+        return statementError(db, rc, message);
     }
 }
 
@@ -104,7 +145,7 @@ DbHandle openDatabase(const std::string &path, bool create)
             const int error = errno;
             if (fd >= 0)
                 ::close(fd);
-            throw oraError(1501, "CREATE DATABASE failed: cannot create '" + path + "': " + std::strerror(error));
+            throw oraError(Ora::CreateDatabaseFailed, {"cannot create '" + path + "': " + std::strerror(error)});
         }
         ::close(fd);
     }
@@ -115,8 +156,7 @@ DbHandle openDatabase(const std::string &path, bool create)
     DbHandle db(raw);
     if (rc != SQLITE_OK) {
         const std::string msg = raw ? sqlite3_errmsg(raw) : "out of memory";
-        throw oraError(12154, "TNS:could not resolve the connect identifier specified (" + msg
-                                  + ": " + path + ")");
+        throw oraError(Ora::CannotResolveServer, {msg + ": " + path});
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, 10000);
@@ -159,7 +199,13 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &value)
     case Value::Type::Integer: sqlite3_bind_int64(stmt, index, value.asInteger()); break;
     case Value::Type::Float:
     case Value::Type::Date: sqlite3_bind_double(stmt, index, value.asDouble()); break;
-    case Value::Type::Text: bindText(stmt, index, value.asText()); break;
+    case Value::Type::Text:
+        // Oracle holds an empty text as NULL, bound or written.
+        if (value.asText().empty())
+            sqlite3_bind_null(stmt, index);
+        else
+            bindText(stmt, index, value.asText());
+        break;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialect/ora_errors.h"
 #include "korax/server/error.h"
 #include "korax/server/value.h"
 
@@ -11,14 +12,11 @@ struct sqlite3_stmt;
 
 namespace korax::server {
 
-// An Oracle-style error from its code and the text after "ORA-nnnnn: ".
-Error oraError(int code, const std::string &text);
-// An error SQLite reported, in Oracle's words. Messages that already carry an
-// "ORA-" code (raised by the server's routines) keep their code and text.
-Error sqliteError(int rc, const std::string &message);
+// An error SQLite reported on db, in Oracle's words. Messages that already carry
+// an "ORA-" code (raised by the server's routines) keep their code and text;
+// constraint failures name the table's schema; faults of the files (disk full,
+// read-only, cannot open, I/O, damaged) name the folder or the file and the cause.
 Error sqliteError(sqlite3 *db);
-// As sqliteError, but faults of the files (disk full, read-only, cannot open,
-// I/O, damaged) name the folder of the server's files and the cause.
 Error storageError(sqlite3 *db, int rc, const std::string &message);
 
 struct DbCloser { void operator()(sqlite3 *db) const; };

@@ -140,12 +140,12 @@ void StatementImpl::bind(const std::string &name, const Value &value)
         wanted.erase(0, 1);
     const auto it = m_bindIndex.find(upperName(wanted));
     if (it == m_bindIndex.end())
-        throw oraError(1036, "illegal variable name/number");
+        throw oraError(Ora::IllegalVariable);
     if (value.type() == Value::Type::Date) {
         try {
             dialect::checkedDate(value.asDouble());
         } catch (const dialect::OraFailure &f) {
-            throw oraError(f.code, f.message);
+            throw oraError(f.code);
         }
     }
     m_binds[it->second] = value;
@@ -288,7 +288,7 @@ bool StatementImpl::next()
 {
     m_session.requireIdle();
     if (m_translation.kind != Kind::Query || !m_executed)
-        throw oraError(1002, "fetch out of sequence");
+        throw oraError(Ora::FetchOutOfSequence);
     if (m_bufferedRow) {
         m_bufferedRow = false;
         m_onRow = true;
@@ -321,9 +321,9 @@ bool StatementImpl::next()
 Value StatementImpl::value(int column) const
 {
     if (!m_onRow)
-        throw oraError(1002, "fetch out of sequence");
+        throw oraError(Ora::FetchOutOfSequence);
     if (column < 0 || column >= int(m_columns.size()))
-        throw oraError(1007, "variable not in select list");
+        throw oraError(Ora::NotInSelectList);
     const Value v = columnValue(m_stmt.get(), column, m_dateColumn[std::size_t(column)]);
     return v.type() == Value::Type::Float ? Value::real(decimalResult(v.asDouble())) : v;
 }

@@ -37,11 +37,11 @@ void requireServerFile(const std::string &path)
     if (got == 0) {
         std::error_code ec;
         if (std::filesystem::file_size(path, ec) != 0 || ec)
-            throw oraError(1116, "error in opening database file '" + path + "': it cannot be read");
-        throw oraError(1122, "database file '" + path + "' failed verification check: the file is empty");
+            throw oraError(Ora::CannotOpenFile, {"'" + path + "'", "it cannot be read"});
+        throw oraError(Ora::FileVerification, {"'" + path + "'", "the file is empty"});
     }
     if (got < std::streamsize(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
-        throw oraError(1122, "database file '" + path + "' failed verification check: it is not a server file");
+        throw oraError(Ora::FileVerification, {"'" + path + "'", "it is not a server file"});
 }
 
 } // namespace
@@ -50,18 +50,15 @@ void requireServer(const std::string &dataDir)
 {
     std::error_code ec;
     if (dataDir.empty())
-        throw oraError(12154, "TNS:could not resolve the connect identifier specified"
-                              " (no server data directory given)");
+        throw oraError(Ora::CannotResolveServer, {"no server data directory given"});
     if (!std::filesystem::is_directory(dataDir, ec))
-        throw oraError(12154, "TNS:could not resolve the connect identifier specified"
-                              " (data directory '" + dataDir + "' does not exist)");
+        throw oraError(Ora::CannotResolveServer, {"data directory '" + dataDir + "' does not exist"});
     if (!serverExists(dataDir))
-        throw oraError(12154, "TNS:could not resolve the connect identifier specified"
-                              " (no server in data directory '" + dataDir + "')");
+        throw oraError(Ora::CannotResolveServer, {"no server in data directory '" + dataDir + "'"});
     for (const std::string &schema : schemaNames()) {
         if (!std::filesystem::is_regular_file(schemaPath(dataDir, schema), ec))
-            throw oraError(12154, "TNS:could not resolve the connect identifier specified"
-                                  " (schema file of " + schema + " missing in '" + dataDir + "')");
+            throw oraError(Ora::CannotResolveServer,
+                                  {"schema file of " + schema + " missing in '" + dataDir + "'"});
     }
     requireServerFile(cataloguePath(dataDir));
     for (const std::string &schema : schemaNames())

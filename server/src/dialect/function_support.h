@@ -29,6 +29,18 @@ struct State
     std::string scratch[3];
     std::string out;
 
+    // NLS_NUMERIC_CHARACTERS: the decimal character, then the group separator.
+    char decimal() const
+    {
+        const std::string chars = context->nlsNumericCharacters();
+        return chars.size() == 2 ? chars[0] : '.';
+    }
+    char group() const
+    {
+        const std::string chars = context->nlsNumericCharacters();
+        return chars.size() == 2 ? chars[1] : ',';
+    }
+
     const DateFormat &nlsFormat()
     {
         const std::string model = context->nlsDateFormat();
@@ -46,9 +58,8 @@ inline State &state(sqlite3_context *c)
 
 inline void raise(sqlite3_context *c, const OraFailure &f)
 {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "ORA-%05d: %s", f.code, f.message);
-    sqlite3_result_error(c, buf, -1);
+    const Error e = oraError(f.code);
+    sqlite3_result_error(c, e.what(), -1);
 }
 
 // The value as Oracle text; false for NULL (and for '', which Oracle holds as NULL).
@@ -83,8 +94,9 @@ inline void resultText(sqlite3_context *c, std::string_view s)
         sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
-// A number from a value; text must read as a number (ORA-01722).
-inline double numberOf(sqlite3_value *v)
+// A number from a value; text must read as a number as a whole (ORA-01722), with
+// `decimal` as its decimal character, whatever the process's locale.
+inline double numberOf(sqlite3_value *v, char decimal = '.')
 {
     if (sqlite3_value_type(v) == SQLITE_INTEGER)
         return static_cast<double>(sqlite3_value_int64(v));
@@ -101,17 +113,33 @@ inline double numberOf(sqlite3_value *v)
     if (text.size() > 1 && text.front() == '+' && text[1] != '-')
         text.remove_prefix(1);
     // Decimal text only: "nan", "inf" and hexadecimal are not numbers here.
+    std::string local;
+    if (decimal != '.') {
+        if (text.find('.') != std::string_view::npos)
+            throw OraFailure{Ora::InvalidNumber};
+        local.assign(text);
+        for (char &ch : local)
+            if (ch == decimal)
+                ch = '.';
+        text = local;
+    }
     if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
-        throw OraFailure{1722, "invalid number"};
+        throw OraFailure{Ora::InvalidNumber};
     double d = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
     if (r.ec == std::errc::result_out_of_range)
-        throw OraFailure{1426, "numeric overflow"};
+        throw OraFailure{Ora::NumericOverflow};
     if (r.ec != std::errc() || r.ptr != text.data() + text.size())
-        throw OraFailure{1722, "invalid number"};
+        throw OraFailure{Ora::InvalidNumber};
     if (!std::isfinite(d))
-        throw OraFailure{1426, "numeric overflow"};
+        throw OraFailure{Ora::NumericOverflow};
     return d;
+}
+
+// As above, with the session's NLS decimal character.
+inline double numberOf(sqlite3_context *c, sqlite3_value *v)
+{
+    return numberOf(v, state(c).decimal());
 }
 
 // A date from a value: numbers are day counts, text reads in the NLS format.
@@ -158,6 +186,7 @@ void substr(sqlite3_context *, int, sqlite3_value **);
 void lpad(sqlite3_context *, int, sqlite3_value **);
 void rpad(sqlite3_context *, int, sqlite3_value **);
 void replace(sqlite3_context *, int, sqlite3_value **);
+void instr(sqlite3_context *, int, sqlite3_value **);
 void like(sqlite3_context *, int, sqlite3_value **);
 // functions_number.cpp
 void trunc(sqlite3_context *, int, sqlite3_value **);
@@ -165,6 +194,9 @@ void round(sqlite3_context *, int, sqlite3_value **);
 void mod(sqlite3_context *, int, sqlite3_value **);
 void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
+void number(sqlite3_context *, int, sqlite3_value **);
+void singleRow(sqlite3_context *, int, sqlite3_value **);
+void divide(sqlite3_context *, int, sqlite3_value **);
 // functions_date.cpp
 void truncDate(sqlite3_context *, int, sqlite3_value **);
 void roundDate(sqlite3_context *, int, sqlite3_value **);

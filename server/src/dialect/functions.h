@@ -22,6 +22,9 @@ public:
     virtual std::string nlsDateFormat() const = 0;
     // SYSDATE as a day count (0 = 30/12/1899), clock offset applied.
     virtual double now() const = 0;
+    // NLS_NUMERIC_CHARACTERS: decimal character and group separator (".," until
+    // the session sets others).
+    virtual std::string nlsNumericCharacters() const { return ".,"; }
 };
 
 // Registers every function on db and turns off SQLite's habit of reading an

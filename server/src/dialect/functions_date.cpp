@@ -33,7 +33,7 @@ double truncDate(double d, std::string_view fmt)
         const long long days = static_cast<long long>(day);
         return static_cast<double>(days - ((days - 1) % 7 + 7) % 7);
     }
-    throw OraFailure{1899, "bad precision specifier"};
+    throw OraFailure{Ora::BadPrecision};
 }
 
 template <bool Round>
@@ -149,9 +149,9 @@ void fnAddMonths(sqlite3_context *c, int argc, sqlite3_value **argv)
         int y, m, dd;
         civilFromDays(day, y, m, dd);
         const bool lastDay = dd == daysInMonth(y, m);
-        const double add = std::trunc(numberOf(argv[1]));
+        const double add = std::trunc(numberOf(c, argv[1]));
         if (!(std::fabs(add) < 200000.0))  // more than the whole range of dates
-            throw OraFailure{1841, "(full) year must be between -4713 and +9999, and not be 0"};
+            throw OraFailure{Ora::YearOutOfRange};
         long long months = static_cast<long long>(y) * 12 + (m - 1) + static_cast<long long>(add);
         const int ny = static_cast<int>(months >= 0 ? months / 12 : (months - 11) / 12);
         const int nm = static_cast<int>(months - static_cast<long long>(ny) * 12) + 1;

@@ -33,8 +33,8 @@ void fnRound(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_int64(c, sqlite3_value_int64(argv[0]));
             return;
         }
-        const double v = numberOf(argv[0]);
-        const double digits = argc == 2 ? std::trunc(numberOf(argv[1])) : 0;
+        const double v = numberOf(c, argv[0]);
+        const double digits = argc == 2 ? std::trunc(numberOf(c, argv[1])) : 0;
         const double r = roundTo(v, digits, Truncate);
         if (r == std::floor(r) && std::fabs(r) < 9e15)
             sqlite3_result_int64(c, static_cast<sqlite3_int64>(r));
@@ -55,7 +55,7 @@ void fnMod(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_int64(c, b == 0 ? a : a % b);
             return;
         }
-        const double a = numberOf(argv[0]), b = numberOf(argv[1]);
+        const double a = numberOf(c, argv[0]), b = numberOf(c, argv[1]);
         sqlite3_result_double(c, b == 0 ? a : a - b * std::trunc(a / b));
     });
 }
@@ -68,7 +68,7 @@ void fnToNumber(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        const double d = numberOf(argv[0]);
+        const double d = numberOf(c, argv[0]);
         if (d == std::floor(d) && std::fabs(d) < 9e15)
             sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
         else
@@ -96,6 +96,8 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         std::string_view model;
         textOf(argv[1], st.scratch[1], model);
         bool fill = false, group = false, leadingZero = false, point = false;
+        // D and G are the session's characters; '.' and ',' stand as written.
+        char pointChar = '.', groupChar = ',';
         int intDigits = 0, decimals = 0;
         for (size_t i = 0; i < model.size(); ++i) {
             const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(model[i])));
@@ -112,13 +114,15 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                 }
             } else if (ch == '.' || ch == 'D') {
                 point = true;
+                pointChar = ch == 'D' ? st.decimal() : '.';
             } else if (ch == ',' || ch == 'G') {
                 group = true;
+                groupChar = ch == 'G' ? st.group() : ',';
             } else {
-                throw OraFailure{1481, "invalid number format model"};
+                throw OraFailure{Ora::InvalidNumberFormat};
             }
         }
-        const double v = roundTo(numberOf(argv[0]), decimals, false);
+        const double v = roundTo(numberOf(c, argv[0]), decimals, false);
         char buf[400];
         const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
         std::string digits(buf, written.ec == std::errc() ? written.ptr : buf);
@@ -136,8 +140,8 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
             whole.insert(0, "0");
         if (group)
             for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
-                whole.insert(static_cast<size_t>(i), ",");
-        st.out = (v < 0 ? "-" : "") + whole + (point ? "." + frac : "");
+                whole.insert(static_cast<size_t>(i), 1, groupChar);
+        st.out = (v < 0 ? "-" : "") + whole + (point ? pointChar + frac : "");
         if (!fill) {
             const size_t width = model.size() + 1;
             if (st.out.size() < width)
@@ -147,8 +151,62 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
     });
 }
 
+// Text meeting arithmetic: read as a whole, in the session's NLS; numbers pass.
+void fnNumber(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+        case SQLITE_NULL:
+            sqlite3_result_value(c, argv[0]);
+            return;
+        default:
+            break;
+        }
+        if (sqlite3_value_bytes(argv[0]) == 0) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const double d = numberOf(c, argv[0]);
+        if (d == std::floor(d) && std::fabs(d) < 9e15)
+            sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+        else
+            sqlite3_result_double(c, d);
+    });
+}
+
+void fnDivide(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const double divisor = numberOf(c, argv[1]);
+        if (divisor == 0)
+            throw OraFailure{Ora::DivisorIsZero};
+        const double r = numberOf(c, argv[0]) / divisor;
+        if (!std::isfinite(r))
+            throw OraFailure{Ora::NumericOverflow};
+        sqlite3_result_double(c, r);
+    });
+}
+
+// The value of a scalar subquery: its row's, NULL without one, ORA-01427 past one.
+void fnSingleRow(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_int64(argv[0]) > 1)
+        raise(c, OraFailure{Ora::SubqueryManyRows});
+    else
+        sqlite3_result_value(c, argv[1]);
+}
+
 } // namespace
 
+void singleRow(sqlite3_context *c, int n, sqlite3_value **v) { fnSingleRow(c, n, v); }
+void number(sqlite3_context *c, int n, sqlite3_value **v) { fnNumber(c, n, v); }
+void divide(sqlite3_context *c, int n, sqlite3_value **v) { fnDivide(c, n, v); }
 void trunc(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<true>(c, n, v); }
 void round(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<false>(c, n, v); }
 void mod(sqlite3_context *c, int n, sqlite3_value **v) { fnMod(c, n, v); }

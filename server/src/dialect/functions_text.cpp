@@ -69,7 +69,7 @@ void fnSubstr(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        const double first = std::trunc(numberOf(argv[1]));
+        const double first = std::trunc(numberOf(c, argv[1]));
         const long long length = static_cast<long long>(utf8Length(t));
         if (!(std::fabs(first) <= static_cast<double>(length) + 1)) {  // outside the text (or NaN)
             sqlite3_result_null(c);
@@ -86,7 +86,7 @@ void fnSubstr(sqlite3_context *c, int argc, sqlite3_value **argv)
         }
         long long count = length - start + 1;
         if (argc == 3) {
-            const double n = std::trunc(numberOf(argv[2]));
+            const double n = std::trunc(numberOf(c, argv[2]));
             if (n < 1) {
                 sqlite3_result_null(c);
                 return;
@@ -111,7 +111,7 @@ void fnPad(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        const double n = std::trunc(numberOf(argv[1]));
+        const double n = std::trunc(numberOf(c, argv[1]));
         if (!(n >= 1)) {
             sqlite3_result_null(c);
             return;
@@ -163,6 +163,56 @@ void fnReplace(sqlite3_context *c, int, sqlite3_value **argv)
     resultText(c, st.out);
 }
 
+// INSTR(text, sought[, position[, occurrence]]) in characters: a negative position
+// counts from the end and searches backwards; matches may overlap.
+void fnInstr(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        State &st = state(c);
+        std::string_view t, sought;
+        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t) || !textOf(argv[1], st.scratch[1], sought)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const double position = argc >= 3 ? std::trunc(numberOf(c, argv[2])) : 1;
+        const double occurrence = argc == 4 ? std::trunc(numberOf(c, argv[3])) : 1;
+        if (!(occurrence >= 1) || occurrence > 4294967295.0)
+            throw OraFailure{Ora::ArgumentOutOfRange};
+        const double length = static_cast<double>(utf8Length(t));
+        if (position == 0 || !(std::fabs(position) <= length)) {
+            sqlite3_result_int(c, 0);
+            return;
+        }
+        long long left = static_cast<long long>(occurrence);
+        size_t found = std::string_view::npos;
+        if (position > 0) {
+            size_t from = utf8Offset(t, static_cast<size_t>(position - 1));
+            while (left > 0 && (found = t.find(sought, from)) != std::string_view::npos) {
+                --left;
+                from = found + utf8Offset(t.substr(found), 1);
+            }
+        } else {
+            // the last character a match may start at
+            size_t from = utf8Offset(t, static_cast<size_t>(length + position));
+            while (left > 0 && (found = t.rfind(sought, from)) != std::string_view::npos) {
+                --left;
+                if (found == 0) {
+                    if (left > 0)
+                        found = std::string_view::npos;
+                    break;
+                }
+                from = found - 1;
+                while (from > 0 && (static_cast<unsigned char>(t[from]) & 0xC0) == 0x80)
+                    --from;
+            }
+        }
+        if (left > 0 || found == std::string_view::npos)
+            sqlite3_result_int(c, 0);
+        else
+            sqlite3_result_int64(c, static_cast<sqlite3_int64>(utf8Length(t.substr(0, found)) + 1));
+    });
+}
+
 void fnLike(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     State &st = state(c);
@@ -181,14 +231,14 @@ void fnLike(sqlite3_context *c, int argc, sqlite3_value **argv)
         size_t i = 0;
         escape = utf8Next(e, i);
         if (i != e.size()) {
-            raise(c, OraFailure{1425, "escape character must be character string of length 1"});
+            raise(c, OraFailure{Ora::EscapeLength});
             return;
         }
     }
     bool badEscape = false;
     const bool match = likeMatch(pattern, text, escape, &badEscape);
     if (badEscape)
-        raise(c, OraFailure{1424, "missing or illegal character following the escape character"});
+        raise(c, OraFailure{Ora::IllegalEscape});
     else
         sqlite3_result_int(c, match ? 1 : 0);
 }
@@ -206,5 +256,6 @@ void lpad(sqlite3_context *c, int n, sqlite3_value **v) { fnPad<true>(c, n, v); 
 void rpad(sqlite3_context *c, int n, sqlite3_value **v) { fnPad<false>(c, n, v); }
 void replace(sqlite3_context *c, int n, sqlite3_value **v) { fnReplace(c, n, v); }
 void like(sqlite3_context *c, int n, sqlite3_value **v) { fnLike(c, n, v); }
+void instr(sqlite3_context *c, int n, sqlite3_value **v) { fnInstr(c, n, v); }
 
 } // namespace korax::server::dialect::fn

@@ -86,7 +86,7 @@ double checkedDate(double days)
     static const double first = static_cast<double>(daysFromCivil(-4712, 1, 1));
     static const double pastLast = static_cast<double>(daysFromCivil(10000, 1, 1));
     if (!(days >= first && days < pastLast))
-        throw OraFailure{1841, "(full) year must be between -4713 and +9999, and not be 0"};
+        throw OraFailure{Ora::YearOutOfRange};
     return days;
 }
 
@@ -116,7 +116,7 @@ DateFormat::DateFormat(std::string_view model) : m_model(model)
         if (c == '"') {
             const size_t close = model.find('"', i + 1);
             if (close == std::string_view::npos)
-                throw OraFailure{1821, "date format not recognized"};
+                throw OraFailure{Ora::DateFormatNotRecognized};
             m_elements.push_back(Element{Kind::Literal, Case::Upper, std::string(model.substr(i + 1, close - i - 1))});
             i = close + 1;
         } else if (!std::isalpha(static_cast<unsigned char>(c))) {
@@ -143,7 +143,7 @@ DateFormat::DateFormat(std::string_view model) : m_model(model)
         else if (startsWithCi(rest, "AM") || startsWithCi(rest, "PM")) add(Kind::Meridian, 2, caseOf(i));
         else if (startsWithCi(rest, "A.M.") || startsWithCi(rest, "P.M.")) add(Kind::Meridian, 4, caseOf(i));
         else
-            throw OraFailure{1821, "date format not recognized"};
+            throw OraFailure{Ora::DateFormatNotRecognized};
     }
 }
 
@@ -209,14 +209,14 @@ double DateFormat::parse(std::string_view text, double today) const
     auto number = [&](size_t maxDigits, bool allowSign = false) {
         skipSpaces();
         if (p >= text.size())
-            throw OraFailure{1840, "input value not long enough for date format"};
+            throw OraFailure{Ora::InputTooShort};
         bool negative = false;
         if (allowSign && (text[p] == '-' || text[p] == '+')) {
             negative = text[p] == '-';
             ++p;
         }
         if (p >= text.size() || !std::isdigit(static_cast<unsigned char>(text[p])))
-            throw OraFailure{1858, "a non-numeric character was found where a numeric was expected"};
+            throw OraFailure{Ora::NonNumericCharacter};
         long long v = 0;
         size_t n = 0;
         while (p < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[p]))) {
@@ -226,7 +226,7 @@ double DateFormat::parse(std::string_view text, double today) const
         }
         return std::make_pair(negative ? -v : v, n);
     };
-    auto word = [&](const char *const *names, int count, bool abbreviated, int code, const char *msg) {
+    auto word = [&](const char *const *names, int count, bool abbreviated, Ora code) {
         skipSpaces();
         for (int k = 0; k < count; ++k) {
             const std::string_view full(names[k]);
@@ -243,8 +243,8 @@ double DateFormat::parse(std::string_view text, double today) const
             }
         }
         if (p >= text.size())
-            throw OraFailure{1840, "input value not long enough for date format"};
-        throw OraFailure{code, msg};
+            throw OraFailure{Ora::InputTooShort};
+        throw OraFailure{code};
     };
     for (const Element &e : m_elements) {
         switch (e.kind) {
@@ -258,12 +258,12 @@ double DateFormat::parse(std::string_view text, double today) const
             if (allSpace)
                 break;
             if (p >= text.size())
-                throw OraFailure{1840, "input value not long enough for date format"};
+                throw OraFailure{Ora::InputTooShort};
             // Oracle lets the input omit punctuation before a number.
             if (std::isdigit(static_cast<unsigned char>(text[p])))
                 break;
             if (std::isalpha(static_cast<unsigned char>(text[p])))
-                throw OraFailure{1861, "literal does not match format string"};
+                throw OraFailure{Ora::LiteralDoesNotMatchFormat};
             while (p < text.size() && !std::isalnum(static_cast<unsigned char>(text[p]))
                    && !std::isspace(static_cast<unsigned char>(text[p])))
                 ++p;
@@ -271,22 +271,22 @@ double DateFormat::parse(std::string_view text, double today) const
         }
         case Kind::Day: day = static_cast<int>(number(2).first);
             if (day < 1 || day > 31)
-                throw OraFailure{1847, "day of month must be between 1 and last day of month"};
+                throw OraFailure{Ora::InvalidDayOfMonth};
             break;
         case Kind::Month: month = static_cast<int>(number(2).first);
             if (month < 1 || month > 12)
-                throw OraFailure{1843, "not a valid month"};
+                throw OraFailure{Ora::InvalidMonth};
             break;
         case Kind::MonthAbbr:
         case Kind::MonthName:
-            month = word(kMonths, 12, false, 1843, "not a valid month") + 1;
+            month = word(kMonths, 12, false, Ora::InvalidMonth) + 1;
             break;
         case Kind::DayAbbr:
-        case Kind::DayName: word(kDays, 7, false, 1846, "not a valid day of the week"); break;
+        case Kind::DayName: word(kDays, 7, false, Ora::InvalidDayOfWeek); break;
         case Kind::DayOfWeek: number(1); break;
         case Kind::DayOfYear: dayOfYear = static_cast<int>(number(3).first);
             if (dayOfYear < 1 || dayOfYear > 366)
-                throw OraFailure{1848, "day of year must be between 1 and 365 (366 for leap year)"};
+                throw OraFailure{Ora::InvalidDayOfYear};
             break;
         case Kind::Year4:
         case Kind::RYear4: {
@@ -295,7 +295,7 @@ double DateFormat::parse(std::string_view text, double today) const
             if (e.kind == Kind::RYear4 && n <= 2)
                 year = v < 50 ? 2000 + static_cast<int>(v) : 1900 + static_cast<int>(v);
             if (year == 0 || year < -4713 || year > 9999)
-                throw OraFailure{1841, "(full) year must be between -4713 and +9999, and not be 0"};
+                throw OraFailure{Ora::YearOutOfRange};
             break;
         }
         case Kind::Year2:
@@ -308,25 +308,25 @@ double DateFormat::parse(std::string_view text, double today) const
             else
                 year = v < 50 ? 2000 + static_cast<int>(v) : 1900 + static_cast<int>(v);
             if (year == 0)
-                throw OraFailure{1841, "(full) year must be between -4713 and +9999, and not be 0"};
+                throw OraFailure{Ora::YearOutOfRange};
             break;
         }
         case Kind::Hour24: hour = static_cast<int>(number(2).first);
             if (hour > 23)
-                throw OraFailure{1850, "hour must be between 0 and 23"};
+                throw OraFailure{Ora::Hour24OutOfRange};
             break;
         case Kind::Hour12: hour = static_cast<int>(number(2).first);
             twelveHour = true;
             if (hour < 1 || hour > 12)
-                throw OraFailure{1849, "hour must be between 1 and 12"};
+                throw OraFailure{Ora::Hour12OutOfRange};
             break;
         case Kind::Minute: minute = static_cast<int>(number(2).first);
             if (minute > 59)
-                throw OraFailure{1851, "minutes must be between 0 and 59"};
+                throw OraFailure{Ora::MinutesOutOfRange};
             break;
         case Kind::Second: second = static_cast<int>(number(2).first);
             if (second > 59)
-                throw OraFailure{1852, "seconds must be between 0 and 59"};
+                throw OraFailure{Ora::SecondsOutOfRange};
             break;
         case Kind::Meridian: {
             skipSpaces();
@@ -339,7 +339,7 @@ double DateFormat::parse(std::string_view text, double today) const
                 pm = std::toupper(static_cast<unsigned char>(rest[0])) == 'P';
                 p += 2;
             } else {
-                throw OraFailure{1855, "AM/A.M. or PM/P.M. required"};
+                throw OraFailure{Ora::MeridianRequired};
             }
             break;
         }
@@ -347,7 +347,7 @@ double DateFormat::parse(std::string_view text, double today) const
     }
     skipSpaces();
     if (p < text.size())
-        throw OraFailure{1830, "date format picture ends before converting entire input string"};
+        throw OraFailure{Ora::DatePictureEnds};
     if (twelveHour || hasMeridian) {
         if (hour == 12)
             hour = 0;
@@ -359,7 +359,7 @@ double DateFormat::parse(std::string_view text, double today) const
         days = daysFromCivil(year, 1, 1) + dayOfYear - 1;
     } else {
         if (day > daysInMonth(year, month))
-            throw OraFailure{1839, "date not valid for month specified"};
+            throw OraFailure{Ora::DateNotValidForMonth};
         days = daysFromCivil(year, month, day);
     }
     return checkedDate(static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0);

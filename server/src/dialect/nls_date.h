@@ -4,17 +4,18 @@
 // rendering (TO_CHAR, a DATE read as text) and reading (TO_DATE, a text compared
 // with a DATE) with Oracle's errors.
 
+#include "ora_errors.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace korax::server::dialect {
 
-// An Oracle error raised inside an SQL function (code and message without "ORA-").
+// An Oracle error raised inside an SQL function.
 struct OraFailure
 {
-    int code;
-    const char *message;
+    Ora code;
 };
 
 class DateFormat

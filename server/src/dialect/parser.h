@@ -3,6 +3,7 @@
 // The recursive-descent reader behind translate(): reads Oracle tokens and writes
 // SQLite text in one pass per clause, knowing which expressions are DATEs.
 
+#include "ora_errors.h"
 #include "tokenizer.h"
 #include "translator.h"
 
@@ -22,6 +23,7 @@ struct Expr
     bool nullLiteral = false;  // NULL or ''
     bool bind = false;
     bool constant = false;     // literal: keeps CASE x WHEN usable
+    bool condition = false;    // true or false: a comparison, AND/OR/NOT, EXISTS ...
     std::string columnName;    // Oracle spelling when a plain column reference
 };
 
@@ -82,9 +84,9 @@ public:
     bool atEnd() const { return peek().kind == Token::Kind::End; }
     bool acceptWord(std::string_view w);
     bool accept(std::string_view op);
-    void expectWord(std::string_view w, int code, const char *message);
-    void expect(std::string_view op, int code, const char *message);
-    [[noreturn]] void fail(int code, const char *message) const;
+    void expectWord(std::string_view w, Ora code);
+    void expect(std::string_view op, Ora code);
+    [[noreturn]] void fail(Ora code, std::initializer_list<std::string_view> details = {}) const;
     size_t position() const { return m_pos; }
 
 private:
@@ -106,7 +108,21 @@ private:
     std::string selectCore(const Scope *parent, std::vector<Column> &columns, bool &columnsKnown, Scope &scopeOut);
     std::string fromClause(Scope &scope);
     std::string fromItem(Scope &scope);
-    std::string selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown);
+    // Which columns of the select core's own sources an expression reads outside
+    // aggregates, and whether it holds an aggregate: GROUP BY is checked with it.
+    struct Usage
+    {
+        std::vector<std::string> columns;  // "ALIAS.COLUMN"
+        bool aggregate = false;
+    };
+    struct ItemUsage
+    {
+        std::string sql;  // upper case, to compare with GROUP BY expressions
+        Usage usage;
+    };
+    std::string selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown,
+                           std::vector<ItemUsage> &usages);
+    void checkGrouping(const std::vector<ItemUsage> &items, const std::vector<ItemUsage> *groupBy) const;
     std::string orderBy(const Scope &scope);
     std::string tableName(std::string &lowerDotted, std::string &lastPart);
     std::vector<Column> tableColumns(const std::string &lowerDotted) const;
@@ -125,9 +141,11 @@ private:
     Expr functionCall(const Scope &s, const std::vector<const Token *> &nameParts);
     Expr builtin(const std::string &upperName, std::vector<Expr> &args, const std::string &rawName, bool distinct);
     Expr caseExpr(const Scope &s);
-    Expr subquery(const Scope &s);
+    // (query); a scalar one gives its single row's value or raises ORA-01427.
+    Expr subquery(const Scope &s, bool scalar);
     std::string overClause();
-    bool resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const;
+    bool resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out,
+                       std::string *ownSource = nullptr) const;
 
 public:
     static bool isReservedAfterItem(const Token &t);
@@ -145,10 +163,15 @@ private:
     Binds &m_binds;
     size_t m_pos = 0;
     int m_depth = 0;
+    std::vector<Usage> m_usage;  // innermost last
 };
 
 // Helpers shared by the parser files.
+// e itself when it is a condition; ORA-00920 for a value where a condition belongs
+// (WHERE 1).
+const Expr &requireCondition(const Expr &e);
 std::string quoteIdentifier(std::string_view name);
+std::string textLiteral(std::string_view text);  // SQL string literal, quotes doubled
 std::string oracleName(const Token &t);                       // upper case unless quoted
 std::string asText(const Expr &e);                             // DATE -> NLS text
 std::string asDate(const Expr &e);                             // text literal / bind -> DATE

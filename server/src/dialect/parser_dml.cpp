@@ -1,7 +1,7 @@
 // INSERT / UPDATE / DELETE (DELETE without FROM too).
 #include "parser.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 namespace korax::server::dialect {
 
@@ -26,8 +26,8 @@ std::string storedDate(const Expr &e)
 
 std::string Parser::insertStatement()
 {
-    expectWord("INSERT", 900, "invalid SQL statement");
-    expectWord("INTO", 925, "missing INTO keyword");
+    expectWord("INSERT", Ora::InvalidSqlStatement);
+    expectWord("INTO", Ora::MissingInto);
     std::string lower, last;
     const std::string table = tableName(lower, last);
     const std::vector<Column> tableCols = tableColumns(lower);
@@ -40,12 +40,12 @@ std::string Parser::insertStatement()
         do {
             const Token &c = next();
             if (c.kind != Token::Kind::Identifier && c.kind != Token::Kind::QuotedIdentifier)
-                fail(928, "missing SELECT keyword");
+                fail(Ora::MissingSelect);
             sql += (sql.back() == '(' ? "" : ", ") + std::string(c.text);
             dateTargets.push_back(isDateColumn(tableCols, c.kind == Token::Kind::QuotedIdentifier ? c.unquoted()
                                                                                                   : std::string(c.text)));
         } while (accept(","));
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
         sql += ")";
     } else {
         for (const Column &c : tableCols)
@@ -53,7 +53,7 @@ std::string Parser::insertStatement()
     }
     Scope scope;
     if (acceptWord("VALUES")) {
-        expect("(", 906, "missing left parenthesis");
+        expect("(", Ora::MissingLeftParenthesis);
         sql += " VALUES (";
         size_t i = 0;
         do {
@@ -62,7 +62,7 @@ std::string Parser::insertStatement()
             sql += (i ? ", " : "") + (date ? storedDate(e) : e.sql);
             ++i;
         } while (accept(","));
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
         return sql + ")";
     }
     if (peek().isWord("SELECT") || peek().is("(")) {
@@ -70,7 +70,7 @@ std::string Parser::insertStatement()
         bool known = false;
         return sql + " " + query(nullptr, cols, known);
     }
-    fail(926, "missing VALUES keyword");
+    fail(Ora::MissingValues);
 }
 
 std::string Parser::setList(const Scope &scope, const std::vector<Column> &tableCols)
@@ -81,10 +81,10 @@ std::string Parser::setList(const Scope &scope, const std::vector<Column> &table
         do {
             const Token &c = next();
             if (c.kind != Token::Kind::Identifier && c.kind != Token::Kind::QuotedIdentifier)
-                fail(904, "invalid identifier");
+                fail(Ora::InvalidIdentifier, {"\"" + toUpperAscii(c.text) + "\""});
             parts.push_back(&c);
         } while (accept("."));
-        expect("=", 927, "missing equal sign");
+        expect("=", Ora::MissingEqualSign);
         Expr e = expression(scope);
         const Token &col = *parts.back();
         const bool date = isDateColumn(tableCols, col.kind == Token::Kind::QuotedIdentifier ? col.unquoted() : std::string(col.text));
@@ -95,7 +95,7 @@ std::string Parser::setList(const Scope &scope, const std::vector<Column> &table
 
 std::string Parser::updateStatement()
 {
-    expectWord("UPDATE", 900, "invalid SQL statement");
+    expectWord("UPDATE", Ora::InvalidSqlStatement);
     std::string lower, last;
     const std::string table = tableName(lower, last);
     Scope scope;
@@ -111,16 +111,16 @@ std::string Parser::updateStatement()
         sql += " AS " + std::string(a.text);
     }
     scope.sources.push_back(src);
-    expectWord("SET", 971, "missing SET keyword");
+    expectWord("SET", Ora::MissingSet);
     sql += " SET " + setList(scope, src.columns);
     if (acceptWord("WHERE"))
-        sql += " WHERE " + expression(scope).sql;
+        sql += " WHERE " + requireCondition(expression(scope)).sql;
     return sql;
 }
 
 std::string Parser::deleteStatement()
 {
-    expectWord("DELETE", 900, "invalid SQL statement");
+    expectWord("DELETE", Ora::InvalidSqlStatement);
     acceptWord("FROM");
     std::string lower, last;
     const std::string table = tableName(lower, last);
@@ -138,7 +138,7 @@ std::string Parser::deleteStatement()
     }
     scope.sources.push_back(src);
     if (acceptWord("WHERE"))
-        sql += " WHERE " + expression(scope).sql;
+        sql += " WHERE " + requireCondition(expression(scope)).sql;
     return sql;
 }
 

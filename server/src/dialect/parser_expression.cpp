@@ -1,6 +1,6 @@
 #include "parser.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 #include <algorithm>
 
@@ -16,6 +16,21 @@ Expr make(std::string sql, Type type)
     e.sql = std::move(sql);
     e.type = type;
     return e;
+}
+
+Expr makeCondition(std::string sql)
+{
+    Expr e = make(std::move(sql), Type::Number);
+    e.condition = true;
+    return e;
+}
+
+// Text meets a number: Oracle reads the whole text as a number or raises ORA-01722.
+bool mayBeText(const Expr &e) { return e.textLiteral || e.bind || e.type == Type::Text; }
+
+std::string asNumber(const Expr &e)
+{
+    return mayBeText(e) ? "ora_number(" + e.sql + ")" : e.sql;
 }
 
 // DATE when a date is involved in + / -; date - date is a number.
@@ -64,6 +79,17 @@ std::string quoteIdentifier(std::string_view name)
     return s + "\"";
 }
 
+std::string textLiteral(std::string_view text)
+{
+    std::string s = "'";
+    for (char c : text) {
+        s += c;
+        if (c == '\'')
+            s += '\'';
+    }
+    return s + "'";
+}
+
 std::string oracleName(const Token &t)
 {
     return t.kind == Token::Kind::QuotedIdentifier ? t.unquoted() : toUpperAscii(t.text);
@@ -101,6 +127,13 @@ std::string lowerDotted(const std::vector<const Token *> &parts)
     return s;
 }
 
+const Expr &requireCondition(const Expr &e)
+{
+    if (!e.condition)
+        throw oraError(Ora::InvalidRelationalOperator);
+    return e;
+}
+
 Expr Parser::expression(const Scope &scope) { return orExpr(scope); }
 
 Expr Parser::orExpr(const Scope &s)
@@ -108,10 +141,10 @@ Expr Parser::orExpr(const Scope &s)
     Expr first = andExpr(s);
     if (!peek().isWord("OR"))
         return first;
-    std::vector<std::string> terms{std::move(first.sql)};
+    std::vector<std::string> terms{requireCondition(first).sql};
     while (acceptWord("OR"))
-        terms.push_back(andExpr(s).sql);
-    return make(balancedChain(terms, 0, terms.size(), " OR "), Type::Number);
+        terms.push_back(requireCondition(andExpr(s)).sql);
+    return makeCondition(balancedChain(terms, 0, terms.size(), " OR "));
 }
 
 Expr Parser::andExpr(const Scope &s)
@@ -119,10 +152,10 @@ Expr Parser::andExpr(const Scope &s)
     Expr first = notExpr(s);
     if (!peek().isWord("AND"))
         return first;
-    std::vector<std::string> terms{std::move(first.sql)};
+    std::vector<std::string> terms{requireCondition(first).sql};
     while (acceptWord("AND"))
-        terms.push_back(notExpr(s).sql);
-    return make(balancedChain(terms, 0, terms.size(), " AND "), Type::Number);
+        terms.push_back(requireCondition(notExpr(s)).sql);
+    return makeCondition(balancedChain(terms, 0, terms.size(), " AND "));
 }
 
 Expr Parser::notExpr(const Scope &s)
@@ -130,7 +163,7 @@ Expr Parser::notExpr(const Scope &s)
     const Nesting level(*this);
     if (acceptWord("NOT")) {
         Expr e = notExpr(s);
-        return make("(NOT " + e.sql + ")", Type::Number);
+        return makeCondition("(NOT " + requireCondition(e).sql + ")");
     }
     return comparison(s);
 }
@@ -148,8 +181,17 @@ Expr Parser::comparison(const Scope &s)
                 rs = asDate(r);
             else if (r.type == Type::Date && l.type != Type::Date)
                 ls = asDate(l);
+            else if (l.type == Type::Number && mayBeText(r))
+                rs = asNumber(r);
+            else if (r.type == Type::Number && mayBeText(l))
+                ls = asNumber(l);
+            else if (l.textLiteral && r.textLiteral) {
+                // two literals compare blank-padded, as CHAR values
+                ls = "rtrim(" + ls + ", ' ')";
+                rs = "rtrim(" + rs + ", ' ')";
+            }
             const std::string_view sqlOp = (op == "!=" || op == "^=") ? std::string_view("<>") : op;
-            return make("(" + ls + " " + std::string(sqlOp) + " " + rs + ")", Type::Number);
+            return makeCondition("(" + ls + " " + std::string(sqlOp) + " " + rs + ")");
         }
     }
     const bool negated = peek().isWord("NOT")
@@ -162,19 +204,18 @@ Expr Parser::comparison(const Scope &s)
         std::string sql = "(" + asText(l) + " " + notText + "LIKE " + asText(pattern);
         if (acceptWord("ESCAPE"))
             sql += " ESCAPE " + additive(s).sql;
-        return make(sql + ")", Type::Number);
+        return makeCondition(sql + ")");
     }
     if (acceptWord("BETWEEN")) {
         Expr lo = additive(s);
-        expectWord("AND", 905, "missing keyword");
+        expectWord("AND", Ora::MissingKeyword);
         Expr hi = additive(s);
         const bool date = l.type == Type::Date;
-        return make("(" + l.sql + " " + notText + "BETWEEN " + (date ? asDate(lo) : lo.sql) + " AND "
-                        + (date ? asDate(hi) : hi.sql) + ")",
-                    Type::Number);
+        return makeCondition("(" + l.sql + " " + notText + "BETWEEN " + (date ? asDate(lo) : lo.sql) + " AND "
+                             + (date ? asDate(hi) : hi.sql) + ")");
     }
     if (acceptWord("IN")) {
-        expect("(", 907, "missing left parenthesis");
+        expect("(", Ora::MissingLeftParenthesis);
         std::string sql = "(" + l.sql + " " + notText + "IN (";
         if (startsQuery(peek())) {
             std::vector<Column> cols;
@@ -188,15 +229,15 @@ Expr Parser::comparison(const Scope &s)
                 sql += l.type == Type::Date ? asDate(item) : item.sql;
             } while (accept(","));
         }
-        expect(")", 907, "missing right parenthesis");
-        return make(sql + "))", Type::Number);
+        expect(")", Ora::MissingRightParenthesis);
+        return makeCondition(sql + "))");
     }
     if (negated)
-        fail(905, "missing keyword");
+        fail(Ora::MissingKeyword);
     if (acceptWord("IS")) {
         const bool isNot = acceptWord("NOT");
-        expectWord("NULL", 908, "missing NULL keyword");
-        return make("(" + l.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"), Type::Number);
+        expectWord("NULL", Ora::MissingNullKeyword);
+        return makeCondition("(" + l.sql + (isNot ? " IS NOT NULL)" : " IS NULL)"));
     }
     return l;
 }
@@ -204,6 +245,7 @@ Expr Parser::comparison(const Scope &s)
 Expr Parser::additive(const Scope &s)
 {
     Expr l = multiplicative(s);
+    int dateSteps = 0;
     std::vector<std::string> chain;  // pending || operands, as text
     for (;;) {
         if (accept("||")) {
@@ -222,9 +264,17 @@ Expr Parser::additive(const Scope &s)
             const Type type = arithmeticType(l, op, r);
             // Left to right as SQLite reads it: no parentheses per operand, which a
             // long chain would pile up past SQLite's parser stack.
-            const std::string sql = l.sql + " " + op + " " + r.sql;
+            // The left side grows in place: a long chain stays linear to write.
+            std::string sql = l.type == Type::Date || !mayBeText(l) ? std::move(l.sql) : asNumber(l);
+            sql += ' ';
+            sql += op;
+            sql += ' ';
+            sql += r.type == Type::Date ? r.sql : asNumber(r);
             // A date moved by a number must stay a date.
-            l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : sql, type);
+            if (type == Type::Date && ++dateSteps > maxNestingDepth)
+                fail(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxNestingDepth)
+                                          + " date steps in a row"});
+            l = make(type == Type::Date ? "ora_date_value(" + sql + ")" : std::move(sql), type);
             continue;
         }
         return l;
@@ -234,12 +284,23 @@ Expr Parser::additive(const Scope &s)
 Expr Parser::multiplicative(const Scope &s)
 {
     Expr l = unary(s);
+    int divisions = 0;
     while (peek().is("*") || peek().is("/")) {
         const std::string op(next().text);
         Expr r = unary(s);
-        // Oracle divides exactly: keep SQLite from integer division.
-        const std::string rs = op == "/" ? "(" + r.sql + " * 1.0)" : r.sql;
-        l = make(l.sql + " " + op + " " + rs, Type::Number);
+        // Oracle divides exactly and refuses a zero divisor (ORA-01476).
+        if (op == "/") {
+            // each division nests one call deeper, as a parenthesis would
+            if (++divisions > maxNestingDepth)
+                fail(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxNestingDepth)
+                                          + " divisions in a row"});
+            l = make("ora_divide(" + asNumber(l) + ", " + asNumber(r) + ")", Type::Number);
+        } else {
+            std::string sql = mayBeText(l) ? asNumber(l) : std::move(l.sql);
+            sql += " * ";
+            sql += asNumber(r);
+            l = make(std::move(sql), Type::Number);
+        }
     }
     return l;
 }
@@ -250,10 +311,10 @@ Expr Parser::unary(const Scope &s)
         const Nesting level(*this);
         const std::string op(next().text);
         Expr e = unary(s);
-        return make("(" + op + e.sql + ")", e.type == Type::Date ? Type::Date : Type::Number);
+        return make("(" + op + asNumber(e) + ")", e.type == Type::Date ? Type::Date : Type::Number);
     }
     if (acceptWord("PRIOR"))
-        fail(900, "invalid SQL statement");
+        fail(Ora::InvalidSqlStatement);
     return primary(s);
 }
 
@@ -271,11 +332,12 @@ Expr Parser::primary(const Scope &s)
         next();
         Expr e;
         e.constant = true;
-        if (t.text.size() == 2) {
+        const std::string text = t.unquoted();
+        if (text.empty()) {
             e.sql = "NULL";
             e.nullLiteral = true;
         } else {
-            e.sql = std::string(t.text);
+            e.sql = textLiteral(text);
             e.textLiteral = true;
             e.type = Type::Text;
         }
@@ -296,11 +358,11 @@ Expr Parser::primary(const Scope &s)
             next();
             if (startsQuery(peek())) {
                 --m_pos;
-                return subquery(s);
+                return subquery(s, true);
             }
             Expr e = expression(s);
             if (!accept(",")) {
-                expect(")", 907, "missing right parenthesis");
+                expect(")", Ora::MissingRightParenthesis);
                 e.sql = "(" + e.sql + ")";
                 e.columnName.clear();
                 return e;
@@ -309,24 +371,31 @@ Expr Parser::primary(const Scope &s)
             do
                 list += ", " + expression(s).sql;
             while (accept(","));
-            expect(")", 907, "missing right parenthesis");
+            expect(")", Ora::MissingRightParenthesis);
             return make(list + ")", Type::Unknown);
         }
         break;
     case Token::Kind::End:
         break;
     }
-    fail(936, "missing expression");
+    fail(Ora::MissingExpression);
 }
 
-Expr Parser::subquery(const Scope &s)
+Expr Parser::subquery(const Scope &s, bool scalar)
 {
-    expect("(", 907, "missing left parenthesis");
+    expect("(", Ora::MissingLeftParenthesis);
     std::vector<Column> cols;
     bool known = false;
     const std::string sql = query(&s, cols, known);
-    expect(")", 907, "missing right parenthesis");
-    return make("(" + sql + ")", !cols.empty() && cols.front().isDate ? Type::Date : Type::Unknown);
+    expect(")", Ora::MissingRightParenthesis);
+    const Type type = !cols.empty() && cols.front().isDate ? Type::Date : Type::Unknown;
+    if (!scalar || !known || cols.size() != 1)
+        return make("(" + sql + ")", type);
+    // SQLite would take the first row: a second one is Oracle's error.
+    const std::string column = quoteIdentifier(cols.front().name);
+    return make("(SELECT ora_single_row(count(*), max(" + column + ")) FROM (SELECT " + column + " FROM (" + sql
+                    + ") LIMIT 2))",
+                type);
 }
 
 Expr Parser::caseExpr(const Scope &s)
@@ -342,8 +411,10 @@ Expr Parser::caseExpr(const Scope &s)
     }
     while (acceptWord("WHEN")) {
         Expr w = expression(s);
+        if (searched)
+            requireCondition(w);
         sql += " WHEN " + (!searched && subject.type == Type::Date ? asDate(w) : w.sql);
-        expectWord("THEN", 905, "missing keyword");
+        expectWord("THEN", Ora::MissingKeyword);
         Expr r = expression(s);
         if (type == Type::Unknown && !r.nullLiteral)
             type = r.type;
@@ -355,7 +426,7 @@ Expr Parser::caseExpr(const Scope &s)
             type = r.type;
         sql += " ELSE " + r.sql;
     }
-    expectWord("END", 905, "missing keyword");
+    expectWord("END", Ora::MissingKeyword);
     return make(sql + " END)", type);
 }
 
@@ -368,7 +439,7 @@ Expr Parser::identifierExpr(const Scope &s)
             "THEN", "ELSE", "END", "WHEN", "BY", "ON", "AS", "IN", "IS", "LIKE", "BETWEEN", "INTO", "VALUES", "SET"};
         for (std::string_view w : reserved)
             if (first.isWord(w))
-                fail(936, "missing expression");
+                fail(Ora::MissingExpression);
         if (first.isWord("NULL")) {
             next();
             Expr e = make("NULL", Type::Unknown);
@@ -382,13 +453,13 @@ Expr Parser::identifierExpr(const Scope &s)
         }
         if (first.isWord("EXISTS") && peek(1).is("(")) {
             next();
-            Expr e = subquery(s);
-            return make("(EXISTS " + e.sql + ")", Type::Number);
+            Expr e = subquery(s, false);
+            return makeCondition("(EXISTS " + e.sql + ")");
         }
         if (first.isWord("DATE") && peek(1).kind == Token::Kind::String) {
             next();
             const Token &lit = next();
-            return make("ora_to_date(" + std::string(lit.text) + ", 'YYYY-MM-DD')", Type::Date);
+            return make("ora_to_date(" + textLiteral(lit.unquoted()) + ", 'YYYY-MM-DD')", Type::Date);
         }
         if (!peek(1).is(".") && !peek(1).is("(")) {
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP")) {
@@ -422,13 +493,21 @@ Expr Parser::identifierExpr(const Scope &s)
         e.sql += p->text;
     }
     Column c;
-    if (resolveColumn(s, parts, c))
+    std::string ownSource;
+    if (resolveColumn(s, parts, c, &ownSource)) {
+        if (!ownSource.empty() && !m_usage.empty())
+            m_usage.back().columns.push_back(toUpperAscii(ownSource) + "." + toUpperAscii(c.name));
         e.type = c.isDate ? Type::Date : Type::Unknown;
+        // A quoted name is the name exactly as written.
+        if (parts.back()->kind == Token::Kind::QuotedIdentifier && c.name != parts.back()->unquoted())
+            throw oraError(Ora::InvalidIdentifier, {"\"" + parts.back()->unquoted() + "\""});
+    }
     e.columnName = oracleName(*parts.back());
     return e;
 }
 
-bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out) const
+bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &parts, Column &out,
+                           std::string *ownSource) const
 {
     const std::string col = parts.back()->kind == Token::Kind::QuotedIdentifier ? parts.back()->unquoted()
                                                                                  : std::string(parts.back()->text);
@@ -443,6 +522,8 @@ bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &par
             for (const Column &c : src.columns)
                 if (equalsIgnoreCase(c.name, col)) {
                     out = c;
+                    if (ownSource && scope == &s)
+                        *ownSource = src.alias.empty() ? "?" : src.alias;
                     return true;
                 }
             if (!qualifier.empty())
@@ -454,10 +535,17 @@ bool Parser::resolveColumn(const Scope &s, const std::vector<const Token *> &par
 
 Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &nameParts)
 {
-    expect("(", 907, "missing left parenthesis");
+    expect("(", Ora::MissingLeftParenthesis);
     std::vector<Expr> args;
     bool distinct = false;
     bool star = false;
+    // An aggregate's own columns are not the row's; unless OVER makes it analytic.
+    static constexpr std::string_view aggregates[] = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+    bool aggregate = false;
+    if (nameParts.size() == 1 && nameParts[0]->kind == Token::Kind::Identifier)
+        for (std::string_view a : aggregates)
+            aggregate = aggregate || nameParts[0]->isWord(a);
+    m_usage.emplace_back();
     if (peek().is("*") && peek(1).is(")")) {
         next();
         star = true;
@@ -475,7 +563,18 @@ Expr Parser::functionCall(const Scope &s, const std::vector<const Token *> &name
             args.push_back(expression(s));
         } while (accept(","));
     }
-    expect(")", 907, "missing right parenthesis");
+    expect(")", Ora::MissingRightParenthesis);
+    Usage inner = std::move(m_usage.back());
+    m_usage.pop_back();
+    if (!m_usage.empty()) {
+        Usage &outer = m_usage.back();
+        if (aggregate && !peek().isWord("OVER")) {
+            outer.aggregate = true;
+        } else {
+            outer.aggregate = outer.aggregate || inner.aggregate;
+            outer.columns.insert(outer.columns.end(), inner.columns.begin(), inner.columns.end());
+        }
+    }
     Expr e;
     if (nameParts.size() >= 2) {
         e = make(routineSql(nameParts, args), Type::Unknown);
@@ -500,7 +599,7 @@ std::string Parser::routineSql(const std::vector<const Token *> &parts, const st
 std::string Parser::overClause()
 {
     next();  // OVER
-    expect("(", 907, "missing left parenthesis");
+    expect("(", Ora::MissingLeftParenthesis);
     std::string sql = "OVER (";
     int depth = 1;
     while (!atEnd()) {
@@ -515,7 +614,7 @@ std::string Parser::overClause()
             sql += std::string(t.text) + " ";
     }
     if (depth != 0)
-        fail(907, "missing right parenthesis");
+        fail(Ora::MissingRightParenthesis);
     return sql + ")";
 }
 

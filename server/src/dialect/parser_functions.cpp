@@ -1,7 +1,7 @@
 // Oracle built-in functions -> SQLite expressions and ora_* helpers.
 #include "parser.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 namespace korax::server::dialect {
 
@@ -44,9 +44,9 @@ Type firstKnownType(const std::vector<Expr> &args, size_t from, size_t step)
 void needArgs(const std::vector<Expr> &args, size_t min, size_t max)
 {
     if (args.size() < min)
-        throw Error(938, "not enough arguments for function");
+        throw oraError(Ora::NotEnoughArguments);
     if (args.size() > max)
-        throw Error(939, "too many arguments for function");
+        throw oraError(Ora::TooManyArguments);
 }
 
 // DECODE(x, s1, r1, ..., [default]): NULL matches NULL.
@@ -173,8 +173,11 @@ Expr Parser::builtin(const std::string &name, std::vector<Expr> &args, const std
         return make(call(name == "LPAD" ? "ora_lpad" : "ora_rpad", a), Type::Text);
     }
     if (name == "INSTR") {
-        needArgs(args, 2, 2);
-        return make(call("instr", {asText(args[0]), asText(args[1])}), Type::Number);
+        needArgs(args, 2, 4);
+        std::vector<std::string> a = sql;
+        a[0] = asText(args[0]);
+        a[1] = asText(args[1]);
+        return make(call("ora_instr", a), Type::Number);
     }
     if (name == "GREATEST" || name == "LEAST") {
         needArgs(args, 1, 255);

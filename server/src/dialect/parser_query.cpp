@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 namespace korax::server::dialect {
 
@@ -46,9 +46,10 @@ std::string compound(const std::vector<std::string> &branches, const std::vector
                                          [&](const std::string &op) { return op == operators.front(); });
     const bool associative = operators.front() == "UNION ALL" || operators.front() == "UNION";
     if (!oneOperator || !associative || branches.size() > maxCompoundBranches * maxCompoundBranches)
-        throw Error(3001, "compound query too long: at most " + std::to_string(maxCompoundBranches)
-                              + " branches, or " + std::to_string(maxCompoundBranches * maxCompoundBranches)
-                              + " joined by one UNION or UNION ALL");
+        throw oraError(Ora::Unimplemented,
+                       {"compound query too long: at most " + std::to_string(maxCompoundBranches) + " branches, or "
+                        + std::to_string(maxCompoundBranches * maxCompoundBranches)
+                        + " joined by one UNION or UNION ALL"});
     std::string sql;
     for (size_t i = 0; i < branches.size(); i += maxCompoundBranches) {
         if (i)
@@ -117,33 +118,33 @@ bool Parser::accept(std::string_view op)
     return true;
 }
 
-void Parser::expectWord(std::string_view w, int code, const char *message)
+void Parser::expectWord(std::string_view w, Ora code)
 {
     if (!acceptWord(w))
-        fail(code, message);
+        fail(code);
 }
 
-void Parser::expect(std::string_view op, int code, const char *message)
+void Parser::expect(std::string_view op, Ora code)
 {
     if (!accept(op))
-        fail(code, message);
+        fail(code);
 }
 
 Parser::Nesting::Nesting(Parser &p) : m_parser(p)
 {
     if (++m_parser.m_depth > maxNestingDepth) {
         --m_parser.m_depth;
-        throw Error(3001, "statement nested too deeply: more than " + std::to_string(maxNestingDepth)
-                              + " levels of parentheses, subqueries, CASE, NOT or signs");
+        throw oraError(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxNestingDepth)
+                                            + " levels of parentheses, subqueries, CASE, NOT or signs"});
     }
 }
 
-void Parser::fail(int code, const char *message) const
+void Parser::fail(Ora code, std::initializer_list<std::string_view> details) const
 {
     // Running out of text where something was expected reads as a missing expression.
-    if (atEnd() && code != 933 && code != 907)
-        throw Error(936, "missing expression");
-    throw Error(code, message);
+    if (atEnd() && code != Ora::NotProperlyEnded && code != Ora::MissingRightParenthesis)
+        throw oraError(Ora::MissingExpression);
+    throw oraError(code, details);
 }
 
 bool Parser::isReservedAfterItem(const Token &t)
@@ -181,7 +182,7 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
         branches.push_back(selectCore(parent, more, moreKnown, branchScope));
         operators.push_back(std::move(opSql));
         if (!limit.empty() || !m_pendingLimit.empty())
-            throw Error(900, "invalid SQL statement");
+            throw oraError(Ora::InvalidSqlStatement);
         for (size_t i = 0; i < columns.size() && i < more.size(); ++i)
             columns[i].isDate = columns[i].isDate || more[i].isDate;
     }
@@ -190,7 +191,7 @@ std::string Parser::query(const Scope *parent, std::vector<Column> &columns, boo
         sql += orderBy(firstScope);
     if (acceptWord("FOR")) {
         // FOR UPDATE [OF ...] [NOWAIT | WAIT n | SKIP LOCKED]: one writer at a time anyway.
-        expectWord("UPDATE", 905, "missing keyword");
+        expectWord("UPDATE", Ora::MissingKeyword);
         while (!atEnd() && !peek().is(")") && !peek().is(";"))
             next();
     }
@@ -208,20 +209,20 @@ std::string Parser::withClause(const Scope *parent)
     do {
         const Token &name = next();
         if (name.kind != Token::Kind::Identifier && name.kind != Token::Kind::QuotedIdentifier)
-            fail(903, "invalid table name");
+            fail(Ora::InvalidTableName);
         std::vector<std::string> names;
         if (accept("(")) {
             do
                 names.push_back(oracleName(next()));
             while (accept(","));
-            expect(")", 907, "missing right parenthesis");
+            expect(")", Ora::MissingRightParenthesis);
         }
-        expectWord("AS", 905, "missing keyword");
-        expect("(", 906, "missing left parenthesis");
+        expectWord("AS", Ora::MissingKeyword);
+        expect("(", Ora::MissingLeftParenthesis);
         std::vector<Column> cols;
         bool known = false;
         const std::string body = query(parent, cols, known);
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
         for (size_t i = 0; i < names.size() && i < cols.size(); ++i)
             cols[i].name = names[i];
         std::string columnList;
@@ -244,7 +245,7 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         std::vector<Column> inner;
         bool known = false;
         const std::string sql = query(parent, inner, known);
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
         columns = inner;
         columnsKnown = known;
         m_pendingLimit.clear();  // the inner query placed its own
@@ -253,7 +254,7 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
             list += (list.empty() ? "" : ", ") + quoteIdentifier(c.name);
         return "SELECT " + (known && !list.empty() ? list : std::string("*")) + " FROM (" + sql + ")";
     }
-    expectWord("SELECT", 928, "missing SELECT keyword");
+    expectWord("SELECT", Ora::MissingSelect);
     std::string sql = "SELECT ";
     if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
         sql += "DISTINCT ";
@@ -276,20 +277,29 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
         next();
     }
     if (depth > 0)
-        throw Error(907, "missing right parenthesis");
+        throw oraError(Ora::MissingRightParenthesis);
     if (!peek().isWord("FROM")) {
         m_pos = listStart;
         if (atEnd() || peek().isWord("FROM"))
-            fail(936, "missing expression");
-        throw Error(923, "FROM keyword not found where expected");
+            fail(Ora::MissingExpression);
+        throw oraError(Ora::FromNotFound);
     }
     next();
+    // What this core reads is its own: a collector of its own keeps it from an
+    // enclosing select item's.
+    m_usage.emplace_back();
+    struct Pop
+    {
+        std::vector<Usage> &stack;
+        ~Pop() { stack.pop_back(); }
+    } pop{m_usage};
     const std::string from = fromClause(scope);
     const size_t afterFrom = m_pos;
     m_pos = listStart;
-    sql += selectList(scope, columns, columnsKnown);
+    std::vector<ItemUsage> items;
+    sql += selectList(scope, columns, columnsKnown, items);
     if (!peek().isWord("FROM"))
-        throw Error(923, "FROM keyword not found where expected");
+        throw oraError(Ora::FromNotFound);
     m_pos = afterFrom;
     sql += " FROM " + from;
     std::string limit;
@@ -300,16 +310,24 @@ std::string Parser::selectCore(const Scope *parent, std::vector<Column> &columns
     }
     if (peek().isWord("GROUP")) {
         next();
-        expectWord("BY", 924, "missing BY keyword");
+        expectWord("BY", Ora::MissingBy);
         sql += " GROUP BY ";
+        std::vector<ItemUsage> groupBy;
         do {
             if (sql.back() != ' ')
                 sql += ", ";
-            sql += expression(scope).sql;
+            m_usage.emplace_back();
+            const Expr e = expression(scope);
+            groupBy.push_back(ItemUsage{toUpperAscii(e.sql), std::move(m_usage.back())});
+            m_usage.pop_back();
+            sql += e.sql;
         } while (accept(","));
+        checkGrouping(items, &groupBy);
+    } else {
+        checkGrouping(items, nullptr);
     }
     if (acceptWord("HAVING"))
-        sql += " HAVING " + expression(scope).sql;
+        sql += " HAVING " + requireCondition(expression(scope)).sql;
     m_pendingLimit = limit;
     return sql;
 }
@@ -331,23 +349,54 @@ std::string Parser::whereClause(const Scope &scope, std::string &limit)
                                : "(CASE WHEN " + value + " = 1 THEN 1 ELSE 0 END)";
             continue;
         }
-        parts.push_back(notExpr(scope).sql);
+        parts.push_back(requireCondition(notExpr(scope)).sql);
     } while (acceptWord("AND"));
     if (parts.empty())
         return std::string();
     std::string sql = balancedChain(parts, 0, parts.size(), " AND ");
     if (peek().isWord("OR")) {
         if (!limit.empty())
-            throw Error(900, "invalid SQL statement");
+            throw oraError(Ora::InvalidSqlStatement);
         std::vector<std::string> terms{"(" + sql + ")"};
         while (acceptWord("OR"))
-            terms.push_back(andExpr(scope).sql);
+            terms.push_back(requireCondition(andExpr(scope)).sql);
         sql = balancedChain(terms, 0, terms.size(), " OR ");
     }
     return sql;
 }
 
-std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown)
+// A grouped query selects GROUP BY expressions, aggregates and what is built of them
+// (ORA-00979); without GROUP BY an aggregate leaves no room for a plain column (ORA-00937).
+void Parser::checkGrouping(const std::vector<ItemUsage> &items, const std::vector<ItemUsage> *groupBy) const
+{
+    if (!groupBy) {
+        bool aggregate = false, plain = false;
+        for (const ItemUsage &item : items) {
+            aggregate = aggregate || item.usage.aggregate;
+            plain = plain || !item.usage.columns.empty();
+        }
+        if (aggregate && plain)
+            throw oraError(Ora::NotSingleGroup);
+        return;
+    }
+    for (const ItemUsage &item : items) {
+        bool whole = false;
+        for (const ItemUsage &g : *groupBy)
+            whole = whole || g.sql == item.sql;
+        if (whole)
+            continue;
+        for (const std::string &column : item.usage.columns) {
+            bool grouped = false;
+            for (const ItemUsage &g : *groupBy)
+                grouped = grouped || (g.usage.columns.size() == 1 && g.usage.columns.front() == column);
+            if (!grouped)
+                throw oraError(Ora::NotGroupByExpression);
+        }
+    }
+}
+
+std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns, bool &columnsKnown,
+                               std::vector<ItemUsage> &usages)
 {
     columnsKnown = true;
     std::string sql;
@@ -386,7 +435,7 @@ std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns,
                 }
             }
             if (!matched && !qualifier.empty())
-                throw Error(904, "\"" + toUpperAscii(qualifier) + "\": invalid identifier");
+                throw oraError(Ora::InvalidIdentifier, {"\"" + toUpperAscii(qualifier) + "\""});
             if (known && !expanded.empty()) {
                 sql += expanded;
             } else {
@@ -396,11 +445,14 @@ std::string Parser::selectList(const Scope &scope, std::vector<Column> &columns,
             continue;
         }
         const size_t start = m_pos;
+        m_usage.emplace_back();
         Expr e = expression(scope);
+        usages.push_back(ItemUsage{toUpperAscii(e.sql), std::move(m_usage.back())});
+        m_usage.pop_back();
         std::string name;
         if (acceptWord("AS")) {
             if (peek().kind != Token::Kind::Identifier && peek().kind != Token::Kind::QuotedIdentifier)
-                fail(923, "FROM keyword not found where expected");
+                fail(Ora::FromNotFound);
             name = oracleName(next());
         } else if (peek().kind == Token::Kind::QuotedIdentifier
                    || (peek().kind == Token::Kind::Identifier && !isReservedAfterItem(peek()))) {
@@ -434,23 +486,23 @@ std::string Parser::fromClause(Scope &scope)
         std::string join;
         while (!peek().isWord("JOIN")) {
             if (!isJoinWord(peek()) && !peek().isWord("OUTER"))
-                fail(905, "missing keyword");
+                fail(Ora::MissingKeyword);
             join += toUpperAscii(next().text) + " ";
         }
         next();
         sql += " " + join + "JOIN " + fromItem(scope);
         if (acceptWord("ON")) {
-            sql += " ON " + expression(scope).sql;
+            sql += " ON " + requireCondition(expression(scope)).sql;
         } else if (acceptWord("USING")) {
-            expect("(", 906, "missing left parenthesis");
+            expect("(", Ora::MissingLeftParenthesis);
             sql += " USING (";
             do {
                 const Token &c = next();
                 if (c.kind != Token::Kind::Identifier && c.kind != Token::Kind::QuotedIdentifier)
-                    fail(904, "invalid identifier");
+                    fail(Ora::InvalidIdentifier, {"\"" + toUpperAscii(c.text) + "\""});
                 sql += (sql.back() == '(' ? "" : ", ") + std::string(c.text);
             } while (accept(","));
-            expect(")", 907, "missing right parenthesis");
+            expect(")", Ora::MissingRightParenthesis);
             sql += ")";
         }
     }
@@ -479,7 +531,7 @@ std::string Parser::tableName(std::string &lower, std::string &lastPart)
     do {
         const Token &t = next();
         if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier)
-            fail(903, "invalid table name");
+            fail(Ora::InvalidTableName);
         parts.push_back(&t);
     } while (accept("."));
     lower = lowerDotted(parts);
@@ -500,9 +552,9 @@ std::string Parser::fromItem(Scope &scope)
     if (peek().is("(")) {
         next();
         if (!(peek().isWord("SELECT") || peek().isWord("WITH") || peek().is("(")))
-            fail(903, "invalid table name");
+            fail(Ora::InvalidTableName);
         sql = "(" + query(scope.parent, src.columns, src.known) + ")";
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
     } else if (peek().isWord("TABLE") && peek(1).is("(")) {
         next();
         next();
@@ -510,17 +562,17 @@ std::string Parser::fromItem(Scope &scope)
         do {
             const Token &t = next();
             if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier)
-                fail(903, "invalid table name");
+                fail(Ora::InvalidTableName);
             parts.push_back(&t);
         } while (accept("."));
         std::vector<Expr> args;
-        expect("(", 906, "missing left parenthesis");
+        expect("(", Ora::MissingLeftParenthesis);
         if (!peek().is(")"))
             do
                 args.push_back(expression(scope));
             while (accept(","));
-        expect(")", 907, "missing right parenthesis");
-        expect(")", 907, "missing right parenthesis");
+        expect(")", Ora::MissingRightParenthesis);
+        expect(")", Ora::MissingRightParenthesis);
         sql = routineSql(parts, args);
         src.columns = tableColumns(lowerDotted(parts));
         src.known = !src.columns.empty();
@@ -536,7 +588,8 @@ std::string Parser::fromItem(Scope &scope)
         const size_t dot = sql.rfind('.');
         src.ref = dot == std::string::npos ? sql : sql.substr(dot + 1);
     }
-    acceptWord("AS");
+    if (peek().isWord("AS"))
+        fail(Ora::NotProperlyEnded);  // a table's alias takes no AS
     if (peek().kind == Token::Kind::QuotedIdentifier
         || (peek().kind == Token::Kind::Identifier && !isReservedAfterItem(peek()))) {
         const Token &a = next();
@@ -552,7 +605,7 @@ std::string Parser::orderBy(const Scope &scope)
 {
     next();  // ORDER
     acceptWord("SIBLINGS");
-    expectWord("BY", 924, "missing BY keyword");
+    expectWord("BY", Ora::MissingBy);
     std::string sql = " ORDER BY ";
     do {
         if (sql.back() != ' ')
@@ -571,7 +624,7 @@ std::string Parser::orderBy(const Scope &scope)
             else if (acceptWord("LAST"))
                 sql += " NULLS LAST";
             else
-                fail(933, "SQL command not properly ended");
+                fail(Ora::NotProperlyEnded);
         } else {
             // Oracle: NULLs sort as the highest value.
             sql += desc ? " NULLS FIRST" : " NULLS LAST";

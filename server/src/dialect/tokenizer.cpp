@@ -1,6 +1,6 @@
 #include "tokenizer.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 #include <cctype>
 
@@ -8,8 +8,16 @@ namespace korax::server::dialect {
 
 namespace {
 
-bool isIdentStart(unsigned char c) { return std::isalpha(c) || c == '_' || c >= 0x80; }
-bool isIdentPart(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+// ASCII rules, never the process's locale.
+constexpr bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr bool isAsciiDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+constexpr char upperOf(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+constexpr char lowerOf(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool isIdentStart(unsigned char c) { return isAsciiLetter(c) || c == '_' || c >= 0x80; }
+bool isIdentPart(unsigned char c)
+{
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
 } // namespace
 
@@ -18,7 +26,7 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (upperOf(a[i]) != upperOf(b[i]))
             return false;
     return true;
 }
@@ -27,7 +35,7 @@ std::string toUpperAscii(std::string_view s)
 {
     std::string r(s);
     for (char &c : r)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        c = upperOf(c);
     return r;
 }
 
@@ -35,7 +43,7 @@ std::string toLowerAscii(std::string_view s)
 {
     std::string r(s);
     for (char &c : r)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = lowerOf(c);
     return r;
 }
 
@@ -48,6 +56,8 @@ std::string Token::unquoted() const
 {
     if (kind != Kind::String && kind != Kind::QuotedIdentifier)
         return std::string(text);
+    if (kind == Kind::String && (text.front() == 'q' || text.front() == 'Q'))
+        return std::string(text.substr(3, text.size() - 5));  // q'[...]': taken as written
     const char q = text.front();
     std::string r;
     r.reserve(text.size());
@@ -63,7 +73,7 @@ std::vector<Token> tokenize(std::string_view sql)
 {
     // SQLite ends a statement at a NUL byte, even inside a literal.
     if (sql.find('\0') != std::string_view::npos)
-        throw Error(911, "invalid character: the statement holds a NUL character (code 0)");
+        throw oraErrorAt(sql.find('\0'), Ora::InvalidCharacter, {"the statement holds a NUL character (code 0)"});
     std::vector<Token> out;
     out.reserve(sql.size() / 4 + 2);
     const size_t n = sql.size();
@@ -98,30 +108,45 @@ std::vector<Token> tokenize(std::string_view sql)
             }
             if (!closed) {
                 if (c == '\'')
-                    throw Error(1756, "quoted string not properly terminated");
-                throw Error(1740, "missing double quote in identifier");
+                    throw oraErrorAt(start, Ora::UnterminatedString);
+                throw oraErrorAt(start, Ora::MissingDoubleQuote);
             }
             push(c == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, start, i);
-        } else if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
+        } else if (isAsciiDigit(c) || (c == '.' && i + 1 < n && isAsciiDigit(static_cast<unsigned char>(sql[i + 1])))) {
             const size_t start = i;
-            while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+            while (i < n && isAsciiDigit(static_cast<unsigned char>(sql[i])))
                 ++i;
             if (i < n && sql[i] == '.' && !(i + 1 < n && sql[i + 1] == '.')) {
                 ++i;
-                while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                while (i < n && isAsciiDigit(static_cast<unsigned char>(sql[i])))
                     ++i;
             }
             if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
                 size_t j = i + 1;
                 if (j < n && (sql[j] == '+' || sql[j] == '-'))
                     ++j;
-                if (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) {
+                if (j < n && isAsciiDigit(static_cast<unsigned char>(sql[j]))) {
                     i = j;
-                    while (i < n && std::isdigit(static_cast<unsigned char>(sql[i])))
+                    while (i < n && isAsciiDigit(static_cast<unsigned char>(sql[i])))
                         ++i;
                 }
             }
             push(Token::Kind::Number, start, i);
+        } else if ((c == 'q' || c == 'Q') && i + 2 < n && sql[i + 1] == '\'') {
+            // q'<d>...<d>' with [ ] { } ( ) < > in pairs, any other character closing itself
+            const char open = sql[i + 2];
+            if (std::isspace(static_cast<unsigned char>(open)))
+                throw oraErrorAt(i, Ora::UnterminatedString);
+            const std::string_view pairs = "[]{}()<>";
+            const size_t pair = pairs.find(open);
+            const char close = pair != std::string_view::npos && pair % 2 == 0 ? pairs[pair + 1] : open;
+            size_t j = i + 3;
+            while (j + 1 < n && !(sql[j] == close && sql[j + 1] == '\''))
+                ++j;
+            if (j + 1 >= n)
+                throw oraErrorAt(i, Ora::UnterminatedString);
+            push(Token::Kind::String, i, j + 2);
+            i = j + 2;
         } else if (isIdentStart(c)) {
             const size_t start = i;
             while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))
@@ -133,7 +158,7 @@ std::vector<Token> tokenize(std::string_view sql)
             if (sql[i] == '"') {
                 const size_t close = sql.find('"', i + 1);
                 if (close == std::string_view::npos)
-                    throw Error(1740, "missing double quote in identifier");
+                    throw oraErrorAt(start, Ora::MissingDoubleQuote);
                 i = close + 1;
             } else {
                 while (i < n && isIdentPart(static_cast<unsigned char>(sql[i])))
@@ -151,7 +176,7 @@ std::vector<Token> tokenize(std::string_view sql)
                     len = 2;
             if (len == 0) {
                 if (std::string_view("()+-*/,.;=<>%|@").find(static_cast<char>(c)) == std::string_view::npos)
-                    throw Error(911, "invalid character");
+                    throw oraErrorAt(start, Ora::InvalidCharacter);
                 len = 1;
             }
             i += len;

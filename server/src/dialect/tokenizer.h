@@ -1,6 +1,6 @@
 #pragma once
 
-// Oracle SQL tokenizer: strings with '' escapes, quoted identifiers, /* */ and --
+// Oracle SQL tokenizer: strings with '' escapes and q'[...]' strings, quoted identifiers, /* */ and --
 // comments (dropped), numbers, :binds, operators (|| <= >= <> != ^= (+) ...).
 
 #include <string>

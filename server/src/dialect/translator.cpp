@@ -3,7 +3,7 @@
 #include "parser.h"
 #include "tokenizer.h"
 
-#include "korax/server/error.h"
+#include "ora_errors.h"
 
 namespace korax::server::dialect {
 
@@ -23,6 +23,12 @@ std::string mangledRoutineName(const std::string &dottedLowerName)
 namespace {
 
 // Tokens [from, to) as a list of their own, ended by an End token.
+// A block's error at a byte offset of the statement (its text is one line).
+Error plsError(size_t offset, const std::string &what)
+{
+    return oraErrorAt(offset, Ora::PlSqlCompilation, {"1", std::to_string(offset + 1), what});
+}
+
 std::vector<Token> slice(const std::vector<Token> &tokens, size_t from, size_t to)
 {
     std::vector<Token> r(tokens.begin() + from, tokens.begin() + to);
@@ -33,7 +39,7 @@ std::vector<Token> slice(const std::vector<Token> &tokens, size_t from, size_t t
 void requireEnd(const Parser &p)
 {
     if (!p.atEnd())
-        throw Error(933, "SQL command not properly ended");
+        throw oraError(Ora::NotProperlyEnded);
 }
 
 std::string dmlOrQuery(Parser &p, const Token &first, Translation &t)
@@ -56,10 +62,30 @@ std::string dmlOrQuery(Parser &p, const Token &first, Translation &t)
     return sql;
 }
 
+// Runs read(p) and places an error that has no position where p stopped reading.
+Translation::BlockItem readBlockItem(Parser &p);
+void readStatement(Parser &p, const Token &first, Translation &t);
+
+template <typename Read>
+auto positioned(Parser &p, Read &&read)
+{
+    try {
+        return read();
+    } catch (Error &e) {
+        if (e.offset() < 0)
+            e.setOffset(static_cast<long long>(p.peek().offset));
+        throw;
+    }
+}
+
 Translation::BlockItem blockItem(const std::vector<Token> &tokens, const Catalogue &catalogue, Binds &binds)
 {
-    Translation::BlockItem item;
     Parser p(tokens, catalogue, binds);
+    return positioned(p, [&] { return readBlockItem(p); });
+}
+Translation::BlockItem readBlockItem(Parser &p)
+{
+    Translation::BlockItem item;
     const Token &first = p.peek();
     if (first.isWord("INSERT") || first.isWord("UPDATE") || first.isWord("DELETE")) {
         Translation scratch;
@@ -72,7 +98,7 @@ Translation::BlockItem blockItem(const std::vector<Token> &tokens, const Catalog
     do {
         const Token &t = p.next();
         if (t.kind != Token::Kind::Identifier && t.kind != Token::Kind::QuotedIdentifier)
-            throw Error(6550, "line 1, column " + std::to_string(t.offset + 1) + ": PLS-00103: Encountered an unexpected symbol");
+            throw plsError(t.offset, "PLS-00103: Encountered an unexpected symbol");
         parts.push_back(&t);
     } while (p.accept("."));
     item.isCall = true;
@@ -88,11 +114,10 @@ Translation::BlockItem blockItem(const std::vector<Token> &tokens, const Catalog
                 item.argumentSql.push_back(p.expression(scope).sql);
             } while (p.accept(","));
         }
-        p.expect(")", 907, "missing right parenthesis");
+        p.expect(")", Ora::MissingRightParenthesis);
     }
     if (!p.atEnd())
-        throw Error(6550, "line 1, column " + std::to_string(p.peek().offset + 1)
-                              + ": PLS-00103: Encountered the symbol \"" + std::string(p.peek().text) + "\"");
+        throw plsError(p.peek().offset, "PLS-00103: Encountered the symbol \"" + std::string(p.peek().text) + "\"");
     return item;
 }
 
@@ -104,8 +129,7 @@ void translateBlock(const std::vector<Token> &tokens, const Catalogue &catalogue
     while (end > i && tokens[end - 1].is(";"))
         --end;
     if (end <= i || !tokens[end - 1].isWord("END"))
-        throw Error(6550, "line 1, column " + std::to_string(tokens[end > 0 ? end - 1 : 0].offset + 1)
-                              + ": PLS-00103: Encountered the symbol \"end-of-file\"");
+        throw plsError(tokens[end > 0 ? end - 1 : 0].offset, "PLS-00103: Encountered the symbol \"end-of-file\"");
     --end;
     size_t start = i;
     int depth = 0;
@@ -116,8 +140,7 @@ void translateBlock(const std::vector<Token> &tokens, const Catalogue &catalogue
             --depth;
         if (i == end || (depth == 0 && tokens[i].is(";"))) {
             if (i == end && i > start)
-                throw Error(6550, "line 1, column " + std::to_string(tokens[end].offset + 1)
-                                      + ": PLS-00103: Encountered the symbol \"END\"");
+                throw plsError(tokens[end].offset, "PLS-00103: Encountered the symbol \"END\"");
             if (i > start) {
                 const std::vector<Token> stmt = slice(tokens, start, i);
                 if (!(stmt.size() == 2 && stmt[0].isWord("NULL")))
@@ -127,22 +150,22 @@ void translateBlock(const std::vector<Token> &tokens, const Catalogue &catalogue
         }
     }
     if (t.block.empty() && end == 1)
-        throw Error(6550, "line 1, column 7: PLS-00103: Encountered the symbol \"END\"");
+        throw plsError(6, "PLS-00103: Encountered the symbol \"END\"");
 }
 
 void translateSetRole(Parser &p, Translation &t)
 {
     p.next();  // SET
-    p.expectWord("ROLE", 900, "invalid SQL statement");
+    p.expectWord("ROLE", Ora::InvalidSqlStatement);
     const Token &role = p.next();
     if (role.kind != Token::Kind::Identifier && role.kind != Token::Kind::QuotedIdentifier)
-        throw Error(1919, "role does not exist");
+        throw oraError(Ora::RoleDoesNotExist, {std::string(role.text)});
     t.role = oracleName(role);
     if (p.acceptWord("IDENTIFIED")) {
-        p.expectWord("BY", 924, "missing BY keyword");
+        p.expectWord("BY", Ora::MissingBy);
         const Token &pw = p.next();
         if (pw.kind == Token::Kind::End)
-            throw Error(988, "missing or invalid password(s)");
+            throw oraError(Ora::InvalidPassword);
         t.rolePassword = pw.kind == Token::Kind::QuotedIdentifier || pw.kind == Token::Kind::String ? pw.unquoted()
                                                                                                    : std::string(pw.text);
     }
@@ -166,7 +189,7 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
     Translation t;
     Binds binds;
     if (tokens.front().kind == Token::Kind::End)
-        throw Error(900, "invalid SQL statement");
+        throw oraErrorAt(0, Ora::InvalidSqlStatement);
     const Token &first = tokens.front();
     if (first.isWord("BEGIN")) {
         t.kind = Translation::Kind::Block;
@@ -178,10 +201,21 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
             --end;
         t.block.push_back(blockItem(slice(tokens, 1, end), catalogue, binds));
     } else {
-        // One trailing ';' is tolerated (SQL*Plus habit).
+        // A ';' ends a statement in SQL*Plus, never in the statement sent.
         if (tokens.size() >= 2 && tokens[tokens.size() - 2].is(";"))
-            tokens.erase(tokens.end() - 2);
+            throw oraErrorAt(tokens[tokens.size() - 2].offset, Ora::InvalidCharacter);
         Parser p(tokens, catalogue, binds);
+        positioned(p, [&] { readStatement(p, first, t); });
+    }
+    t.paramNames = std::move(binds.names);
+    return t;
+}
+
+namespace {
+
+void readStatement(Parser &p, const Token &first, Translation &t)
+{
+    {
         if (first.isWord("SET")) {
             t.kind = Translation::Kind::SetRole;
             translateSetRole(p, t);
@@ -194,11 +228,11 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
             t.sql = dmlOrQuery(p, first, t);
             requireEnd(p);
         } else {
-            throw Error(900, "invalid SQL statement");
+            throw oraError(Ora::InvalidSqlStatement);
         }
     }
-    t.paramNames = std::move(binds.names);
-    return t;
 }
+
+} // namespace
 
 } // namespace korax::server::dialect

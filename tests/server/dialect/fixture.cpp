@@ -245,7 +245,7 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
     const Translation t = translate(oracleSql);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db));
+        throw fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());
     for (size_t i = 0; i < t.paramNames.size(); ++i) {
         for (const auto &[name, value] : binds) {
             if (!equalsIgnoreCase(name, t.paramNames[i]))
@@ -253,7 +253,7 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
             // Numbers read in the C locale, whatever the process's.
             double d = 0;
             const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
-            if (value == "<null>")
+            if (value == "<null>" || value.empty())  // as the server binds an empty text
                 sqlite3_bind_null(st, static_cast<int>(i + 1));
             else if (!value.empty() && read.ec == std::errc() && read.ptr == value.data() + value.size())
                 sqlite3_bind_double(st, static_cast<int>(i + 1), d);
@@ -277,12 +277,30 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        const Error e = fromSqlite(rc, sqlite3_errmsg(db));
+        const Error e = fromSqlite(rc, sqlite3_errmsg(db), schemaOf());
         sqlite3_finalize(st);
         throw e;
     }
     sqlite3_finalize(st);
     return rows;
+}
+
+SchemaOfTable Fixture::schemaOf() const
+{
+    return [this](std::string_view table) {
+        for (const char *schema : {"korax", "korax_pcp", "korax_mat", "korax_ven", "korax_fis"}) {
+            sqlite3_stmt *st = nullptr;
+            const std::string sql = std::string("SELECT 1 FROM ") + schema + ".sqlite_master WHERE name = ?1 COLLATE NOCASE";
+            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+                continue;
+            sqlite3_bind_text(st, 1, table.data(), int(table.size()), SQLITE_TRANSIENT);
+            const bool found = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (found)
+                return toUpperAscii(schema);
+        }
+        return std::string();
+    };
 }
 
 std::string Fixture::errorOf(const std::string &oracleSql)

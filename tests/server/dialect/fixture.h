@@ -4,6 +4,7 @@
 // their names, a few tables with DATE columns, the functions registered with a
 // fake session, and a fake PPL_SALDO_ANTERIOR table function.
 
+#include "errors.h"
 #include "functions.h"
 #include "translator.h"
 
@@ -20,10 +21,12 @@ public:
     std::string user() const override { return m_user; }
     std::string nlsDateFormat() const override { return m_format; }
     double now() const override { return m_now; }
+    std::string nlsNumericCharacters() const override { return m_numeric; }
 
     std::string m_user = "KORAX";
     std::string m_format = "DD/MM/YYYY";
     double m_now = 46371.5;  // 15/12/2026 12:00
+    std::string m_numeric = ".,";
 };
 
 // Rows as text (NULL as "<null>"), numbers printed by SQLite.
@@ -45,6 +48,8 @@ public:
                const std::vector<std::pair<std::string, std::string>> &binds = {},
                std::vector<std::string> *columnNames = nullptr);
     Translation translate(const std::string &oracleSql) const;
+    // Which attached schema holds a table, for constraint messages.
+    SchemaOfTable schemaOf() const;
     // The Oracle error text a statement fails with, or "" when it runs.
     std::string errorOf(const std::string &oracleSql);
 

@@ -67,7 +67,7 @@ TEST(Dates, BadTextGivesTheOracleError)
             DateFormat(c.model).parse(c.text, 46371.0);
             ADD_FAILURE() << c.text << " parsed";
         } catch (const OraFailure &e) {
-            EXPECT_EQ(e.code, c.code) << c.text;
+            EXPECT_EQ(static_cast<int>(e.code), c.code) << c.text;
         }
     }
 }

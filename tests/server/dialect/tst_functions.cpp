@@ -110,7 +110,7 @@ TEST(Functions, ResultColumnsHaveOracleNames)
 {
     Fixture f;
     std::vector<std::string> names;
-    f.query("select 1 empresa, 2 \"Data\", dummy, count(*) from dual", {}, &names);
+    f.query("select 1 empresa, 2 \"Data\", dummy, count(*) from dual group by dummy", {}, &names);
     EXPECT_EQ(names, (std::vector<std::string>{"EMPRESA", "Data", "DUMMY", "COUNT(*)"}));
 }
 

@@ -30,7 +30,7 @@ std::string nested(const std::string &open, const std::string &inner, const std:
 TEST(Limits, DeepNestingIsRefusedWithAClearError)
 {
     Fixture f;
-    const std::string tooDeep = "ORA-03001: statement nested too deeply: more than 200 levels";
+    const std::string tooDeep = "ORA-03001: unimplemented feature: statement nested too deeply: more than 200 levels";
     const struct
     {
         const char *what;
@@ -57,7 +57,7 @@ TEST(Limits, NestingTheEngineCannotHoldIsAClearErrorToo)
     Fixture f;
     // Within the reader's limit, beyond what SQLite's parser holds.
     const std::string error = f.errorOf("select " + nested("(", "1", ")", 150) + " x from dual");
-    EXPECT_EQ(error.rfind("ORA-03001: statement nested too deeply", 0), 0u) << error;
+    EXPECT_EQ(error.rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u) << error;
     EXPECT_EQ(f.query("select " + nested("(", "1", ")", 30) + " x from dual")[0][0], "1");
 }
 
@@ -98,7 +98,7 @@ TEST(Limits, ACompoundOfMixedOperatorsTooLongIsAClearError)
     std::string mixed = "select 1 v from dual";
     for (int i = 0; i < 600; ++i)
         mixed += (i % 2 ? " union all select 1 from dual" : " minus select 2 from dual");
-    EXPECT_EQ(f.errorOf(mixed).rfind("ORA-03001: compound query too long", 0), 0u) << f.errorOf(mixed);
+    EXPECT_EQ(f.errorOf(mixed).rfind("ORA-03001: unimplemented feature: compound query too long", 0), 0u) << f.errorOf(mixed);
 }
 
 TEST(Limits, ManyDistinctBindsTranslateInOrder)
@@ -158,4 +158,29 @@ TEST(Limits, EngineLimitsReadAsOracleErrors)
     };
     for (const auto &c : cases)
         EXPECT_EQ(fromSqlite(1, c.message).code(), c.code) << c.message;
+}
+
+TEST(Limits, StatementsOfMegabytesAreAnswered)
+{
+    Fixture f;
+    std::string sum = "select ";
+    std::string product = "select ";
+    for (int i = 0; i < 1000000; ++i) {
+        sum += "1+";
+        product += "1*";
+    }
+    sum += "1 from dual";
+    product += "1 from dual";
+    std::string quotient = "select 1", dates = "select sysdate";
+    for (int i = 0; i < 500000; ++i) {
+        quotient += "/1";
+        dates += "+1";
+    }
+    EXPECT_EQ(f.errorOf(quotient + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
+    EXPECT_EQ(f.errorOf(dates + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
+    // SQLite holds no expression that deep: a clear error, not a wait.
+    EXPECT_EQ(f.errorOf(sum).rfind("ORA-03001: unimplemented feature", 0), 0u) << f.errorOf(sum).substr(0, 200);
+    EXPECT_EQ(f.errorOf(product).rfind("ORA-03001: unimplemented feature", 0), 0u);
+    const std::string text(10 * 1024 * 1024, 'x');
+    EXPECT_EQ(f.errorOf("select '" + text + "' from dual where"), "ORA-00936: missing expression");
 }

@@ -14,9 +14,14 @@ class KORAX_SERVER_EXPORT Error : public std::runtime_error
 public:
     Error(int oraCode, const std::string &message);
     int code() const { return m_code; }
+    // Byte offset in the statement's text where reading it stopped; -1 when the
+    // error is not about the text.
+    long long offset() const { return m_offset; }
+    void setOffset(long long offset) { m_offset = offset; }
 
 private:
     int m_code;
+    long long m_offset = -1;
 };
 
 } // namespace korax::server

@@ -1,0 +1,185 @@
+// Statements whose result on Oracle a plant's data depends on: each with the value
+// Oracle gives or the error it raises.
+#include "fixture.h"
+
+#include "korax/server/error.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect;
+using namespace korax::server::dialect::test;
+
+namespace {
+
+using Binds = std::vector<std::pair<std::string, std::string>>;
+
+struct Case
+{
+    const char *sql;
+    Binds binds;
+    const char *result;  // the one value of the one row, or the error text
+};
+
+// The single value a statement gives, or its error.
+std::string outcome(Fixture &f, const Case &c)
+{
+    try {
+        const Rows rows = f.query(c.sql, c.binds);
+        if (rows.size() != 1 || rows[0].size() != 1)
+            return "(" + std::to_string(rows.size()) + " rows)";
+        return rows[0][0];
+    } catch (const korax::server::Error &e) {
+        return e.what();
+    }
+}
+
+void expectOutcomes(Fixture &f, const std::vector<Case> &cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(outcome(f, c), c.result) << c.sql;
+}
+
+} // namespace
+
+TEST(OracleSemantics, NumbersFromTextTakeTheWholeTextAndZeroDivisorsFail)
+{
+    Fixture f;
+    expectOutcomes(f, {
+        {"select 'a' + 1 from dual", {}, "ORA-01722: invalid number"},
+        {"select '12abc' + 0 from dual", {}, "ORA-01722: invalid number"},
+        {"select '2,5' * 2 from dual", {}, "ORA-01722: invalid number"},
+        {"select ' 12 ' + 1 from dual", {}, "13"},
+        {"select '2.5' * 2 from dual", {}, "5.0"},
+        {"select -'3' from dual", {}, "-3"},
+        {"select :p + 1 from dual", {{"p", "12abc"}}, "ORA-01722: invalid number"},
+        {"select :p + 1 from dual", {{"p", "41"}}, "42.0"},
+        {"select case when 1 = '1' then 'yes' else 'no' end from dual", {}, "yes"},
+        {"select case when 'abc' = 1 then 'yes' else 'no' end from dual", {}, "ORA-01722: invalid number"},
+        {"select 1/0 from dual", {}, "ORA-01476: divisor is equal to zero"},
+        {"select 'X' || 1/0 from dual", {}, "ORA-01476: divisor is equal to zero"},
+        {"select 7/2 from dual", {}, "3.5"},
+        {"select 1/null from dual", {}, "<null>"},
+        {"select to_number('12abc') from dual", {}, "ORA-01722: invalid number"},
+        {"select mod(7, 0) from dual", {}, "7"},
+    });
+}
+
+TEST(OracleSemantics, DivisionByZeroWritesNothing)
+{
+    Fixture f;
+    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (1, 'X' || 1/0)"),
+              "ORA-01476: divisor is equal to zero");
+    EXPECT_EQ(f.query("select count(*) from korax_mat.almoxarifado")[0][0], "0");
+}
+
+TEST(OracleSemantics, NumericCharactersOfTheSessionRuleTextConversions)
+{
+    Fixture f;
+    f.context.m_numeric = ",.";
+    expectOutcomes(f, {
+        {"select to_number('2,5') * 2 from dual", {}, "5.0"},
+        {"select '2,5' * 2 from dual", {}, "5.0"},
+        {"select to_number('2.5') from dual", {}, "ORA-01722: invalid number"},
+        {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1.234,50"},
+        {"select to_char(1234.5, 'FM9,990.00') from dual", {}, "1,234.50"},
+    });
+    f.context.m_numeric = ".,";
+    expectOutcomes(f, {
+        {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1,234.50"},
+        {"select to_number('2.5') * 2 from dual", {}, "5.0"},
+    });
+}
+
+TEST(OracleSemantics, EmptyTextIsNullBoundOrWritten)
+{
+    Fixture f;
+    expectOutcomes(f, {
+        {"select nvl(:p, 'x') from dual", {{"p", ""}}, "x"},
+        {"select case when :p is null then 'null' else 'value' end from dual", {{"p", ""}}, "null"},
+        {"select nvl('', 'x') from dual", {}, "x"},
+        {"select nvl(q'[]', 'x') from dual", {}, "x"},
+    });
+    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (1, :nome)"),
+              "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")");
+}
+
+TEST(OracleSemantics, TextComparesAndSearchesAsOnOracle)
+{
+    Fixture f;
+    expectOutcomes(f, {
+        {"select case when 'a ' = 'a' then 'equal' else 'different' end from dual", {}, "equal"},
+        {"select q'[it's]' from dual", {}, "it's"},
+        {"select q'{a}b}' from dual", {}, "a}b"},
+        {"select Q'!x'y!' from dual", {}, "x'y"},
+        {"select q'[open from dual", {}, "ORA-01756: quoted string not properly terminated"},
+        {"select instr('banana', 'an') from dual", {}, "2"},
+        {"select instr('banana', 'an', 3) from dual", {}, "4"},
+        {"select instr('banana', 'an', 1, 2) from dual", {}, "4"},
+        {"select instr('banana', 'an', 1, 3) from dual", {}, "0"},
+        {"select instr('banana', 'a', -1) from dual", {}, "6"},
+        {"select instr('banana', 'a', -1, 3) from dual", {}, "2"},
+        {"select instr('banana', 'ana', -1, 2) from dual", {}, "2"},
+        {"select instr('banana', 'a', 0) from dual", {}, "0"},
+        {"select instr('ação ação', 'ção', 2) from dual", {}, "2"},
+        {"select instr('ação ação', 'ção', -1) from dual", {}, "7"},
+        {"select instr('banana', 'a', 1, 0) from dual", {}, "ORA-01428: argument is out of range"},
+        {"select instr('banana', null) from dual", {}, "<null>"},
+    });
+}
+
+TEST(OracleSemantics, ScalarSubqueriesGiveOneRowAndQuotedNamesKeepTheirCase)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B')");
+    expectOutcomes(f, {
+        {"select (select nome from korax_mat.almoxarifado where codigo_almoxarifado = 2) from dual", {}, "B"},
+        {"select (select nome from korax_mat.almoxarifado where codigo_almoxarifado = 3) from dual", {}, "<null>"},
+        {"select (select nome from korax_mat.almoxarifado) from dual", {},
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"select count(*) from korax_mat.almoxarifado a where exists (select 1 from korax_mat.almoxarifado b "
+         "where b.codigo_almoxarifado > a.codigo_almoxarifado)", {}, "1"},
+        {"select \"NOME\" from korax_mat.almoxarifado where codigo_almoxarifado = 1", {}, "A"},
+        {"select \"Nome\" from korax_mat.almoxarifado where codigo_almoxarifado = 1", {},
+         "ORA-00904: \"Nome\": invalid identifier"},
+        {"select \"Valor\" from (select 5 \"Valor\" from dual)", {}, "5"},
+        {"select \"VALOR\" from (select 5 \"Valor\" from dual)", {}, "ORA-00904: \"VALOR\": invalid identifier"},
+    });
+}
+
+TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B'), (3, 'B')");
+    expectOutcomes(f, {
+        {"select nome, codigo_almoxarifado from korax_mat.almoxarifado group by nome", {},
+         "ORA-00979: not a GROUP BY expression"},
+        {"select nome, count(*) from korax_mat.almoxarifado", {}, "ORA-00937: not a single-group group function"},
+        {"select count(*) from korax_mat.almoxarifado a group by a.nome having count(*) > 1", {}, "2"},
+        {"select a.nome || '!' from korax_mat.almoxarifado a where codigo_almoxarifado > 1 group by nome", {}, "B!"},
+        {"select lower(nome) from korax_mat.almoxarifado where codigo_almoxarifado > 1 group by lower(nome)", {},
+         "b"},
+        {"select max(codigo_almoxarifado) - min(codigo_almoxarifado) from korax_mat.almoxarifado", {}, "2"},
+        {"select count(*) from (select nome, count(*) n from korax_mat.almoxarifado group by nome)", {}, "2"},
+        {"select sum(codigo_almoxarifado) over () from korax_mat.almoxarifado where codigo_almoxarifado = 1", {},
+         "1"},
+        {"select nome from korax_mat.almoxarifado a where codigo_almoxarifado = "
+         "(select max(codigo_almoxarifado) from korax_mat.almoxarifado b where b.nome = a.nome) "
+         "and codigo_almoxarifado = 1", {}, "A"},
+    });
+}
+
+TEST(OracleSemantics, FormsOracleRefusesAreRefused)
+{
+    Fixture f;
+    expectOutcomes(f, {
+        {"select 1 from dual where 1", {}, "ORA-00920: invalid relational operator"},
+        {"select 1 from dual where 1 = 1 and 2", {}, "ORA-00920: invalid relational operator"},
+        {"select 1 from dual where not 1", {}, "ORA-00920: invalid relational operator"},
+        {"select case when 1 then 2 end from dual", {}, "ORA-00920: invalid relational operator"},
+        {"select 1 from dual;", {}, "ORA-00911: invalid character"},
+        {"select 1 from dual as d", {}, "ORA-00933: SQL command not properly ended"},
+        {"select 1 from dual d where (1 = 1)", {}, "1"},
+        {"select 1 from dual where not (1 = 2 or 1 = 3)", {}, "1"},
+        {"select case 1 when 1 then 'one' end from dual", {}, "one"},
+    });
+}
