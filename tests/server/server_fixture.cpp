@@ -2,6 +2,7 @@
 
 #include "tempserver.h"
 
+#include <korax/server/error.h>
 #include <korax/server/settings.h>
 
 namespace korax::server::test {
@@ -54,6 +55,16 @@ std::vector<Row> run(Session &session, const std::string &sql, const Binds &bind
 double fixedToday()
 {
     return dayCount(2026, 6, 15);
+}
+
+std::string failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Error &e) {
+        return e.what();
+    }
+    return "(no error)";
 }
 
 } // namespace korax::server::test

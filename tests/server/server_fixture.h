@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ protected:
 
 // Runs a statement and returns every row (queries) or nothing (others).
 std::vector<Row> run(Session &session, const std::string &sql, const Binds &binds = {});
+// The server's error text of what the action raises; "(no error)" when it raises none.
+std::string failureOf(const std::function<void()> &action);
 // A fixed day for generated data: 15/06/2026.
 double fixedToday();
 

@@ -10,16 +10,6 @@
 namespace korax::server::test {
 namespace {
 
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 class ServerErrors : public ServerFixture
 {
 };

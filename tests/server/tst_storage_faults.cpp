@@ -23,16 +23,6 @@ mode_t modeOf(const std::string &path)
     return st.st_mode & 07777;
 }
 
-std::string failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Error &e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 class StorageFaults : public ServerFixture
 {
 };

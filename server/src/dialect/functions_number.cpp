@@ -60,6 +60,19 @@ void fnMod(sqlite3_context *c, int argc, sqlite3_value **argv)
     });
 }
 
+namespace {
+
+// A whole number comes back as an integer, as Oracle's NUMBER prints it.
+void resultNumber(sqlite3_context *c, double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(c, d);
+}
+
+} // namespace
+
 void fnToNumber(sqlite3_context *c, int, sqlite3_value **argv)
 {
     guarded(c, [&] {
@@ -68,11 +81,7 @@ void fnToNumber(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        const double d = numberOf(c, argv[0]);
-        if (d == std::floor(d) && std::fabs(d) < 9e15)
-            sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
-        else
-            sqlite3_result_double(c, d);
+        resultNumber(c, numberOf(c, argv[0]));
     });
 }
 
@@ -168,11 +177,7 @@ void fnNumber(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        const double d = numberOf(c, argv[0]);
-        if (d == std::floor(d) && std::fabs(d) < 9e15)
-            sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
-        else
-            sqlite3_result_double(c, d);
+        resultNumber(c, numberOf(c, argv[0]));
     });
 }
 
