@@ -1,7 +1,6 @@
 #include "summaryoptions.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "serverlogin.h"
 
 QString SummaryOptions::usage()
 {
@@ -47,20 +46,9 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
             throw UsageError(argument.toStdString() + " needs a value");
         *target = arguments[++i];
     }
-    if (!passwordGiven)
-        options.password = environmentPassword;
-    options.rolePassword = environmentRolePassword;
 
-    if (options.dataDir.isEmpty())
-        throw UsageError("--data DIR is required");
-    if (!QFileInfo(options.dataDir).isDir())
-        throw UsageError("no server data directory at " + options.dataDir.toStdString());
-    if (options.user.isEmpty())
-        throw UsageError("--user U is required");
-    if (options.password.isEmpty())
-        throw UsageError("no password: give --password or set KORAX_PASSWORD");
-    if (options.rolePassword.isEmpty())
-        throw UsageError("no role password: set KORAX_ROLE_PASSWORD");
+    completeServerLogin(options.dataDir, options.user, options.password, passwordGiven, options.rolePassword,
+                        environmentPassword, environmentRolePassword);
     if (options.pdfFile.isEmpty() && options.xlsxFile.isEmpty())
         throw UsageError("--pdf FILE or --xlsx FILE is required");
     if (inventory.isEmpty())
@@ -70,6 +58,5 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
     if (!ok || number < 0)
         throw UsageError("--inventory needs an inventory number, not '" + inventory.toStdString() + "'");
     options.inventory = double(number);
-    options.dataDir = QDir(options.dataDir).absolutePath();
     return options;
 }

@@ -1,9 +1,7 @@
 #include "galleryoptions.h"
 
-#include "usageerror.h"
+#include "serverlogin.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 QString GalleryOptions::usage(const QString &scenarios)
 {
@@ -63,19 +61,7 @@ GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString
     options.scenario = arguments[i];
     options.scenarioArguments = arguments.mid(i + 1);
 
-    if (!passwordGiven)
-        options.password = environmentPassword;
-    options.rolePassword = environmentRolePassword;
-    if (options.dataDir.isEmpty())
-        throw UsageError("--data DIR is required");
-    if (!QFileInfo(options.dataDir).isDir())
-        throw UsageError("no server data directory at " + options.dataDir.toStdString());
-    if (options.user.isEmpty())
-        throw UsageError("--user U is required");
-    if (options.password.isEmpty())
-        throw UsageError("no password: give --password or set KORAX_PASSWORD");
-    if (options.rolePassword.isEmpty())
-        throw UsageError("no role password: set KORAX_ROLE_PASSWORD");
-    options.dataDir = QDir(options.dataDir).absolutePath();
+    completeServerLogin(options.dataDir, options.user, options.password, passwordGiven, options.rolePassword,
+                        environmentPassword, environmentRolePassword);
     return options;
 }
