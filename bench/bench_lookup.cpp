@@ -131,11 +131,6 @@ double timeBare(korax::server::Session &session, const QString &sql, long long &
     return now() - start;
 }
 
-Options parse(int argc, char **argv)
-{
-    return bench::parseLookupOptions(argc, argv, "bench_lookup");
-}
-
 int run(const Options &options)
 {
     const int small = 1000;
@@ -193,16 +188,5 @@ int run(const Options &options)
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
-    QApplication app(argc, argv);
-    // Figures are read by scripts: a "." decimal point whatever the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
-    try {
-        return run(parse(argc, argv));
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "bench_lookup: %s\n", e.what());
-        return 1;
-    }
+    return bench::runLookupBench(argc, argv, "bench_lookup", run);
 }

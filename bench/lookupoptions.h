@@ -1,11 +1,17 @@
 #pragma once
 
-// The command line both lookup benchmarks take.
+// The command line and the start-up both lookup benchmarks share.
 
+#include "runtimedir.h"
+
+#include <QApplication>
 #include <QString>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +43,24 @@ inline LookupOptions parseLookupOptions(int argc, char **argv, const char *progr
             throw std::runtime_error(std::string("usage: ") + program + " [--quick] [--data-root DIR] [--runs N]");
     }
     return options;
+}
+
+// The benchmark's main: a private, display-less Qt, figures with a "." decimal point
+// whatever the user's locale (scripts read them), and a failure told on stderr.
+inline int runLookupBench(int argc, char **argv, const char *program,
+                          const std::function<int(const LookupOptions &)> &run)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    korax::ui::ensurePrivateRuntimeDir();
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    try {
+        return run(parseLookupOptions(argc, argv, program));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", program, e.what());
+        return 1;
+    }
 }
 
 } // namespace bench
