@@ -2,6 +2,7 @@
 #include "galleryoptions.h"
 #include "scenarios.h"
 #include "summaryfixture.h"
+#include "summaryserversuite.h"
 #include "usageerror.h"
 
 #include "C_PesquisaGlobal5.h"
@@ -19,24 +20,9 @@
 
 namespace {
 
-QTemporaryDir *s_dir = nullptr;
-
-class GalleryTest : public ::testing::Test
+class GalleryTest : public SummaryServerSuite
 {
 public:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        summaryfixture::createServer(dataDir());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static QString dataDir() { return s_dir->filePath("server"); }
-
     static QStringList common()
     {
         return {"--data", dataDir(), "--user", summaryfixture::kUser, "--password", summaryfixture::kPassword};

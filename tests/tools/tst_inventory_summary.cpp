@@ -1,6 +1,7 @@
 #include "pdftext.h"
 
 #include "summaryfixture.h"
+#include "summaryserversuite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,8 +12,6 @@
 
 namespace {
 
-QTemporaryDir *s_dir = nullptr;
-
 struct Result
 {
     int exitCode = -1;
@@ -20,22 +19,8 @@ struct Result
     QString err;
 };
 
-class InventorySummaryTest : public ::testing::Test
+class InventorySummaryTest : public SummaryServerSuite
 {
-public:
-    static void SetUpTestSuite()
-    {
-        s_dir = new QTemporaryDir;
-        ASSERT_TRUE(s_dir->isValid());
-        summaryfixture::createServer(dataDir());
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_dir;
-        s_dir = nullptr;
-    }
-    static QString dataDir() { return s_dir->filePath("server"); }
-
 protected:
     static Result run(const QStringList &arguments, const QString &rolePassword = summaryfixture::kRolePassword)
     {
@@ -50,7 +35,7 @@ protected:
         else
             environment.insert("KORAX_ROLE_PASSWORD", rolePassword);
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(s_dir->path());
+        process.setWorkingDirectory(path());
         // The tool is built beside this test program.
         process.start(QCoreApplication::applicationDirPath() + "/inventory-summary", arguments);
         if (!process.waitForFinished(240000))
@@ -77,7 +62,7 @@ protected:
 
 TEST_F(InventorySummaryTest, WritesTheSummaryWithItsLabelsAsAPdfFile)
 {
-    const QString pdf = s_dir->filePath("inventario-10.pdf");
+    const QString pdf = filePath("inventario-10.pdf");
     const Result result = run(arguments("10", pdf) << "--labels");
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
@@ -100,7 +85,7 @@ TEST_F(InventorySummaryTest, WritesTheSummaryWithItsLabelsAsAPdfFile)
 
 TEST_F(InventorySummaryTest, WithoutLabelsNoBoxNumberIsPrinted)
 {
-    const QString pdf = s_dir->filePath("inventario-20.pdf");
+    const QString pdf = filePath("inventario-20.pdf");
     const Result result = run(arguments("20", pdf));
     ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     const QString text = pdfText(pdf);
@@ -115,7 +100,7 @@ TEST_F(InventorySummaryTest, WithoutLabelsNoBoxNumberIsPrinted)
 
 TEST_F(InventorySummaryTest, XlsxWritesTheReportRowsInPlaceOfThePdf)
 {
-    const QString xlsx = s_dir->filePath("inventário 20.xlsx");
+    const QString xlsx = filePath("inventário 20.xlsx");
     QStringList args = arguments("20", QString());
     args.removeLast();
     args.removeLast();
@@ -150,13 +135,13 @@ TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndSayWhoseFaultByExitCode
         QString message;
         int exitCode = 1; // 2: a command line the tool cannot run with
     };
-    const QString pdf = s_dir->filePath("never.pdf");
+    const QString pdf = filePath("never.pdf");
     const std::vector<Case> cases = {
         {"unknown inventory", arguments("99", pdf), summaryfixture::kRolePassword, "inventory 99 does not exist"},
         {"wrong password", arguments("10", pdf, "not-the-password"), summaryfixture::kRolePassword, "ORA-01017"},
         {"wrong role password", arguments("10", pdf), "wrong-role", "ORA-01979"},
         {"no role password", arguments("10", pdf), QString(), "KORAX_ROLE_PASSWORD", 2},
-        {"unwritable path", arguments("10", s_dir->filePath("no-such-dir/x.pdf")), summaryfixture::kRolePassword,
+        {"unwritable path", arguments("10", filePath("no-such-dir/x.pdf")), summaryfixture::kRolePassword,
          "cannot write the PDF file"},
         {"inventory not a number", arguments("1O", pdf), summaryfixture::kRolePassword, "--inventory", 2},
         {"no data directory", QStringList(arguments("10", pdf)).replaceInStrings(dataDir(), dataDir() + "-x"),
