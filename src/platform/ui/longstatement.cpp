@@ -64,7 +64,7 @@ public:
 
     ~LongRun() override
     {
-        if (m_filtering)
+        if (m_cursor)
             qApp->removeEventFilter(this);
     }
 
@@ -81,9 +81,9 @@ public:
         if (m_clock.elapsed() < kShowAfterMs)
             return;
         if (!m_cursor) {
+            // The wait cursor and the input filter come and go together.
             m_cursor.emplace(CursorKind::Hourglass);
             qApp->installEventFilter(this);
-            m_filtering = true;
         }
         if (m_lastAnswer.isValid() && m_lastAnswer.elapsed() < kAnswerEveryMs)
             return;
@@ -114,7 +114,6 @@ private:
     QElapsedTimer m_sinceCall;
     QElapsedTimer m_lastAnswer;
     std::optional<ScopedCursor> m_cursor;
-    bool m_filtering = false;
     bool m_cancelled = false;
 };
 
