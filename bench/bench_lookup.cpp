@@ -101,6 +101,8 @@ double timeSearch(TF_PesquisaGlobal5 &dialog, int rows, QString &sqlText)
             dialog.ComboBox2->setCurrentIndex(dialog.ComboBox2->findText(QStringLiteral("Iniciado")));
             dialog.RadioMaiuscula->setChecked(true);
             dialog.Word_Search->setText(QStringLiteral("999"));
+            // The typed condition is on screen before the click, as it is for the user.
+            QCoreApplication::sendPostedEvents();
             probePtr->arm();
             start = now();
             korax::ui::runGuarded(dialog.Pesquisar1,

@@ -166,6 +166,7 @@ void TF_PesquisaGlobal::FormShow()
 void TF_PesquisaGlobal::B_PesquisaClick()
 {
     bindSearchPattern();
+    const korax::db::ControlsDisabled quiet(*Query);
     Query->close();
     Query->open();
 }

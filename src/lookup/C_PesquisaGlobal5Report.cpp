@@ -322,8 +322,11 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         else
             lines << QString();
     }
-    Query->setSql(lines);
-    Query->open();
+    {
+        const korax::db::ControlsDisabled quiet(*Query);
+        Query->setSql(lines);
+        Query->open();
+    }
     acceptSingleRow();
 }
 

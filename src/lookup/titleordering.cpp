@@ -131,9 +131,10 @@ void OrdenarPorColuna(korax::ui::DataGrid *Grid, const korax::ui::DataGridColumn
         text += line + QStringLiteral("\r\n");
     const std::vector<SavedParam> params = saveParams(*query);
 
-    query->setSql({korax::lookup::orderedByColumn(text, Column.fieldName())});
-    restoreParams(*query, params);
     try {
+        const korax::db::ControlsDisabled quiet(*query);
+        query->setSql({korax::lookup::orderedByColumn(text, Column.fieldName())});
+        restoreParams(*query, params);
         query->close();
         query->open();
     } catch (const std::exception &) {

@@ -164,6 +164,8 @@ QStringList WordSearchForm::conditionedStatement() const
 
 void WordSearchForm::searchList()
 {
+    // The grid hears of the new rows once, with its columns and widths kept.
+    const korax::db::ControlsDisabled quiet(*Query);
     Query->setSql(conditionedStatement());
     Query->open();
 }
@@ -230,6 +232,7 @@ void WordSearchForm::DBGrid1TitleClick(const korax::ui::DataGridColumn &Column)
     korax::ui::ScopedCursor cursor(korax::ui::CursorKind::DatabaseWait);
     QStringList lines = Query->sql();
     replaceOrdering(lines, Column.fieldName());
+    const korax::db::ControlsDisabled quiet(*Query);
     Query->setSql(lines);
     Query->open();
 }

@@ -23,7 +23,29 @@ void DataSet::setState(State state)
     if (m_state == state)
         return;
     m_state = state;
-    emit stateChanged();
+    notifyControls(&DataSet::stateChanged);
+}
+
+void DataSet::notifyControls(void (DataSet::*signal)())
+{
+    if (m_controlsDisabled > 0) {
+        m_controlsPending = true;
+        return;
+    }
+    (this->*signal)();
+}
+
+void DataSet::disableControls()
+{
+    ++m_controlsDisabled;
+}
+
+void DataSet::enableControls()
+{
+    if (m_controlsDisabled == 0 || --m_controlsDisabled > 0 || !m_controlsPending)
+        return;
+    m_controlsPending = false;
+    emit refreshed();
 }
 
 void DataSet::open()
@@ -48,8 +70,8 @@ void DataSet::open()
         throw;
     }
     setState(State::Browse);
-    emit opened();
-    emit scrolled();
+    notifyControls(&DataSet::opened);
+    notifyControls(&DataSet::scrolled);
     if (m_afterOpen)
         m_afterOpen(*this);
 }
@@ -66,7 +88,7 @@ void DataSet::close()
     m_bof = m_eof = true;
     m_sourceDone = true;
     setState(State::Inactive);
-    emit closed();
+    notifyControls(&DataSet::closed);
 }
 
 Field &DataSet::field(int index) const
@@ -130,7 +152,7 @@ void DataSet::moveTo(int row)
     const bool moved = row != m_current;
     m_current = row;
     if (moved)
-        emit scrolled();
+        notifyControls(&DataSet::scrolled);
 }
 
 void DataSet::postPendingEdit()
@@ -216,7 +238,7 @@ void DataSet::post()
     m_rows[size_t(m_current)] = std::move(m_editBuffer);
     m_editBuffer.clear();
     setState(State::Browse);
-    emit dataChanged();
+    notifyControls(&DataSet::dataChanged);
 }
 
 void DataSet::cancel()
@@ -225,7 +247,7 @@ void DataSet::cancel()
         return;
     m_editBuffer.clear();
     setState(State::Browse);
-    emit dataChanged();
+    notifyControls(&DataSet::dataChanged);
 }
 
 QVariant DataSet::currentValue(int column) const
@@ -244,7 +266,7 @@ void DataSet::setCurrentValue(int column, const QVariant &value)
     if (m_state != State::Edit)
         throw DbError(QStringLiteral("Dataset not in edit or insert mode"));
     m_editBuffer.at(size_t(column)) = value;
-    emit dataChanged();
+    notifyControls(&DataSet::dataChanged);
 }
 
 } // namespace korax::db

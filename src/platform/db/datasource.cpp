@@ -34,6 +34,7 @@ void DataSource::setDataSet(DataSet *dataSet)
             connect(dataSet, &DataSet::scrolled, this, &DataSource::recordChanged),
             connect(dataSet, &DataSet::dataChanged, this, &DataSource::dataChanged),
             connect(dataSet, &DataSet::stateChanged, this, &DataSource::stateChanged),
+            connect(dataSet, &DataSet::refreshed, this, &DataSource::dataSetRefreshed),
             connect(dataSet, &QObject::destroyed, this, &DataSource::dataSetChanged),
         };
     }

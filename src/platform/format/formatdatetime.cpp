@@ -4,9 +4,13 @@ namespace korax::format {
 
 namespace {
 
+// Grids format a date per painted cell: digits go straight in, no arg() parsing.
 QString twoDigits(int n)
 {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    if (n < 0 || n > 99)
+        return QString::number(n);
+    const QChar digits[2] = {QChar(u'0' + n / 10), QChar(u'0' + n % 10)};
+    return QString(digits, 2);
 }
 
 int countRun(const QString &p, int pos)
@@ -19,7 +23,7 @@ int countRun(const QString &p, int pos)
 
 bool startsWithCI(const QString &p, int pos, QLatin1String what)
 {
-    return p.mid(pos, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    return QStringView(p).mid(pos).startsWith(what, Qt::CaseInsensitive);
 }
 
 // A pattern with an AM/PM marker shows hours on the 12-hour clock.
@@ -47,6 +51,7 @@ public:
     DateTimeWriter(DayCount value, const FormatSettings &settings)
         : m_settings(settings), m_date(toDate(value)), m_time(toTime(value))
     {
+        m_out.reserve(32);
     }
 
     void append(const QString &p, int level)

@@ -4,6 +4,7 @@
 #include "formatting.h"
 #include "gridfooter.h"
 #include "gridheader.h"
+#include "rowheader.h"
 #include "guard.h"
 
 #include <korax/db/dataset.h>
@@ -50,17 +51,19 @@ DataGrid::DataGrid(QWidget *parent)
     m_header->setSectionResizeMode(QHeaderView::Interactive);
     m_header->setStretchLastSection(false);
 
-    QHeaderView *rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
+    auto *rows = new RowHeader(kIndicatorWidth, this);
+    setVerticalHeader(rows);
     rows->setDefaultSectionSize(fontMetrics().height() + 4);
-    rows->setMinimumWidth(kIndicatorWidth);
-    rows->setMaximumWidth(kIndicatorWidth);
-    rows->setSectionsClickable(false);
 
     m_footer = new GridFooter(m_header, this);
     m_footer->hide();
 
     connect(m_model, &DataSetModel::columnsRebuilt, this, &DataGrid::onColumnsRebuilt);
+    connect(m_model, &DataSetModel::rowsReplaced, this, [this] {
+        // The new first rows were fitted as they came in (rowsInserted).
+        applyColumnVisibility();
+        updateFooter();
+    });
     connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::onCurrentRowChanged);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::updateFooter);
     connect(m_model, &QAbstractItemModel::dataChanged, this, &DataGrid::updateFooter);
@@ -303,7 +306,8 @@ void DataGrid::fitColumnWidths()
             continue;
         const QString name = fieldName(c);
         const int own = columnSettings(name).width;
-        const int width = own > 0 ? own : m_userWidths.value(name, fittedWidth(c));
+        const auto user = m_userWidths.constFind(name);
+        const int width = own > 0 ? own : user != m_userWidths.cend() ? *user : fittedWidth(c);
         m_header->resizeSection(c, width);
     }
     m_fitting = false;

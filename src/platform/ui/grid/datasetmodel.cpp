@@ -40,6 +40,7 @@ void DataSetModel::setDataSource(db::DataSource *source)
             connect(source, &db::DataSource::dataSetChanged, this, &DataSetModel::rebuild),
             connect(source, &db::DataSource::dataSetOpened, this, &DataSetModel::rebuild),
             connect(source, &db::DataSource::dataSetClosed, this, &DataSetModel::rebuild),
+            connect(source, &db::DataSource::dataSetRefreshed, this, &DataSetModel::reload),
             connect(source, &db::DataSource::recordChanged, this, &DataSetModel::onScrolled),
             connect(source, &db::DataSource::dataChanged, this, &DataSetModel::onRowValuesChanged),
             connect(source, &QObject::destroyed, this, &DataSetModel::rebuild),
@@ -64,6 +65,7 @@ void DataSetModel::setColumnSettings(const QString &fieldName, const ColumnSetti
     const int column = columnOfField(fieldName);
     if (column < 0)
         return;
+    m_columns[size_t(column)].settings = settings;
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (!m_rows.empty())
         emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column));
@@ -101,31 +103,69 @@ QVariant DataSetModel::value(int row, int column) const
 
 void DataSetModel::rebuild()
 {
-    beginResetModel();
-    m_columns.clear();
-    m_rows.clear();
-    m_more = false;
-    m_currentRow = -1;
     db::DataSet *ds = dataSet();
+    std::vector<ColumnInfo> columns;
     if (ds && ds->isActive()) {
         for (int c = 0; c < ds->fieldCount(); ++c) {
             const db::Field &field = ds->field(c);
-            m_columns.push_back({field.fieldName(), field.displayLabel(), field.dataType()});
+            columns.push_back({field.fieldName(), field.displayLabel(), field.dataType(),
+                               m_settings.value(field.fieldName().toUpper())});
         }
+    }
+    const bool sameColumns = !columns.empty() && columns.size() == m_columns.size()
+                             && std::equal(columns.begin(), columns.end(), m_columns.begin(),
+                                           [](const ColumnInfo &a, const ColumnInfo &b) { return a.sameField(b); });
+    if (sameColumns) {
+        // Only the rows change: the view keeps its header, widths and geometry
+        // instead of resetting all of them, which a search would pay each time.
+        if (!m_rows.empty()) {
+            beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
+            m_rows.clear();
+            endRemoveRows();
+        }
+        m_more = false;
+        m_currentRow = -1;
+        std::vector<DataSetCursor::Row> rows;
         DataSetCursor cursor(ds);
-        // Called from the dataset's signals and the view: a failing fetch is
-        // reported and ends the list, it never unwinds through Qt.
-        runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, m_rows); });
-        for (size_t c = 0; c < m_columns.size(); ++c)
-            m_columns[c].type = ds->field(int(c)).dataType();
+        runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, rows); });
         const int position = cursor.position();
+        if (!rows.empty()) {
+            beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+            m_rows = std::move(rows);
+            endInsertRows();
+        }
+        refreshColumnTypes(ds);
         if (position < int(m_rows.size()))
             m_currentRow = position;
+        emit rowsReplaced();
+    } else {
+        beginResetModel();
+        m_columns = std::move(columns);
+        m_rows.clear();
+        m_more = false;
+        m_currentRow = -1;
+        if (!m_columns.empty()) {
+            DataSetCursor cursor(ds);
+            // Called from the dataset's signals and the view: a failing fetch is
+            // reported and ends the list, it never unwinds through Qt.
+            runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, m_rows); });
+            refreshColumnTypes(ds);
+            const int position = cursor.position();
+            if (position < int(m_rows.size()))
+                m_currentRow = position;
+        }
+        endResetModel();
+        emit columnsRebuilt();
     }
-    endResetModel();
-    emit columnsRebuilt();
     if (m_currentRow >= 0)
         emit currentRowChanged(m_currentRow);
+}
+
+void DataSetModel::refreshColumnTypes(db::DataSet *ds)
+{
+    // Reading tells the types of columns whose statement could not.
+    for (size_t c = 0; c < m_columns.size() && int(c) < ds->fieldCount(); ++c)
+        m_columns[c].type = ds->field(int(c)).dataType();
 }
 
 void DataSetModel::appendRows(std::vector<DataSetCursor::Row> &&rows, bool more)
@@ -137,10 +177,8 @@ void DataSetModel::appendRows(std::vector<DataSetCursor::Row> &&rows, bool more)
     beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
     std::move(rows.begin(), rows.end(), std::back_inserter(m_rows));
     endInsertRows();
-    if (db::DataSet *ds = dataSet()) {
-        for (size_t c = 0; c < m_columns.size() && int(c) < ds->fieldCount(); ++c)
-            m_columns[c].type = ds->field(int(c)).dataType();
-    }
+    if (db::DataSet *ds = dataSet())
+        refreshColumnTypes(ds);
 }
 
 void DataSetModel::readUpTo(int row)
@@ -235,7 +273,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const ColumnInfo &column = m_columns[size_t(index.column())];
     const QVariant &stored = m_rows[size_t(index.row())][size_t(index.column())];
-    const ColumnSettings settings = columnSettings(column.name);
+    const ColumnSettings &settings = column.settings;
     switch (role) {
     case Qt::DisplayRole:
         if (settings.checkBox)
@@ -264,7 +302,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!ds || !index.isValid() || role != Qt::CheckStateRole)
         return false;
     const ColumnInfo &column = m_columns[size_t(index.column())];
-    const ColumnSettings settings = columnSettings(column.name);
+    const ColumnSettings settings = column.settings;
     if (!settings.checkBox || !settings.editable)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
@@ -285,7 +323,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    const ColumnSettings settings = columnSettings(fieldName(index.column()));
+    if (index.column() >= int(m_columns.size()))
+        return result;
+    const ColumnSettings &settings = m_columns[size_t(index.column())].settings;
     if (settings.checkBox && settings.editable)
         result |= Qt::ItemIsUserCheckable;
     return result;
@@ -303,7 +343,7 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
     if (section < 0 || section >= int(m_columns.size()))
         return QVariant();
     const ColumnInfo &column = m_columns[size_t(section)];
-    const ColumnSettings settings = columnSettings(column.name);
+    const ColumnSettings &settings = column.settings;
     if (role == Qt::DisplayRole) {
         if (!settings.title.isNull())
             return settings.title;

@@ -71,6 +71,9 @@ signals:
     void currentRowChanged(int row);
     // The columns were rebuilt (the dataset opened or closed).
     void columnsRebuilt();
+    // The dataset opened again with the same columns and only its rows were
+    // read anew (a search that changed the condition).
+    void rowsReplaced();
 
 private:
     struct ColumnInfo
@@ -78,9 +81,16 @@ private:
         QString name;
         QString label;
         db::FieldType type = db::FieldType::Unknown;
+        ColumnSettings settings; // the grid's settings for this field, kept here for data()
+
+        bool sameField(const ColumnInfo &other) const
+        {
+            return name == other.name && label == other.label && type == other.type;
+        }
     };
 
     void rebuild();
+    void refreshColumnTypes(db::DataSet *ds);
     void onScrolled();
     void onRowValuesChanged();
     void onStateChanged();

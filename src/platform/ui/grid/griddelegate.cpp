@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <cmath>
+
 namespace korax::ui {
 
 GridDelegate::GridDelegate(DataGrid *grid)
@@ -39,21 +41,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
 
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
-        const QWidget *widget = option.widget;
-        QStyle *style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-        const QVariant alignment = index.data(Qt::TextAlignmentRole);
-        const int flags = (alignment.isValid() ? alignment.toInt() : int(Qt::AlignLeft | Qt::AlignVCenter))
-                          | Qt::TextSingleLine;
-        // drawText clips to its rectangle: no clip region of our own to set up per cell.
-        painter->setFont(option.font);
         painter->setPen(colors.text);
-        const QFontMetrics &metrics = option.fontMetrics;
-        if (metrics.horizontalAdvance(text) > textRect.width())
-            painter->drawText(textRect, flags, metrics.elidedText(text, option.textElideMode, textRect.width()));
-        else
-            painter->drawText(textRect, flags, text);
+        drawText(painter, option, index, text);
     }
     // The hook's colours are the whole story: no focus wash over them.
     if (!hook && option.state.testFlag(QStyle::State_HasFocus)) {
@@ -64,6 +53,59 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
         (widget ? widget->style() : QApplication::style())
             ->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
     }
+}
+
+int GridDelegate::textMargin(const QStyleOptionViewItem &option)
+{
+    const QWidget *widget = option.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+}
+
+void GridDelegate::drawText(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index, const QString &text) const
+{
+    const int margin = textMargin(option);
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    const QVariant alignmentData = index.data(Qt::TextAlignmentRole);
+    const Qt::Alignment alignment = alignmentData.isValid() ? Qt::Alignment(alignmentData.toInt())
+                                                            : Qt::AlignLeft | Qt::AlignVCenter;
+    const QFontMetrics &metrics = option.fontMetrics;
+    if (metrics.height() <= textRect.height() && m_glyphs.layOut(option.font, text)
+        && m_glyphs.width() <= textRect.width()) {
+        // Whole inside the cell: no clipping to set up, the glyphs go straight down.
+        const Qt::Alignment visual = QStyle::visualAlignment(option.direction, alignment);
+        qreal x = textRect.left();
+        if (visual & Qt::AlignRight)
+            x = textRect.left() + textRect.width() - m_glyphs.width();
+        else if (visual & Qt::AlignHCenter)
+            x = textRect.left() + (textRect.width() - m_glyphs.width()) / 2;
+        const QFontMetricsF line(option.font);
+        qreal top = textRect.top() + (textRect.height() - (line.ascent() + line.descent())) / 2;
+        if (visual & Qt::AlignTop)
+            top = textRect.top();
+        else if (visual & Qt::AlignBottom)
+            top = textRect.top() + textRect.height() - (line.ascent() + line.descent());
+        m_glyphs.draw(*painter, QPointF(x, top + line.ascent()));
+        return;
+    }
+    // drawText clips to its rectangle: no clip region of our own to set up per cell.
+    const int flags = int(alignment) | Qt::TextSingleLine;
+    painter->setFont(option.font);
+    if (metrics.horizontalAdvance(text) > textRect.width())
+        painter->drawText(textRect, flags, metrics.elidedText(text, option.textElideMode, textRect.width()));
+    else
+        painter->drawText(textRect, flags, text);
+}
+
+QSize GridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.data(Qt::CheckStateRole).isValid())
+        return QStyledItemDelegate::sizeHint(option, index);
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QFontMetrics &metrics = option.fontMetrics;
+    const qreal width = m_glyphs.layOut(option.font, text) ? m_glyphs.width() : metrics.horizontalAdvance(text);
+    return QSize(int(std::ceil(width)) + 2 * textMargin(option), metrics.height());
 }
 
 void GridDelegate::paintThroughStyle(QPainter *painter, const QStyleOptionViewItem &option,

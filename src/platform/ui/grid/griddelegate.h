@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cellglyphs.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
@@ -29,12 +31,20 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
+    // A plain cell is as wide as its text as paint() draws it, plus the margins.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    // The margin either side of a cell's text, as the style's item drawing keeps.
+    static int textMargin(const QStyleOptionViewItem &option);
+    void drawText(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
+                  const QString &text) const;
+
     void paintThroughStyle(QPainter *painter, const QStyleOptionViewItem &option,
                            const QModelIndex &index) const;
 
     DataGrid *m_grid;
+    mutable CellGlyphs m_glyphs; // reused: its font and buffers stay between cells
 };
 
 } // namespace korax::ui

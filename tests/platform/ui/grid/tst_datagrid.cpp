@@ -126,6 +126,53 @@ TEST_F(DataGridTest, reopeningWithAnotherStatementRebuildsColumnsAndRows)
     EXPECT_EQ(m_grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("NUMERO"));
 }
 
+TEST_F(DataGridTest, aStatementChangedWithTheControlsDisabledRefreshesTheRowsOnce)
+{
+    openRows(1000);
+    ui::GridHeader *header = m_grid.titleHeader();
+    header->resizeSection(3, 140); // the user widens PESO
+    QSignalSpy resets(m_grid.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy rebuilt(m_grid.dataModel(), &ui::DataSetModel::columnsRebuilt);
+    QSignalSpy replaced(m_grid.dataModel(), &ui::DataSetModel::rowsReplaced);
+    const int rowsBefore = m_grid.model()->rowCount();
+
+    {
+        // A search: the same columns, other rows.
+        const db::ControlsDisabled quiet(*m_query);
+        m_query->setSqlText(GridTestServer::generatedRows(3));
+        m_query->open();
+        EXPECT_EQ(m_grid.model()->rowCount(), rowsBefore) << "nothing reaches the grid while disabled";
+    }
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(rebuilt.count(), 0);
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(m_grid.model()->rowCount(), 3);
+    m_query->last();
+    EXPECT_EQ(m_grid.dataModel()->value(2, 0), m_query->field(0).value());
+    EXPECT_EQ(header->sectionSize(3), 140) << "the user's width stays";
+    EXPECT_EQ(m_grid.currentIndex().row(), 2);
+
+    {
+        // Other columns: rebuilt, once.
+        const db::ControlsDisabled quiet(*m_query);
+        m_query->setSqlText(QStringLiteral("select 'x' letra from dual"));
+        m_query->open();
+    }
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(m_grid.columnCount(), 1);
+    EXPECT_EQ(m_grid.cellText(0, 0), QStringLiteral("x"));
+
+    {
+        // A statement that fails leaves the grid as closed as its query.
+        const db::ControlsDisabled quiet(*m_query);
+        m_query->setSqlText(QStringLiteral("select from"));
+        EXPECT_ANY_THROW(m_query->open());
+    }
+    EXPECT_FALSE(m_query->isActive());
+    EXPECT_EQ(m_grid.columnCount(), 0);
+    EXPECT_EQ(m_grid.model()->rowCount(), 0);
+}
+
 TEST_F(DataGridTest, titlesAreBoldHotTrackedAndClickableWithoutSelectingTheColumn)
 {
     openRows(1000);

@@ -63,6 +63,14 @@ public:
     void post();
     void cancel();
 
+    // While disabled (the calls nest), the controls bound to the dataset hear
+    // nothing of it; the last enable tells them once, with refreshed(), when
+    // anything happened meanwhile. A statement changed and opened again then
+    // costs the grid one refresh instead of a teardown and a rebuild.
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_controlsDisabled > 0; }
+
     // Values of the current row (the edit buffer while editing), for Field.
     QVariant currentValue(int column) const;
     void setCurrentValue(int column, const QVariant &value);
@@ -73,6 +81,7 @@ signals:
     void scrolled();        // another row became current
     void dataChanged();     // the current row's values changed
     void stateChanged();
+    void refreshed();       // controls enabled again after changes: read everything anew
 
 protected:
     struct Column
@@ -96,6 +105,8 @@ private:
     void moveTo(int row);
     void postPendingEdit();
     void setState(State state);
+    // Emits a signal to the controls, or keeps it for the enable while they are disabled.
+    void notifyControls(void (DataSet::*signal)());
 
     State m_state = State::Inactive;
     std::vector<std::unique_ptr<Field>> m_fields;
@@ -106,6 +117,21 @@ private:
     bool m_eof = true;
     bool m_sourceDone = true;
     AfterOpen m_afterOpen;
+    int m_controlsDisabled = 0;
+    bool m_controlsPending = false;
+};
+
+// Disables a dataset's controls for a scope: enabled again also when it unwinds.
+class ControlsDisabled
+{
+public:
+    explicit ControlsDisabled(DataSet &dataSet) : m_dataSet(dataSet) { m_dataSet.disableControls(); }
+    ~ControlsDisabled() { m_dataSet.enableControls(); }
+    ControlsDisabled(const ControlsDisabled &) = delete;
+    ControlsDisabled &operator=(const ControlsDisabled &) = delete;
+
+private:
+    DataSet &m_dataSet;
 };
 
 } // namespace korax::db

@@ -31,6 +31,7 @@ signals:
     void recordChanged();    // the current row moved
     void dataChanged();      // values of the current row changed
     void stateChanged();
+    void dataSetRefreshed(); // anything may have changed while the controls were disabled
 
 private:
     void disconnectDataSet();
