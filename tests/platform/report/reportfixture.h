@@ -5,6 +5,8 @@
 #include "model/tabledatasource.h"
 
 #include <QDateTime>
+#include <QStringList>
+#include <QtGlobal>
 #include <memory>
 #include <optional>
 
@@ -34,6 +36,26 @@ struct ListFixture
 
 // Body rows of a page in the list: how many details fit below the header.
 int detailsPerPage(const Report &report, Micron detailHeight, bool firstPage);
+
+// Collects the warnings Qt logs while it lives.
+struct WarningCatcher
+{
+    WarningCatcher()
+    {
+        messages().clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                messages() << text;
+        });
+    }
+    ~WarningCatcher() { qInstallMessageHandler(previous); }
+    static QStringList &messages()
+    {
+        static QStringList list;
+        return list;
+    }
+    QtMessageHandler previous;
+};
 
 // A fixed clock for the print date.
 QDateTime fixedNow();

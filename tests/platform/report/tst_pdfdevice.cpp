@@ -32,25 +32,6 @@ QByteArray readAll(const QString &file)
 }
 
 // Collects the warnings a report writes.
-struct WarningCatcher
-{
-    WarningCatcher()
-    {
-        messages().clear();
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtWarningMsg)
-                messages() << text;
-        });
-    }
-    ~WarningCatcher() { qInstallMessageHandler(previous); }
-    static QStringList &messages()
-    {
-        static QStringList list;
-        return list;
-    }
-    QtMessageHandler previous;
-};
-
 // A page of texts in every alignment and in sizes and weights the reports use, with
 // pairs the font kerns ("AVA", "WAVY", "Tomate").
 struct FixturePage

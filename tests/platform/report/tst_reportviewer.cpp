@@ -220,3 +220,26 @@ TEST(ReportViewer, PrintGoesThroughThePrintDialog)
     EXPECT_TRUE(QFile::exists(f.report.textFileName));
     expectValidPdf(f.report.textFileName);
 }
+
+// Characters the font lacks show as its empty box on screen too, and the preview says
+// so once a report, however often its pages are painted.
+TEST(ReportViewer, AMissingGlyphWarnsOncePerReportShown)
+{
+    WarningCatcher warnings;
+    ViewerFixture f(0);
+    f.data.addRow({"G", QString::fromUtf8("Frango \u4E2D peito"), 1.0, QVariant()});
+    f.data.addRow({"G", QString::fromUtf8("Asa \u4E2D"), 2.0, QVariant()});
+    f.viewer.setReport(&f.report);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.viewer));
+    for (int zoom : {100, 50, 200}) {
+        f.viewer.setZoomPercentage(zoom);
+        f.viewer.viewport()->grab();
+    }
+    ASSERT_EQ(warnings.messages().size(), 1) << warnings.messages().join('\n').toStdString();
+    EXPECT_TRUE(warnings.messages()[0].contains("U+4E2D")) << warnings.messages()[0].toStdString();
+    EXPECT_TRUE(warnings.messages()[0].contains("preview"));
+
+    f.viewer.setReport(&f.report);
+    f.viewer.viewport()->grab();
+    EXPECT_EQ(warnings.messages().size(), 2) << "shown again, told again";
+}

@@ -3,6 +3,7 @@
 #include "../layout/layoutengine.h"
 #include "../layout/page.h"
 #include "../model/units.h"
+#include "missingglyphs.h"
 #include "textplacement.h"
 
 #include <QPageLayout>
@@ -37,7 +38,7 @@ QPageLayout pageLayoutOf(const Page &page)
 
 } // namespace
 
-void paintPage(const Page &page, QPainter &painter)
+void paintPage(const Page &page, QPainter &painter, MissingGlyphs *missing)
 {
     // Texts are glyph runs from the same font files and the same placement as the PDF
     // writer: every device and zoom places and cuts them as the layout measured them.
@@ -62,6 +63,8 @@ void paintPage(const Page &page, QPainter &painter)
             if (text->text.isEmpty())
                 continue;
             const TextPlacement place = placeText(*text, line);
+            if (missing)
+                missing->note(line, *place.face);
             if (place.face != rawFace || place.emMicrons != rawEm) {
                 raw = place.face->rawFont(place.emMicrons * scale);
                 rawFace = place.face;
@@ -115,14 +118,14 @@ void paintPage(const Page &page, QPainter &painter)
     painter.restore();
 }
 
-void paintPage(const Page &page, QPainter &painter, const QRectF &target)
+void paintPage(const Page &page, QPainter &painter, const QRectF &target, MissingGlyphs *missing)
 {
     if (page.width <= 0 || page.height <= 0)
         return;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / page.width, target.height() / page.height);
-    paintPage(page, painter);
+    paintPage(page, painter, missing);
     painter.restore();
 }
 
@@ -141,6 +144,7 @@ void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage, i
     const double sx = device.logicalDpiX() / double(micronsPerInch);
     const double sy = device.logicalDpiY() / double(micronsPerInch);
     bool firstSheet = true;
+    MissingGlyphs missing;
     for (int copy = 0; copy < std::max(1, copies); ++copy) {
         for (int number = fromPage; toPage <= 0 || number <= toPage; ++number) {
             const Page *page = engine.page(number);
@@ -153,12 +157,13 @@ void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage, i
             firstSheet = false;
             painter.save();
             painter.scale(sx, sy);
-            paintPage(*page, painter);
+            paintPage(*page, painter, &missing);
             painter.restore();
         }
     }
     if (!painter.end())
         throw std::runtime_error("cannot finish printing the report");
+    missing.warnOnce(QStringLiteral("printing"));
 }
 
 } // namespace korax::report

@@ -39,12 +39,7 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
         writer.finish();
         // A refused write shows here, with its cause; the old file stays.
         file.commit();
-        if (writer.firstMissing()) {
-            // Once per report, however many characters are missing.
-            const QString code = QString::number(uint(writer.firstMissing()), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-            qWarning().noquote() << QStringLiteral("%1: the font %2 has no glyph for U+%3; such characters print as the font's empty box")
-                                        .arg(fileName, writer.firstMissingFont(), code);
-        }
+        writer.missingGlyphs().warnOnce(fileName);
     } catch (const io::FileWriteError &error) {
         throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }

@@ -171,16 +171,13 @@ void PdfWriter::addText(const TextItem &item, double pageHeight)
     const FontFace &face = *place.face;
     const double thousandths = 1000.0 / face.unitsPerEm();
     int32_t pen = 0;
+    m_missing.note(m_line, face);
     for (const PlacedGlyph &g : m_line.glyphs) {
         if (g.x != pen) {
             // Kerning: TJ moves the pen left by positive thousandths of an em.
             c += '>';
             appendNumber(c, (pen - g.x) * thousandths);
             c += '<';
-        }
-        if (g.glyph == 0 && !m_firstMissing) {
-            m_firstMissing = g.character;
-            m_firstMissingFont = QString::fromLatin1(face.postScriptName());
         }
         appendHex4(c, font.code(g.character, g.glyph));
         pen = g.x + face.advance(g.glyph);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../font/fontface.h"
+#include "missingglyphs.h"
 #include "pdffont.h"
 
 #include <QString>
@@ -33,12 +34,11 @@ public:
     // Writes the fonts, the page tree and the cross-reference table.
     void finish();
 
-    // The first character the fonts had no glyph for (0 when none): it is printed with
-    // the face's notdef glyph.
     // True once the device refused bytes; the rest is not written.
     bool failed() const { return m_failed; }
-    char32_t firstMissing() const { return m_firstMissing; }
-    QString firstMissingFont() const { return m_firstMissingFont; }
+    // The first character the fonts had no glyph for: it is printed with the face's
+    // notdef glyph.
+    MissingGlyphs &missingGlyphs() { return m_missing; }
 
 private:
     int reserveObject();
@@ -79,8 +79,7 @@ private:
     double m_textSize = 0;
 
     bool m_failed = false;
-    char32_t m_firstMissing = 0;
-    QString m_firstMissingFont;
+    MissingGlyphs m_missing;
 };
 
 } // namespace pdf

@@ -42,6 +42,7 @@ ReportViewer::~ReportViewer() = default;
 void ReportViewer::setReport(Report *report)
 {
     m_report = report;
+    m_missingGlyphs = MissingGlyphs();
     m_engine.reset();
     m_backgroundError = nullptr;
     m_layoutFailed = false;
@@ -239,7 +240,8 @@ void ReportViewer::paintEvent(QPaintEvent *)
     painter.fillRect(target, palette().color(QPalette::Base));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(*page, painter, target);
+    paintPage(*page, painter, target, &m_missingGlyphs);
+    m_missingGlyphs.warnOnce(QStringLiteral("the preview of %1").arg(m_report ? m_report->name : QString()));
 }
 
 } // namespace korax::report

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../render/missingglyphs.h"
 #include "zoommode.h"
 
 #include <QAbstractScrollArea>
@@ -77,6 +78,7 @@ private:
     QSize pagePixels() const;
 
     Report *m_report = nullptr;
+    MissingGlyphs m_missingGlyphs; // of the report on show, told once
     std::unique_ptr<LayoutEngine> m_engine;
     int m_pageNo = 0;
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
