@@ -10,17 +10,30 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
+#include <QTemporaryDir>
 
 using namespace korax::framework::test;
 using korax::db::FieldType;
 
 namespace {
 
-// LibreOffice processes of this test's own offices (their profiles are named korax-office-*).
+// A temporary folder of this process for the offices' profiles (korax-office-*), so that
+// offices of other tests running at the same time do not count as ours.
+const QTemporaryDir &officeTemp()
+{
+    static const QTemporaryDir dir = [] {
+        QTemporaryDir made;
+        qputenv("TMPDIR", made.path().toLocal8Bit());
+        return made;
+    }();
+    return dir;
+}
+
+// LibreOffice processes of this test's own offices.
 int runningOffices()
 {
     QProcess ps;
-    ps.start("pgrep", {"-f", "korax-office-"});
+    ps.start("pgrep", {"-f", officeTemp().path() + "/korax-office-"});
     ps.waitForFinished();
     return QString::fromUtf8(ps.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size();
 }
@@ -30,6 +43,12 @@ int runningOffices()
 // The spreadsheet application is the headless LibreOffice Calc, reached over a local pipe.
 class CalcExportTest : public ExportTest
 {
+protected:
+    void SetUp() override
+    {
+        officeTemp();
+        ExportTest::SetUp();
+    }
 };
 
 TEST_F(CalcExportTest, CellsAreTypedByTheirTextUnderTheLocaleAndColumnsWidened)
