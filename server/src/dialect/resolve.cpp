@@ -1,0 +1,511 @@
+#include "resolve.h"
+
+#include "ora_errors.h"
+#include "resolve_functions.h"
+#include "tokenizer.h"
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+namespace {
+
+// The FROM items one select core sees, and the cores around it.
+struct Scope
+{
+    std::vector<const TableRef *> sources;
+    const Scope *parent = nullptr;
+};
+
+// Which columns of a select core's own sources an expression reads outside
+// aggregates, and whether it holds an aggregate: GROUP BY is checked with it.
+struct Usage
+{
+    std::vector<std::string> columns;  // "ALIAS.COLUMN"
+    bool aggregate = false;
+};
+
+// DATE when a date is involved in + / -; date - date is a number.
+Type arithmeticType(Type l, std::string_view op, Type r)
+{
+    if (op == "-" && l == Type::Date && r == Type::Date)
+        return Type::Number;
+    if (l == Type::Date || (op == "+" && r == Type::Date))
+        return Type::Date;
+    return Type::Number;
+}
+
+bool isAggregateName(const Expr &call)
+{
+    if (call.path.size() != 1 || call.path[0].quoted || call.over)
+        return false;
+    for (std::string_view a : {"COUNT", "SUM", "AVG", "MIN", "MAX"})
+        if (equalsIgnoreCase(call.path[0].text, a))
+            return true;
+    return false;
+}
+
+class Resolver
+{
+public:
+    explicit Resolver(const Catalogue &catalogue) : m_catalogue(catalogue) {}
+
+    void query(Query &q, const Scope *parent);
+    void dml(Dml &d);
+    void expr(Expr &e, const Scope &scope);
+
+private:
+    void branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known);
+    void select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known);
+    void tableRef(TableRef &ref, Scope &scope);
+    void selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known);
+    void takeRowLimit(Select &s);
+    void checkGrouping(const Select &s, const std::vector<Usage> &items, const std::vector<Usage> &groupBy) const;
+    void name(Expr &e, const Scope &scope);
+    std::vector<Column> tableColumns(const std::string &lowerName) const;
+
+    const Catalogue &m_catalogue;
+    // Common table expressions seen so far: lower-case name -> columns.
+    std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
+    Usage *m_usage = nullptr;        // where the current select item's reads go
+    const Scope *m_usageScope = nullptr;  // the select core they belong to
+};
+
+std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
+{
+    std::vector<Column> cols;
+    if (lowerName == "dual" || lowerName == "sys.dual") {
+        cols.push_back(Column{"DUMMY", false});
+        return cols;
+    }
+    for (auto it = m_ctes.rbegin(); it != m_ctes.rend(); ++it)
+        if (it->first == lowerName)
+            return it->second;
+    if (!m_catalogue.columnsOf)
+        return cols;
+    for (const auto &[name, isDate] : m_catalogue.columnsOf(lowerName))
+        cols.push_back(Column{toUpperAscii(name), isDate});
+    return cols;
+}
+
+void Resolver::query(Query &q, const Scope *parent)
+{
+    for (CommonTable &t : q.with) {
+        query(*t.query, parent);
+        std::vector<Column> cols = t.query->columns;
+        for (size_t i = 0; i < t.columns.size() && i < cols.size(); ++i)
+            cols[i].name = t.columns[i].oracle();
+        m_ctes.emplace_back(t.name.lower(), t.query->columnsKnown ? std::move(cols) : std::vector<Column>());
+    }
+    Scope first;
+    branch(q.branches.front(), parent, first, q.columns, q.columnsKnown);
+    for (size_t i = 1; i < q.branches.size(); ++i) {
+        Scope scope;
+        std::vector<Column> more;
+        bool moreKnown = false;
+        branch(q.branches[i], parent, scope, more, moreKnown);
+        for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
+            q.columns[c].isDate = q.columns[c].isDate || more[c].isDate;
+    }
+    if (q.branches.size() > 1) {
+        // ROWNUM counts the rows of one branch: no compound of limited branches.
+        for (const Branch &b : q.branches)
+            if (b.select && b.select->rowLimit)
+                throw oraErrorAt(b.select->offset, Ora::InvalidSqlStatement);
+    }
+    for (OrderItem &o : q.orderBy)
+        expr(*o.expr, first);
+}
+
+void Resolver::branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known)
+{
+    if (b.nested) {
+        query(*b.nested, parent);
+        columns = b.nested->columns;
+        known = b.nested->columnsKnown;
+        return;
+    }
+    select(*b.select, parent, scope, columns, known);
+}
+
+void Resolver::select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known)
+{
+    scope.parent = parent;
+    Usage *const outerUsage = m_usage;
+    const Scope *const outerUsageScope = m_usageScope;
+    m_usage = nullptr;
+    m_usageScope = &scope;
+    for (TableRef &ref : s.from)
+        tableRef(ref, scope);
+    known = true;
+    std::vector<Usage> itemUsage(s.items.size());
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        m_usage = &itemUsage[i];
+        selectItem(s.items[i], scope, columns, known);
+    }
+    m_usage = nullptr;
+    takeRowLimit(s);
+    if (s.where)
+        expr(*s.where, scope);
+    std::vector<Usage> groupUsage(s.groupBy.size());
+    for (size_t i = 0; i < s.groupBy.size(); ++i) {
+        m_usage = &groupUsage[i];
+        expr(*s.groupBy[i], scope);
+    }
+    m_usage = nullptr;
+    checkGrouping(s, itemUsage, groupUsage);
+    if (s.having)
+        expr(*s.having, scope);
+    if (s.rowLimit)
+        expr(*s.rowLimit->value, scope);
+    m_usage = outerUsage;
+    m_usageScope = outerUsageScope;
+}
+
+void Resolver::tableRef(TableRef &ref, Scope &scope)
+{
+    switch (ref.kind) {
+    case TableRef::Kind::View:
+        // An inline view sees the queries around, not its siblings.
+        query(*ref.query, scope.parent);
+        ref.columns = ref.query->columns;
+        ref.known = ref.query->columnsKnown;
+        break;
+    case TableRef::Kind::Function:
+        for (ExprPtr &a : ref.args)
+            expr(*a, scope);
+        ref.columns = tableColumns(lowerDotted(ref.name));
+        ref.known = !ref.columns.empty();
+        ref.aliasName = ref.name.back().bare();
+        break;
+    case TableRef::Kind::Table: {
+        const std::string lower = lowerDotted(ref.name);
+        ref.columns = tableColumns(lower);
+        ref.known = !ref.columns.empty();
+        ref.sessionTable = m_catalogue.isSessionTable && m_catalogue.isSessionTable(lower);
+        ref.aliasName = ref.name.back().bare();
+        break;
+    }
+    }
+    if (ref.alias)
+        ref.aliasName = ref.alias->bare();
+    scope.sources.push_back(&ref);
+    if (ref.on)
+        expr(*ref.on, scope);
+}
+
+void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known)
+{
+    if (item.expr) {
+        expr(*item.expr, scope);
+        const Expr &e = *item.expr;
+        item.name = item.alias                                          ? item.alias->oracle()
+            : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
+                                                                         : item.text;
+        columns.push_back(Column{item.name, e.type == Type::Date});
+        return;
+    }
+    // * or alias.*
+    const std::string qualifier = item.qualifier ? item.qualifier->bare() : std::string();
+    bool complete = true;
+    bool matched = false;
+    for (const TableRef *src : scope.sources) {
+        if (item.qualifier && !equalsIgnoreCase(src->aliasName, qualifier))
+            continue;
+        matched = true;
+        if (!src->known) {
+            complete = false;
+            break;
+        }
+        for (const Column &c : src->columns)
+            item.expanded.push_back(SelectItem::Expanded{src, c});
+    }
+    if (!matched && item.qualifier)
+        throw oraErrorAt(item.offset, Ora::InvalidIdentifier, {"\"" + toUpperAscii(qualifier) + "\""});
+    item.expandedKnown = complete && !item.expanded.empty();
+    if (!item.expandedKnown) {
+        item.expanded.clear();
+        known = false;
+        return;
+    }
+    for (const SelectItem::Expanded &x : item.expanded)
+        columns.push_back(x.column);
+}
+
+// Oracle's "ROWNUM <= n" (also < n, = 1) among the top-level conditions of WHERE
+// counts the rows: it becomes the select's row limit.
+void Resolver::takeRowLimit(Select &s)
+{
+    auto isLimit = [](const Expr &e) {
+        return e.kind == Expr::Kind::Compare && e.args[0]->kind == Expr::Kind::Rownum
+            && (e.text == "<=" || e.text == "<" || e.text == "=")
+            && (e.args[1]->kind == Expr::Kind::Number || e.args[1]->kind == Expr::Kind::Bind);
+    };
+    auto take = [&](ExprPtr &e) {
+        s.rowLimit = RowLimit{e->text, std::move(e->args[1])};
+        e.reset();
+    };
+    if (!s.where)
+        return;
+    if (isLimit(*s.where)) {
+        take(s.where);
+        return;
+    }
+    if (s.where->kind != Expr::Kind::And)
+        return;
+    std::vector<ExprPtr> &terms = s.where->args;
+    for (ExprPtr &t : terms)
+        if (isLimit(*t))
+            take(t);
+    std::erase_if(terms, [](const ExprPtr &t) { return !t; });
+    if (terms.empty())
+        s.where.reset();
+    else if (terms.size() == 1)
+        s.where = std::move(terms.front());
+}
+
+// A grouped query selects GROUP BY expressions, aggregates and what is built of them
+// (ORA-00979); without GROUP BY an aggregate leaves no room for a plain column (ORA-00937).
+void Resolver::checkGrouping(const Select &s, const std::vector<Usage> &items,
+                             const std::vector<Usage> &groupBy) const
+{
+    if (!s.grouped) {
+        bool aggregate = false;
+        const SelectItem *plain = nullptr;
+        for (size_t i = 0; i < items.size(); ++i) {
+            aggregate = aggregate || items[i].aggregate;
+            if (!plain && !items[i].columns.empty())
+                plain = &s.items[i];
+        }
+        if (aggregate && plain)
+            throw oraErrorAt(plain->offset, Ora::NotSingleGroup);
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const SelectItem &item = s.items[i];
+        bool whole = false;
+        for (const ExprPtr &g : s.groupBy)
+            whole = whole || (item.expr && sameExpr(*item.expr, *g));
+        if (whole)
+            continue;
+        for (const std::string &column : items[i].columns) {
+            bool grouped = false;
+            for (const Usage &g : groupBy)
+                grouped = grouped || (g.columns.size() == 1 && g.columns.front() == column);
+            if (!grouped)
+                throw oraErrorAt(item.offset, Ora::NotGroupByExpression);
+        }
+    }
+}
+
+void Resolver::name(Expr &e, const Scope &scope)
+{
+    if (e.path.size() >= 2 && m_catalogue.isRoutine && m_catalogue.isRoutine(lowerDotted(e.path))) {
+        e.routine = true;
+        return;
+    }
+    const Ident &last = e.path.back();
+    const std::string col = last.bare();
+    const std::string qualifier = e.path.size() >= 2 ? e.path[e.path.size() - 2].bare() : std::string();
+    for (const Scope *s = &scope; s; s = s->parent) {
+        for (const TableRef *src : s->sources) {
+            if (!qualifier.empty() && !equalsIgnoreCase(src->aliasName, qualifier))
+                continue;
+            for (const Column &c : src->columns) {
+                if (!equalsIgnoreCase(c.name, col))
+                    continue;
+                // A quoted name is the name exactly as written.
+                if (last.quoted && c.name != col)
+                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
+                e.type = c.isDate ? Type::Date : Type::Unknown;
+                if (m_usage && s == m_usageScope)
+                    m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."
+                                               + toUpperAscii(c.name));
+                return;
+            }
+            if (!qualifier.empty())
+                return;
+        }
+    }
+}
+
+void Resolver::expr(Expr &e, const Scope &scope)
+{
+    using K = Expr::Kind;
+    switch (e.kind) {
+    case K::Number:
+        e.type = Type::Number;
+        return;
+    case K::String:
+    case K::User:
+        e.type = Type::Text;
+        return;
+    case K::Null:
+    case K::Bind:
+        return;
+    case K::Sysdate:
+    case K::DateLiteral:
+        e.type = Type::Date;
+        return;
+    case K::Rownum:
+        e.type = Type::Number;
+        return;
+    case K::Name:
+        name(e, scope);
+        return;
+    case K::Subquery:
+    case K::Exists:
+        query(*e.query, &scope);
+        if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
+            e.type = Type::Date;
+        if (e.kind == K::Exists)
+            e.type = Type::Number;
+        return;
+    case K::Call: {
+        const bool aggregate = isAggregateName(e);
+        Usage inner;
+        Usage *const outer = m_usage;
+        m_usage = outer ? &inner : nullptr;
+        for (ExprPtr &a : e.args)
+            expr(*a, scope);
+        m_usage = outer;
+        for (ExprPtr &a : e.partitionBy)
+            expr(*a, scope);
+        for (OrderItem &o : e.overOrderBy)
+            expr(*o.expr, scope);
+        if (outer) {
+            if (aggregate) {
+                outer->aggregate = true;
+            } else {
+                outer->aggregate = outer->aggregate || inner.aggregate;
+                outer->columns.insert(outer->columns.end(), inner.columns.begin(), inner.columns.end());
+            }
+        }
+        e.aggregate = aggregate;
+        resolveBuiltin(e);
+        return;
+    }
+    default:
+        break;
+    }
+    for (ExprPtr &a : e.args)
+        expr(*a, scope);
+    if (e.query)
+        query(*e.query, &scope);
+    switch (e.kind) {
+    case K::Paren:
+        e.type = e.args[0]->type;
+        return;
+    case K::Sign:
+        e.type = e.args[0]->type == Type::Date ? Type::Date : Type::Number;
+        return;
+    case K::Chain: {
+        Type t = e.args[0]->type;
+        for (size_t i = 0; i < e.ops.size(); ++i) {
+            const std::string_view op = e.ops[i];
+            if (op == "||")
+                t = Type::Text;
+            else if (op == "+" || op == "-")
+                t = arithmeticType(t, op, e.args[i + 1]->type);
+            else
+                t = Type::Number;
+        }
+        e.type = t;
+        return;
+    }
+    case K::Case: {
+        Type t = Type::Unknown;
+        const size_t first = e.caseSubject ? 1 : 0;
+        const size_t pairsEnd = e.args.size() - (e.caseElse ? 1 : 0);
+        auto consider = [&](const Expr &r) {
+            if (t == Type::Unknown && !isNullLiteral(r))
+                t = r.type;
+        };
+        for (size_t i = first + 1; i < pairsEnd; i += 2)
+            consider(*e.args[i]);
+        if (e.caseElse)
+            consider(*e.args.back());
+        e.type = t;
+        return;
+    }
+    case K::Tuple:
+        return;
+    default:
+        e.type = Type::Number;  // conditions
+        return;
+    }
+}
+
+void Resolver::dml(Dml &d)
+{
+    const std::string lower = lowerDotted(d.table);
+    TableRef target;
+    target.columns = tableColumns(lower);
+    target.known = !target.columns.empty();
+    target.aliasName = d.alias ? d.alias->bare() : d.table.back().bare();
+    d.sessionTable = m_catalogue.isSessionTable && m_catalogue.isSessionTable(lower);
+    auto isDate = [&](const std::string &column) {
+        for (const Column &c : target.columns)
+            if (equalsIgnoreCase(c.name, column))
+                return c.isDate;
+        return false;
+    };
+    Scope none;
+    Scope scope;
+    scope.sources.push_back(&target);
+    switch (d.kind) {
+    case Dml::Kind::Insert:
+        if (!d.columns.empty()) {
+            for (const Ident &c : d.columns)
+                d.dateTargets.push_back(isDate(c.bare()));
+        } else {
+            for (const Column &c : target.columns)
+                d.dateTargets.push_back(c.isDate);
+        }
+        for (ExprPtr &v : d.values)
+            expr(*v, none);
+        if (d.query)
+            query(*d.query, nullptr);
+        return;
+    case Dml::Kind::Update:
+        for (Assignment &a : d.set) {
+            expr(*a.value, scope);
+            a.date = isDate(a.column.back().bare());
+        }
+        [[fallthrough]];
+    case Dml::Kind::Delete:
+        if (d.where)
+            expr(*d.where, scope);
+        return;
+    }
+}
+
+} // namespace
+
+void resolve(Statement &statement, const Catalogue &catalogue)
+{
+    Resolver r(catalogue);
+    switch (statement.kind) {
+    case Statement::Kind::Query:
+        r.query(*statement.query, nullptr);
+        return;
+    case Statement::Kind::Dml:
+        r.dml(*statement.dml);
+        return;
+    case Statement::Kind::Block:
+        for (BlockStatement &b : statement.block) {
+            if (b.dml) {
+                r.dml(*b.dml);
+                continue;
+            }
+            const Scope none;
+            for (ExprPtr &a : b.call->args)
+                r.expr(*a, none);
+        }
+        return;
+    case Statement::Kind::SetRole:
+        return;
+    }
+}
+
+} // namespace korax::server::dialect
