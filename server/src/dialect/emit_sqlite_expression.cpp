@@ -4,6 +4,7 @@
 
 #include "ora_errors.h"
 #include "parse.h"
+#include "tokenizer.h"
 #include "translator.h"
 
 #include <algorithm>
@@ -250,6 +251,12 @@ void SqliteEmitter::expr(const Expr &e, std::string &o)
         return;
     case K::Subquery:
         return subquery(e, o);
+    case K::Extract:
+        o += "CAST(ora_to_char_date(";
+        asDate(*e.args[0], o);
+        o += equalsIgnoreCase(e.text, "YEAR") ? ", 'YYYY')" : equalsIgnoreCase(e.text, "MONTH") ? ", 'MM')" : ", 'DD')";
+        o += " AS INTEGER)";
+        return;
     }
 }
 

@@ -212,9 +212,10 @@ void SqliteEmitter::select(const Select &s, std::string &o)
     }
     o += " FROM ";
     for (size_t i = 0; i < s.from.size(); ++i) {
-        if (i && s.from[i].join.empty())
+        const TableRef &ref = s.from[s.fromOrder.empty() ? i : s.fromOrder[i]];
+        if (i && ref.join.empty())
             o += ", ";
-        tableRef(s.from[i], o);
+        tableRef(ref, o);
     }
     if (s.where) {
         o += " WHERE ";

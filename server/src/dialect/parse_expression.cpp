@@ -259,6 +259,18 @@ ExprPtr Parser::identifierExpr()
             e->value = next().unquoted();
             return e;
         }
+        if (first.isWord("EXTRACT") && peek(1).is("(")) {
+            next();
+            next();
+            if (peek().kind != Token::Kind::Identifier)
+                fail(Ora::MissingKeyword);
+            ExprPtr e = node(Expr::Kind::Extract, first.offset);
+            e->text = next().text;
+            expectWord("FROM", Ora::MissingKeyword);
+            e->args.push_back(expression());
+            expect(")", Ora::MissingRightParenthesis);
+            return e;
+        }
         if (!peek(1).is(".") && !peek(1).is("(")) {
             Expr::Kind k = Expr::Kind::Null;
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP"))
@@ -283,6 +295,7 @@ ExprPtr Parser::identifierExpr()
         return functionCall(std::move(path), first.offset);
     ExprPtr e = node(Expr::Kind::Name, first.offset);
     e->path = std::move(path);
+    e->outerJoin = accept("(+)");
     return e;
 }
 

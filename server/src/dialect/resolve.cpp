@@ -55,12 +55,23 @@ public:
     void expr(Expr &e, const Scope &scope);
 
 private:
-    void branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known);
-    void select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known);
+    // What one select core reads, clause by clause, for the GROUP BY rules.
+    struct Grouping
+    {
+        std::vector<Usage> items;
+        std::vector<Usage> groupBy;
+        Usage having;
+    };
+    void branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known,
+                Grouping &grouping);
+    void select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known,
+                Grouping &grouping);
     void tableRef(TableRef &ref, Scope &scope);
     void selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known);
     void takeRowLimit(Select &s);
-    void checkGrouping(const Select &s, const std::vector<Usage> &items, const std::vector<Usage> &groupBy) const;
+    void outerJoins(Select &s);
+    void checkGrouping(const Select &s, const Grouping &g, const std::vector<OrderItem> &orderBy,
+                       const std::vector<Usage> &order) const;
     void name(Expr &e, const Scope &scope);
     std::vector<Column> tableColumns(const std::string &lowerName) const;
 
@@ -98,12 +109,16 @@ void Resolver::query(Query &q, const Scope *parent)
         m_ctes.emplace_back(t.name.lower(), t.query->columnsKnown ? std::move(cols) : std::vector<Column>());
     }
     Scope first;
-    branch(q.branches.front(), parent, first, q.columns, q.columnsKnown);
+    Grouping firstGrouping;
+    branch(q.branches.front(), parent, first, q.columns, q.columnsKnown, firstGrouping);
     for (size_t i = 1; i < q.branches.size(); ++i) {
         Scope scope;
         std::vector<Column> more;
         bool moreKnown = false;
-        branch(q.branches[i], parent, scope, more, moreKnown);
+        Grouping grouping;
+        branch(q.branches[i], parent, scope, more, moreKnown, grouping);
+        if (q.branches[i].select)
+            checkGrouping(*q.branches[i].select, grouping, {}, {});
         for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
             q.columns[c].isDate = q.columns[c].isDate || more[c].isDate;
     }
@@ -113,11 +128,28 @@ void Resolver::query(Query &q, const Scope *parent)
             if (b.select && b.select->rowLimit)
                 throw oraErrorAt(b.select->offset, Ora::InvalidSqlStatement);
     }
-    for (OrderItem &o : q.orderBy)
-        expr(*o.expr, first);
+    // ORDER BY reads the first branch's sources; for a single select it obeys its GROUP BY too.
+    std::vector<Usage> order(q.orderBy.size());
+    Usage *const outerUsage = m_usage;
+    const Scope *const outerUsageScope = m_usageScope;
+    m_usageScope = &first;
+    for (size_t i = 0; i < q.orderBy.size(); ++i) {
+        m_usage = &order[i];
+        expr(*q.orderBy[i].expr, first);
+    }
+    m_usage = outerUsage;
+    m_usageScope = outerUsageScope;
+    if (q.branches.front().select) {
+        const bool single = q.branches.size() == 1;
+        static const std::vector<OrderItem> noOrder;
+        static const std::vector<Usage> noUsage;
+        checkGrouping(*q.branches.front().select, firstGrouping, single ? q.orderBy : noOrder,
+                      single ? order : noUsage);
+    }
 }
 
-void Resolver::branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known)
+void Resolver::branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known,
+                      Grouping &grouping)
 {
     if (b.nested) {
         query(*b.nested, parent);
@@ -125,10 +157,11 @@ void Resolver::branch(Branch &b, const Scope *parent, Scope &scope, std::vector<
         known = b.nested->columnsKnown;
         return;
     }
-    select(*b.select, parent, scope, columns, known);
+    select(*b.select, parent, scope, columns, known, grouping);
 }
 
-void Resolver::select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known)
+void Resolver::select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known,
+                      Grouping &g)
 {
     scope.parent = parent;
     Usage *const outerUsage = m_usage;
@@ -138,24 +171,26 @@ void Resolver::select(Select &s, const Scope *parent, Scope &scope, std::vector<
     for (TableRef &ref : s.from)
         tableRef(ref, scope);
     known = true;
-    std::vector<Usage> itemUsage(s.items.size());
+    g.items.resize(s.items.size());
     for (size_t i = 0; i < s.items.size(); ++i) {
-        m_usage = &itemUsage[i];
+        m_usage = &g.items[i];
         selectItem(s.items[i], scope, columns, known);
     }
     m_usage = nullptr;
     takeRowLimit(s);
-    if (s.where)
+    if (s.where) {
         expr(*s.where, scope);
-    std::vector<Usage> groupUsage(s.groupBy.size());
+        outerJoins(s);
+    }
+    g.groupBy.resize(s.groupBy.size());
     for (size_t i = 0; i < s.groupBy.size(); ++i) {
-        m_usage = &groupUsage[i];
+        m_usage = &g.groupBy[i];
         expr(*s.groupBy[i], scope);
     }
-    m_usage = nullptr;
-    checkGrouping(s, itemUsage, groupUsage);
+    m_usage = &g.having;
     if (s.having)
         expr(*s.having, scope);
+    m_usage = nullptr;
     if (s.rowLimit)
         expr(*s.rowLimit->value, scope);
     m_usage = outerUsage;
@@ -264,38 +299,145 @@ void Resolver::takeRowLimit(Select &s)
         s.where = std::move(terms.front());
 }
 
-// A grouped query selects GROUP BY expressions, aggregates and what is built of them
-// (ORA-00979); without GROUP BY an aggregate leaves no room for a plain column (ORA-00937).
-void Resolver::checkGrouping(const Select &s, const std::vector<Usage> &items,
-                             const std::vector<Usage> &groupBy) const
+namespace {
+
+// The columns marked (+) in a condition, outside subqueries; none may sit under OR,
+// NOT or IN.
+void outerJoinColumns(const Expr &e, bool underOr, std::vector<const Expr *> &out)
 {
-    if (!s.grouped) {
-        bool aggregate = false;
-        const SelectItem *plain = nullptr;
-        for (size_t i = 0; i < items.size(); ++i) {
-            aggregate = aggregate || items[i].aggregate;
-            if (!plain && !items[i].columns.empty())
-                plain = &s.items[i];
+    if (e.kind == Expr::Kind::Name) {
+        if (e.outerJoin) {
+            if (underOr)
+                throw oraErrorAt(e.offset, Ora::OuterJoinInOr);
+            out.push_back(&e);
         }
-        if (aggregate && plain)
-            throw oraErrorAt(plain->offset, Ora::NotSingleGroup);
         return;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        const SelectItem &item = s.items[i];
-        bool whole = false;
-        for (const ExprPtr &g : s.groupBy)
-            whole = whole || (item.expr && sameExpr(*item.expr, *g));
-        if (whole)
+    const bool under = underOr || e.kind == Expr::Kind::Or || e.kind == Expr::Kind::Not
+        || e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery;
+    for (const ExprPtr &a : e.args)
+        outerJoinColumns(*a, under, out);
+}
+
+} // namespace
+
+// Oracle's old outer join: "a.x = b.x(+)" among the top-level conditions of WHERE
+// makes b an outer join of the items before it, on those conditions.
+void Resolver::outerJoins(Select &s)
+{
+    std::vector<ExprPtr *> conditions;
+    if (s.where->kind == Expr::Kind::And)
+        for (ExprPtr &a : s.where->args)
+            conditions.push_back(&a);
+    else
+        conditions.push_back(&s.where);
+    std::vector<std::vector<ExprPtr>> on(s.from.size());
+    bool any = false;
+    for (ExprPtr *c : conditions) {
+        std::vector<const Expr *> marked;
+        outerJoinColumns(**c, false, marked);
+        if (marked.empty())
             continue;
-        for (const std::string &column : items[i].columns) {
-            bool grouped = false;
-            for (const Usage &g : groupBy)
-                grouped = grouped || (g.columns.size() == 1 && g.columns.front() == column);
-            if (!grouped)
-                throw oraErrorAt(item.offset, Ora::NotGroupByExpression);
+        const TableRef *outer = nullptr;
+        for (const Expr *m : marked) {
+            if (!m->source)
+                throw oraErrorAt(m->offset, Ora::InvalidIdentifier, {""" + m->path.back().oracle() + """});
+            if (outer && m->source != outer)
+                throw oraErrorAt(m->offset, Ora::OuterJoinOneTable);
+            outer = m->source;
+        }
+        size_t index = s.from.size();
+        for (size_t i = 0; i < s.from.size(); ++i)
+            if (&s.from[i] == outer)
+                index = i;
+        if (index == s.from.size())
+            throw oraErrorAt(marked.front()->offset, Ora::OuterJoinOneTable);
+        for (const TableRef &ref : s.from)
+            if (!ref.join.empty())
+                throw oraErrorAt(marked.front()->offset, Ora::OuterJoinWithAnsiJoin);
+        // One table alone has nothing to join to: the condition stays a filter.
+        if (s.from.size() == 1)
+            continue;
+        on[index].push_back(std::move(*c));
+        any = true;
+    }
+    if (!any)
+        return;
+    size_t outerCount = 0;
+    for (size_t i = 0; i < s.from.size(); ++i) {
+        if (on[i].empty())
+            continue;
+        ++outerCount;
+        TableRef &ref = s.from[i];
+        ref.join = "LEFT JOIN";
+        if (on[i].size() == 1) {
+            ref.on = std::move(on[i].front());
+        } else {
+            ref.on = std::make_unique<Expr>(Expr::Kind::And, on[i].front()->offset);
+            ref.on->type = Type::Number;
+            ref.on->args = std::move(on[i]);
         }
     }
+    if (outerCount == s.from.size())
+        throw oraErrorAt(s.from.front().offset, Ora::OuterJoinOneTable);
+    // The joined items follow the ones they join.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < s.from.size(); ++i)
+            if (s.from[i].join.empty() == (pass == 0))
+                s.fromOrder.push_back(i);
+    if (s.where && s.where->kind == Expr::Kind::And) {
+        std::erase_if(s.where->args, [](const ExprPtr &t) { return !t; });
+        if (s.where->args.empty())
+            s.where.reset();
+        else if (s.where->args.size() == 1)
+            s.where = std::move(s.where->args.front());
+    }
+}
+
+// A query that aggregates (GROUP BY, HAVING or an aggregate anywhere) reads only
+// what is grouped, aggregates and what is built of them: a plain column in the
+// select list of one without GROUP BY is ORA-00937, elsewhere ORA-00979.
+void Resolver::checkGrouping(const Select &s, const Grouping &g, const std::vector<OrderItem> &orderBy,
+                             const std::vector<Usage> &order) const
+{
+    bool aggregated = s.grouped || s.having != nullptr || g.having.aggregate;
+    for (const Usage &u : g.items)
+        aggregated = aggregated || u.aggregate;
+    for (const Usage &u : order)
+        aggregated = aggregated || u.aggregate;
+    if (!aggregated)
+        return;
+    auto covered = [&](const Expr *e, const Usage &u) {
+        for (const ExprPtr &grouped : s.groupBy)
+            if (e && sameExpr(*e, *grouped))
+                return true;
+        for (const std::string &column : u.columns) {
+            bool grouped = false;
+            for (const Usage &gu : g.groupBy)
+                grouped = grouped || (gu.columns.size() == 1 && gu.columns.front() == column);
+            if (!grouped)
+                return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < s.items.size(); ++i)
+        if (!covered(s.items[i].expr.get(), g.items[i]))
+            throw oraErrorAt(s.items[i].offset, s.grouped ? Ora::NotGroupByExpression : Ora::NotSingleGroup);
+    if (s.having && !covered(s.having.get(), g.having))
+        throw oraErrorAt(s.having->offset, Ora::NotGroupByExpression);
+    // ORDER BY may name a select item by its alias or repeat it.
+    auto isItem = [&](const Expr &e) {
+        for (const SelectItem &item : s.items) {
+            if (item.expr && sameExpr(e, *item.expr))
+                return true;
+            if (e.kind == Expr::Kind::Name && e.path.size() == 1 && item.name == e.path[0].oracle())
+                return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < orderBy.size(); ++i)
+        if (!isItem(*orderBy[i].expr) && !covered(orderBy[i].expr.get(), order[i]))
+            throw oraErrorAt(orderBy[i].expr->offset, Ora::NotGroupByExpression);
 }
 
 void Resolver::name(Expr &e, const Scope &scope)
@@ -318,6 +460,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                 if (last.quoted && c.name != col)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
                 e.type = c.isDate ? Type::Date : Type::Unknown;
+                e.source = src;
                 if (m_usage && s == m_usageScope)
                     m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."
                                                + toUpperAscii(c.name));
@@ -429,6 +572,14 @@ void Resolver::expr(Expr &e, const Scope &scope)
         return;
     }
     case K::Tuple:
+        return;
+    case K::Extract:
+        // A DATE holds no time zone; its hours read through TO_CHAR.
+        if (!equalsIgnoreCase(e.text, "YEAR") && !equalsIgnoreCase(e.text, "MONTH") && !equalsIgnoreCase(e.text, "DAY"))
+            throw oraErrorAt(e.offset, Ora::InvalidExtractField);
+        if (isTextLiteral(*e.args[0]) || e.args[0]->type == Type::Text)
+            throw oraErrorAt(e.args[0]->offset, Ora::InvalidExtractField);
+        e.type = Type::Number;
         return;
     default:
         e.type = Type::Number;  // conditions

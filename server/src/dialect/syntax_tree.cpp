@@ -79,7 +79,7 @@ bool sameExpr(const Expr &a, const Expr &b)
 {
     if (a.kind != b.kind || !equalsIgnoreCase(a.text, b.text) || a.value != b.value || a.bind != b.bind
         || a.path.size() != b.path.size() || a.args.size() != b.args.size() || a.ops != b.ops
-        || a.negated != b.negated || a.distinct != b.distinct || a.star != b.star || a.over != b.over
+        || a.negated != b.negated || a.outerJoin != b.outerJoin || a.distinct != b.distinct || a.star != b.star || a.over != b.over
         || a.caseSubject != b.caseSubject || a.caseElse != b.caseElse || a.query || b.query)
         return false;
     for (size_t i = 0; i < a.path.size(); ++i)

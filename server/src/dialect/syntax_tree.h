@@ -32,6 +32,7 @@ std::string lowerDotted(const Path &path);
 
 struct Query;
 struct Expr;
+struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
 // A result column: Oracle's name and whether it is a DATE.
@@ -77,6 +78,7 @@ struct Expr
         Case,         // [subject] WHEN .. THEN .. [ELSE]: see caseSubject / caseElse
         Exists,       // query
         Subquery,     // (query) as a value
+        Extract,      // EXTRACT(text FROM args[0])
     };
     Kind kind;
     size_t offset = 0;
@@ -88,6 +90,7 @@ struct Expr
     std::vector<std::string_view> ops;  // Chain
     std::unique_ptr<Query> query;
     bool negated = false;            // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT NULL
+    bool outerJoin = false;          // Name followed by (+)
     // Call
     bool distinct = false;
     bool star = false;
@@ -103,6 +106,7 @@ struct Expr
     bool routine = false;   // Name: a routine the catalogue knows, called without arguments
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
+    const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
 
     Expr(Kind k, size_t at) : kind(k), offset(at) {}
 };
@@ -178,6 +182,9 @@ struct Select
 
     // resolved: WHERE ROWNUM <= n, taken out of where
     std::optional<RowLimit> rowLimit;
+    // resolved: the order to write FROM in when (+) made some items outer joins
+    // (they follow the items they join); empty for as written.
+    std::vector<size_t> fromOrder;
 };
 
 // One branch of a compound query: a select, or a query in parentheses.

@@ -165,6 +165,69 @@ TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
         {"select nome from korax_mat.almoxarifado a where codigo_almoxarifado = "
          "(select max(codigo_almoxarifado) from korax_mat.almoxarifado b where b.nome = a.nome) "
          "and codigo_almoxarifado = 1", {}, "A"},
+        // HAVING and ORDER BY obey the grouping too; ORDER BY may name an item by its alias.
+        {"select nome from korax_mat.almoxarifado group by nome having codigo_almoxarifado > 1", {},
+         "ORA-00979: not a GROUP BY expression"},
+        {"select nome from korax_mat.almoxarifado group by nome order by codigo_almoxarifado", {},
+         "ORA-00979: not a GROUP BY expression"},
+        {"select count(*) from korax_mat.almoxarifado order by nome", {}, "ORA-00979: not a GROUP BY expression"},
+        {"select nome from korax_mat.almoxarifado having count(*) > 1", {},
+         "ORA-00937: not a single-group group function"},
+        {"select nome from korax_mat.almoxarifado order by count(*)", {},
+         "ORA-00937: not a single-group group function"},
+        {"select nome from korax_mat.almoxarifado group by nome having count(*) > 1 order by count(*) desc", {},
+         "B"},
+        {"select nome n from korax_mat.almoxarifado where codigo_almoxarifado > 1 group by nome order by n desc", {},
+         "B"},
+        {"select lower(nome) nome from korax_mat.almoxarifado where codigo_almoxarifado > 1 group by lower(nome) "
+         "order by nome desc", {}, "b"},
+        {"select count(*) from korax_mat.almoxarifado group by nome having count(*) > 1 order by 1 desc, nome", {},
+         "2"},
+        {"select max(codigo_almoxarifado) from korax_mat.almoxarifado having count(*) > 2", {}, "3"},
+    });
+}
+
+TEST(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B')");
+    f.exec("INSERT INTO korax_ven.produto VALUES (10, 1, 'ALCATRA')");
+    expectOutcomes(f, {
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where p.codigo_produto(+) = a.codigo_almoxarifado", {}, "2"},
+        {"select count(p.descricao) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+)", {}, "1"},
+        {"select nvl(max(p.descricao), 'none') from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) and a.codigo_almoxarifado = 2", {}, "none"},
+        // A condition on the joined table alone is part of the join, not a filter.
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) and p.descricao(+) = 'PICANHA'", {}, "2"},
+        {"select count(*) from korax_ven.produto p, korax_mat.almoxarifado a "
+         "where a.codigo_almoxarifado = p.codigo_produto(+)", {}, "2"},
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) or a.nome = 'A'", {},
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p, korax_fis.empresa e "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) + e.codigo_empresa(+)", {},
+         "ORA-01468: a predicate may reference only one outer-joined table"},
+        {"select count(*) from korax_mat.almoxarifado a join korax_ven.produto p on 1 = 1, korax_fis.empresa e "
+         "where e.codigo_empresa(+) = a.codigo_almoxarifado", {},
+         "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
+    });
+}
+
+TEST(OracleSemantics, ExtractReadsTheFieldsOfADate)
+{
+    Fixture f;
+    expectOutcomes(f, {
+        {"select extract(year from to_date('15/12/2026', 'DD/MM/YYYY')) from dual", {}, "2026"},
+        {"select extract(MONTH from date '2026-03-01') + 1 from dual", {}, "4"},
+        {"select extract(day from to_date('05/12/2026', 'DD/MM/YYYY')) from dual", {}, "5"},
+        {"select extract(year from null) from dual", {}, "<null>"},
+        {"select extract(hour from sysdate) from dual", {}, "ORA-30076: invalid extract field for extract source"},
+        {"select extract(year from '15/12/2026') from dual", {},
+         "ORA-30076: invalid extract field for extract source"},
+        {"select extract(year sysdate) from dual", {}, "ORA-00905: missing keyword"},
     });
 }
 
