@@ -94,8 +94,8 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
             return it->second;
     if (!m_catalogue.columnsOf)
         return cols;
-    for (const auto &[name, isDate] : m_catalogue.columnsOf(lowerName))
-        cols.push_back(Column{toUpperAscii(name), isDate});
+    for (const Catalogue::Column &c : m_catalogue.columnsOf(lowerName))
+        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText});
     return cols;
 }
 
@@ -237,7 +237,7 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         item.name = item.alias                                          ? item.alias->oracle()
             : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
                                                                          : item.text;
-        columns.push_back(Column{item.name, e.type == Type::Date});
+        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text});
         return;
     }
     // * or alias.*
@@ -459,7 +459,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                 // A quoted name is the name exactly as written.
                 if (last.quoted && c.name != col)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
-                e.type = c.isDate ? Type::Date : Type::Unknown;
+                e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
                     m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."

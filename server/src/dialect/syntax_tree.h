@@ -35,11 +35,12 @@ struct Expr;
 struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
-// A result column: Oracle's name and whether it is a DATE.
+// A result column: Oracle's name and whether it is a DATE or text.
 struct Column
 {
     std::string name;
     bool isDate = false;
+    bool isText = false;
 };
 
 struct OrderItem

@@ -187,6 +187,25 @@ TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
     });
 }
 
+TEST(OracleSemantics, ATextColumnMeetingANumberMustHoldOne)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, '12'), (2, ' 7')");
+    expectOutcomes(f, {
+        {"select codigo_almoxarifado from korax_mat.almoxarifado where nome = 12", {}, "1"},
+        {"select codigo_almoxarifado from korax_mat.almoxarifado where 7 = nome", {}, "2"},
+        {"select sum(nome * 2) from korax_mat.almoxarifado", {}, "38"},
+        {"select x from (select nome x from korax_mat.almoxarifado) where x = 7", {}, " 7"},
+        {"select codigo_almoxarifado from korax_mat.almoxarifado where nome = '12'", {}, "1"},
+    });
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (3, 'CAMARA')");
+    expectOutcomes(f, {
+        {"select count(*) from korax_mat.almoxarifado where nome = 12", {}, "ORA-01722: invalid number"},
+        {"select count(*) from korax_mat.almoxarifado where nome + 0 > 1", {}, "ORA-01722: invalid number"},
+        {"select count(*) from korax_mat.almoxarifado where nome = 'CAMARA'", {}, "1"},
+    });
+}
+
 TEST(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
 {
     Fixture f;
