@@ -82,11 +82,17 @@ TEST(OracleSemantics, NumericCharactersOfTheSessionRuleTextConversions)
         {"select to_number('2.5') from dual", {}, "ORA-01722: invalid number"},
         {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1.234,50"},
         {"select to_char(1234.5, 'FM9,990.00') from dual", {}, "1,234.50"},
+        // A number written as text without a model takes the session's decimal character.
+        {"select 'x' || 2.5 from dual", {}, "x2,5"},
+        {"select to_char(-0.25) from dual", {}, "-,25"},
+        {"select to_char(1234) from dual", {}, "1234"},
+        {"select substr(12.75, 3) from dual", {}, ",75"},
     });
     f.context.m_numeric = ".,";
     expectOutcomes(f, {
         {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1,234.50"},
         {"select to_number('2.5') * 2 from dual", {}, "5.0"},
+        {"select 'x' || 2.5 from dual", {}, "x2.5"},
     });
 }
 
