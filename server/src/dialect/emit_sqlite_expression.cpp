@@ -37,16 +37,6 @@ std::string concatSql(const std::vector<std::string> &parts)
     return s + ")";
 }
 
-// DATE when a date is involved in + / -; date - date is a number.
-Type arithmeticType(Type l, std::string_view op, Type r)
-{
-    if (op == "-" && l == Type::Date && r == Type::Date)
-        return Type::Number;
-    if (l == Type::Date || (op == "+" && r == Type::Date))
-        return Type::Date;
-    return Type::Number;
-}
-
 [[noreturn]] void tooDeep(size_t offset, std::string_view what)
 {
     throw oraErrorAt(offset, Ora::Unimplemented,

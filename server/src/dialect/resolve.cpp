@@ -25,16 +25,6 @@ struct Usage
     bool aggregate = false;
 };
 
-// DATE when a date is involved in + / -; date - date is a number.
-Type arithmeticType(Type l, std::string_view op, Type r)
-{
-    if (op == "-" && l == Type::Date && r == Type::Date)
-        return Type::Number;
-    if (l == Type::Date || (op == "+" && r == Type::Date))
-        return Type::Date;
-    return Type::Number;
-}
-
 bool isAggregateName(const Expr &call)
 {
     if (call.path.size() != 1 || call.path[0].quoted || call.over)

@@ -75,6 +75,15 @@ bool isConstant(const Expr &e)
 
 bool mayBeText(const Expr &e) { return isTextLiteral(e) || isBind(e) || e.type == Type::Text; }
 
+Type arithmeticType(Type l, std::string_view op, Type r)
+{
+    if (op == "-" && l == Type::Date && r == Type::Date)
+        return Type::Number;
+    if (l == Type::Date || (op == "+" && r == Type::Date))
+        return Type::Date;
+    return Type::Number;
+}
+
 bool sameExpr(const Expr &a, const Expr &b)
 {
     if (a.kind != b.kind || !equalsIgnoreCase(a.text, b.text) || a.value != b.value || a.bind != b.bind

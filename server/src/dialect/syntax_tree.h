@@ -120,6 +120,9 @@ bool isConstant(const Expr &e);
 bool isBind(const Expr &e);
 // Text meets a number: the text must read as one.
 bool mayBeText(const Expr &e);
+// The type of l op r for + and -: DATE when a date is moved by a number; date - date
+// is a number.
+Type arithmeticType(Type l, std::string_view op, Type r);
 // Same shape and names (case-insensitive), for GROUP BY matching.
 bool sameExpr(const Expr &a, const Expr &b);
 
