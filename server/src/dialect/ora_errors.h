@@ -108,7 +108,8 @@ namespace korax::server {
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
-    X(InvalidExtractField, 30076, "invalid extract field for extract source")
+    X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
+    X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")
 
 enum class Ora : int {
 #define KORAX_ORA_ENUM(name, code, text) name = code,

@@ -60,6 +60,7 @@ private:
     void selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known);
     void takeRowLimit(Select &s);
     void outerJoins(Select &s);
+    static void rownumLeft(const Expr &where);
     void checkGrouping(const Select &s, const Grouping &g, const std::vector<OrderItem> &orderBy,
                        const std::vector<Usage> &order) const;
     void name(Expr &e, const Scope &scope);
@@ -68,6 +69,7 @@ private:
     const Catalogue &m_catalogue;
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
+    bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
     Usage *m_usage = nullptr;        // where the current select item's reads go
     const Scope *m_usageScope = nullptr;  // the select core they belong to
 };
@@ -91,6 +93,8 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
 
 void Resolver::query(Query &q, const Scope *parent)
 {
+    const bool outerJoinAllowed = m_outerJoinAllowed;
+    m_outerJoinAllowed = false;
     for (CommonTable &t : q.with) {
         query(*t.query, parent);
         std::vector<Column> cols = t.query->columns;
@@ -136,6 +140,7 @@ void Resolver::query(Query &q, const Scope *parent)
         checkGrouping(*q.branches.front().select, firstGrouping, single ? q.orderBy : noOrder,
                       single ? order : noUsage);
     }
+    m_outerJoinAllowed = outerJoinAllowed;
 }
 
 void Resolver::branch(Branch &b, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known,
@@ -169,8 +174,12 @@ void Resolver::select(Select &s, const Scope *parent, Scope &scope, std::vector<
     m_usage = nullptr;
     takeRowLimit(s);
     if (s.where) {
+        m_outerJoinAllowed = true;
         expr(*s.where, scope);
+        m_outerJoinAllowed = false;
         outerJoins(s);
+        if (s.where)
+            rownumLeft(*s.where);
     }
     g.groupBy.resize(s.groupBy.size());
     for (size_t i = 0; i < s.groupBy.size(); ++i) {
@@ -384,6 +393,17 @@ void Resolver::outerJoins(Select &s)
     }
 }
 
+// ROWNUM counts rows only as the row limit of WHERE; anywhere else in it the
+// statement is refused rather than read another way.
+void Resolver::rownumLeft(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Rownum)
+        throw oraErrorAt(e.offset, Ora::Unimplemented,
+                         {"ROWNUM in WHERE other than as \"ROWNUM <= n\" joined to the other conditions by AND"});
+    for (const ExprPtr &a : e.args)
+        rownumLeft(*a);
+}
+
 // A query that aggregates (GROUP BY, HAVING or an aggregate anywhere) reads only
 // what is grouped, aggregates and what is built of them: a plain column in the
 // select list of one without GROUP BY is ORA-00937, elsewhere ORA-00979.
@@ -432,6 +452,8 @@ void Resolver::checkGrouping(const Select &s, const Grouping &g, const std::vect
 
 void Resolver::name(Expr &e, const Scope &scope)
 {
+    if (e.outerJoin && !m_outerJoinAllowed)
+        throw oraErrorAt(e.offset, Ora::OuterJoinNotAllowed);
     if (e.path.size() >= 2 && m_catalogue.isRoutine && m_catalogue.isRoutine(lowerDotted(e.path))) {
         e.routine = true;
         return;

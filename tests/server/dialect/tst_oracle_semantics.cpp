@@ -238,6 +238,8 @@ TEST(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
         {"select count(*) from korax_mat.almoxarifado a join korax_ven.produto p on 1 = 1, korax_fis.empresa e "
          "where e.codigo_empresa(+) = a.codigo_almoxarifado", {},
          "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
+        {"select nome x from korax_mat.almoxarifado order by nome(+)", {},
+         "ORA-30563: outer join operator (+) is not allowed here"},
     });
 }
 
