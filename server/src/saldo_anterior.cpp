@@ -283,7 +283,7 @@ dialect::Catalogue::Columns tableFunctionColumns(const std::string &dottedLowerN
     if (dottedLowerName != "korax_pcp.pkg_inventario.ppl_saldo_anterior")
         return {};
     return {{"ID_INVENTARIO", false},     {"ID_INVENTARIO_PRODUTO", false},
-            {"CODIGO_PRODUTO", false},    {"DESCRICAO_PRODUTO", false},
+            {"CODIGO_PRODUTO", false},    {"DESCRICAO_PRODUTO", false, true},
             {"PESO_ESTOQUE", false},      {"QUANTIDADE_ESTOQUE", false}};
 }
 

@@ -147,8 +147,9 @@ dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowe
         try {
             while (step(m_db.get(), info.get())) {
                 const std::string type = upperAscii(columnText(info.get(), 1));
-                columns.emplace_back(columnText(info.get(), 0),
-                                     type.find("DATE") != std::string::npos);
+                columns.emplace_back(columnText(info.get(), 0), type.find("DATE") != std::string::npos,
+                                     type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos
+                                         || type.find("TEXT") != std::string::npos);
             }
         } catch (const Error &) {
             columns.clear(); // unknown schema: the statement itself reports it

@@ -63,7 +63,8 @@ inline void raise(sqlite3_context *c, const OraFailure &f)
 }
 
 // The value as Oracle text; false for NULL (and for '', which Oracle holds as NULL).
-inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out)
+// A number is written with `decimal` as its decimal character.
+inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out, char decimal = '.')
 {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
@@ -75,7 +76,7 @@ inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out
         return true;
     case SQLITE_FLOAT:
         scratch.clear();
-        appendOracleNumber(sqlite3_value_double(v), scratch);
+        appendOracleNumber(sqlite3_value_double(v), scratch, decimal);
         out = scratch;
         return true;
     default: {

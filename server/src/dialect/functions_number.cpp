@@ -92,7 +92,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         State &st = state(c);
         std::string_view t;
         if (sqlite3_value_type(argv[0]) == SQLITE_TEXT || argc == 1 || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-            if (!textOf(argv[0], st.scratch[0], t))
+            if (!textOf(argv[0], st.scratch[0], t, st.decimal()))
                 sqlite3_result_null(c);
             else
                 resultText(c, t);

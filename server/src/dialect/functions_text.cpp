@@ -28,7 +28,7 @@ void fnConcat(sqlite3_context *c, int argc, sqlite3_value **argv)
     st.out.clear();
     for (int i = 0; i < argc; ++i) {
         std::string_view t;
-        if (textOf(argv[i], st.scratch[0], t))
+        if (textOf(argv[i], st.scratch[0], t, st.decimal()))
             st.out += t;
     }
     resultText(c, st.out);
@@ -39,7 +39,7 @@ void fnCase(sqlite3_context *c, int, sqlite3_value **argv)
 {
     State &st = state(c);
     std::string_view t;
-    if (!textOf(argv[0], st.scratch[0], t)) {
+    if (!textOf(argv[0], st.scratch[0], t, st.decimal())) {
         sqlite3_result_null(c);
         return;
     }
@@ -54,7 +54,7 @@ void fnCase(sqlite3_context *c, int, sqlite3_value **argv)
 void fnLength(sqlite3_context *c, int, sqlite3_value **argv)
 {
     std::string_view t;
-    if (!textOf(argv[0], state(c).scratch[0], t))
+    if (!textOf(argv[0], state(c).scratch[0], t, state(c).decimal()))
         sqlite3_result_null(c);
     else
         sqlite3_result_int64(c, static_cast<sqlite3_int64>(utf8Length(t)));
@@ -65,7 +65,7 @@ void fnSubstr(sqlite3_context *c, int argc, sqlite3_value **argv)
     guarded(c, [&] {
         State &st = state(c);
         std::string_view t;
-        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t)) {
+        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t, st.decimal())) {
             sqlite3_result_null(c);
             return;
         }
@@ -106,8 +106,8 @@ void fnPad(sqlite3_context *c, int argc, sqlite3_value **argv)
     guarded(c, [&] {
         State &st = state(c);
         std::string_view t, pad = " ";
-        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t)
-            || (argc == 3 && !textOf(argv[2], st.scratch[1], pad))) {
+        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t, st.decimal())
+            || (argc == 3 && !textOf(argv[2], st.scratch[1], pad, st.decimal()))) {
             sqlite3_result_null(c);
             return;
         }
@@ -140,15 +140,15 @@ void fnReplace(sqlite3_context *c, int, sqlite3_value **argv)
 {
     State &st = state(c);
     std::string_view s, from, to;
-    if (!textOf(argv[0], st.scratch[0], s)) {
+    if (!textOf(argv[0], st.scratch[0], s, st.decimal())) {
         sqlite3_result_null(c);
         return;
     }
-    if (!textOf(argv[1], st.scratch[1], from)) {
+    if (!textOf(argv[1], st.scratch[1], from, st.decimal())) {
         resultText(c, s);
         return;
     }
-    textOf(argv[2], st.scratch[2], to);
+    textOf(argv[2], st.scratch[2], to, st.decimal());
     st.out.clear();
     for (size_t i = 0;;) {
         const size_t at = s.find(from, i);
@@ -170,7 +170,8 @@ void fnInstr(sqlite3_context *c, int argc, sqlite3_value **argv)
     guarded(c, [&] {
         State &st = state(c);
         std::string_view t, sought;
-        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t) || !textOf(argv[1], st.scratch[1], sought)) {
+        if (anyNull(argc, argv) || !textOf(argv[0], st.scratch[0], t, st.decimal())
+            || !textOf(argv[1], st.scratch[1], sought, st.decimal())) {
             sqlite3_result_null(c);
             return;
         }
@@ -217,14 +218,15 @@ void fnLike(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     State &st = state(c);
     std::string_view pattern, text;
-    if (!textOf(argv[0], st.scratch[0], pattern) || !textOf(argv[1], st.scratch[1], text)) {
+    if (!textOf(argv[0], st.scratch[0], pattern, st.decimal())
+        || !textOf(argv[1], st.scratch[1], text, st.decimal())) {
         sqlite3_result_null(c);
         return;
     }
     unsigned escape = 0;
     if (argc == 3) {
         std::string_view e;
-        if (!textOf(argv[2], st.scratch[2], e)) {
+        if (!textOf(argv[2], st.scratch[2], e, st.decimal())) {
             sqlite3_result_null(c);
             return;
         }

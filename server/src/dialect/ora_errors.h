@@ -15,8 +15,8 @@ namespace korax::server {
 
 #define KORAX_ORA_ERRORS(X)                                                                              \
     X(UniqueViolated, 1, "unique constraint (%1) violated")                                               \
-    X(Deadlock, 60, "deadlock detected while waiting for resource")                                       \
     X(ResourceBusy, 54, "resource busy and acquire with NOWAIT specified or timeout expired")             \
+    X(Deadlock, 60, "deadlock detected while waiting for resource")                                       \
     X(InternalError, 600, "internal error code, arguments: [%1]")                                         \
     X(InvalidSqlStatement, 900, "invalid SQL statement")                                                  \
     X(InvalidTableName, 903, "invalid table name")                                                        \
@@ -27,9 +27,9 @@ namespace korax::server {
     X(MissingNullKeyword, 908, "missing NULL keyword")                                                    \
     X(InvalidNumberOfArguments, 909, "invalid number of arguments")                                       \
     X(InvalidCharacter, 911, "invalid character")                                                         \
-    X(InvalidRelationalOperator, 920, "invalid relational operator")                                      \
     X(TooManyValues, 913, "too many values")                                                              \
     X(ColumnAmbiguous, 918, "column ambiguously defined")                                                 \
+    X(InvalidRelationalOperator, 920, "invalid relational operator")                                      \
     X(FromNotFound, 923, "FROM keyword not found where expected")                                         \
     X(MissingBy, 924, "missing BY keyword")                                                               \
     X(MissingInto, 925, "missing INTO keyword")                                                           \
@@ -51,22 +51,24 @@ namespace korax::server {
     X(NotInSelectList, 1007, "variable not in select list")                                               \
     X(Cancelled, 1013, "user requested cancel of current operation")                                      \
     X(LogonDenied, 1017, "invalid username/password; logon denied")                                       \
-    X(InsufficientPrivileges, 1031, "insufficient privileges")                                           \
+    X(InsufficientPrivileges, 1031, "insufficient privileges")                                            \
     X(IllegalVariable, 1036, "illegal variable name/number")                                              \
     X(IoError, 1114, "IO error writing to %1")                                                            \
     X(CannotOpenFile, 1116, "error in opening database file %1")                                          \
     X(FileVerification, 1122, "database file %1 failed verification check")                               \
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
     X(NoDataFound, 1403, "no data found")                                                                 \
-    X(IllegalEscape, 1424, "missing or illegal character following the escape character")                \
-    X(EscapeLength, 1425, "escape character must be character string of length 1")                       \
+    X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
+    X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
     X(SubqueryManyRows, 1427, "single-row subquery returns more than one row")                            \
     X(ArgumentOutOfRange, 1428, "argument is out of range")                                               \
+    X(OuterJoinOneTable, 1468, "a predicate may reference only one outer-joined table")                   \
     X(DivisorIsZero, 1476, "divisor is equal to zero")                                                    \
     X(InvalidNumberFormat, 1481, "invalid number format model")                                           \
     X(ConcatenationTooLong, 1489, "result of string concatenation is too long")                           \
     X(CreateDatabaseFailed, 1501, "CREATE DATABASE failed")                                               \
+    X(OuterJoinInOr, 1719, "outer join operator (+) not allowed in operand of OR or IN")                  \
     X(InvalidNumber, 1722, "invalid number")                                                              \
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
@@ -100,11 +102,14 @@ namespace korax::server {
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
-    X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")           \
+    X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
-    X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")
+    X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
+    X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
+    X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
+    X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")
 
 enum class Ora : int {
 #define KORAX_ORA_ENUM(name, code, text) name = code,

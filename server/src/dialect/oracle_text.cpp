@@ -15,7 +15,7 @@ void appendOracleInteger(long long value, std::string &out)
     out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
-void appendOracleNumber(double value, std::string &out)
+void appendOracleNumber(double value, std::string &out, char decimal)
 {
     if (std::isnan(value) || std::isinf(value)) {
         out += std::isnan(value) ? "NaN" : (value > 0 ? "~" : "-~");
@@ -47,7 +47,7 @@ void appendOracleNumber(double value, std::string &out)
         out += '-';
     const int pointAfter = exponent + 1;  // digits before the decimal point
     if (pointAfter <= 0) {
-        out += '.';
+        out += decimal;
         out.append(static_cast<size_t>(-pointAfter), '0');
         out.append(digits, static_cast<size_t>(nd));
     } else if (pointAfter >= nd) {
@@ -55,7 +55,7 @@ void appendOracleNumber(double value, std::string &out)
         out.append(static_cast<size_t>(pointAfter - nd), '0');
     } else {
         out.append(digits, static_cast<size_t>(pointAfter));
-        out += '.';
+        out += decimal;
         out.append(digits + pointAfter, static_cast<size_t>(nd - pointAfter));
     }
 }

@@ -9,7 +9,7 @@
 namespace korax::server::dialect {
 
 // 3 -> "3", 0.5 -> ".5", -0.25 -> "-.25", 1e20 -> "100000000000000000000".
-void appendOracleNumber(double value, std::string &out);
+void appendOracleNumber(double value, std::string &out, char decimal = '.');
 void appendOracleInteger(long long value, std::string &out);
 
 // In-place case change of ASCII and U+00C0..U+00FE (á <-> Á); length is kept.

@@ -24,9 +24,20 @@ struct Catalogue
     // The columns of "schema.table" (lower case, as written in the statement: a
     // table named without schema comes as "table"), or of a table function
     // "schema.package.function", in declaration order, each with whether it is a
-    // DATE. Empty when unknown. Used to know which expressions are DATEs (they read
-    // as NLS text in text contexts) and to expand `*` into Oracle column names.
-    using Columns = std::vector<std::pair<std::string, bool>>;
+    // DATE or holds text. Empty when unknown. Used to know which expressions are
+    // DATEs (they read as NLS text in text contexts) or text (read as a number only
+    // when it is one), and to expand `*` into Oracle column names.
+    struct Column
+    {
+        Column(std::string name, bool isDate, bool isText = false)
+            : name(std::move(name)), isDate(isDate), isText(isText)
+        {
+        }
+        std::string name;
+        bool isDate = false;
+        bool isText = false;
+    };
+    using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;
 };
 

@@ -2,13 +2,13 @@
 
 namespace korax::db {
 
-DbError::DbError(const std::string &message, int serverCode)
-    : std::runtime_error(message), m_serverCode(serverCode)
+DbError::DbError(const std::string &message, int serverCode, long long offset)
+    : std::runtime_error(message), m_serverCode(serverCode), m_offset(offset)
 {
 }
 
-DbError::DbError(const QString &message, int serverCode)
-    : std::runtime_error(message.toStdString()), m_serverCode(serverCode)
+DbError::DbError(const QString &message, int serverCode, long long offset)
+    : std::runtime_error(message.toStdString()), m_serverCode(serverCode), m_offset(offset)
 {
 }
 

@@ -17,7 +17,7 @@ auto serverCall(Call &&call) -> decltype(call())
     try {
         return std::forward<Call>(call)();
     } catch (const server::Error &error) {
-        throw DbError(std::string(error.what()), error.code());
+        throw DbError(std::string(error.what()), error.code(), error.offset());
     } catch (const DbError &) {
         throw;
     } catch (const std::exception &error) {

@@ -331,11 +331,13 @@ TEST_F(QueryTest, serverErrorsArriveUnchangedAndLeaveTheQueryClosed)
         "select to_date('31/02/2024', 'dd/mm/yyyy') d from dual",
         "insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (null, null)",
         "BEGIN KORAX.PKG_NO_SUCH.PROC; END;",
+        "select 1 from dual where",
     };
     for (const char *sql : statements) {
         SCOPED_TRACE(sql);
         std::string expected = "(no error)";
         int expectedCode = 0;
+        long long expectedOffset = -2;
         try {
             auto statement = direct->prepare(sql);
             statement->execute();
@@ -344,6 +346,7 @@ TEST_F(QueryTest, serverErrorsArriveUnchangedAndLeaveTheQueryClosed)
         } catch (const korax::server::Error &error) {
             expected = error.what();
             expectedCode = error.code();
+            expectedOffset = error.offset();
         }
         ASSERT_EQ(expected.rfind("ORA-", 0), 0u) << expected;
 
@@ -357,6 +360,7 @@ TEST_F(QueryTest, serverErrorsArriveUnchangedAndLeaveTheQueryClosed)
         } catch (const DbError &error) {
             EXPECT_EQ(std::string(error.what()), expected);
             EXPECT_EQ(error.serverCode(), expectedCode);
+            EXPECT_EQ(error.offset(), expectedOffset);
         }
         EXPECT_FALSE(q->isActive());
     }

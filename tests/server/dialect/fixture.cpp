@@ -197,7 +197,7 @@ Fixture::Fixture()
         if (name == "korax_pcp.pkg_inventario.ppl_saldo_anterior") {
             for (const char *c : {"id_inventario", "id_inventario_produto", "codigo_produto", "descricao_produto",
                                   "peso_estoque", "quantidade_estoque"})
-                cols.emplace_back(c, false);
+                cols.emplace_back(c, false, std::string_view(c) == "descricao_produto");
             return cols;
         }
         std::string schema = "main", table = name;
@@ -216,7 +216,8 @@ Fixture::Fixture()
         sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW)
             cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "DATE"));
+                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "DATE"),
+                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "TEXT"));
         sqlite3_finalize(st);
         return cols;
     };

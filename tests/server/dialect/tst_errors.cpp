@@ -48,6 +48,12 @@ TEST(Errors, TextErrorsTellWhereReadingStopped)
         {"select 1 from dual;", 18},
         {"select 1 from dual where a # b", 27},
         {"BEGIN KORAX.PKG_KORAX.SET_EMPRESA((1) END;", 38},
+        // Errors found once the statement is read point at what they are about.
+        {"select decode(1) from dual", 7},
+        {"select 1, nome, count(*) from korax_mat.almoxarifado", 10},
+        {"select nome from korax_mat.almoxarifado group by nome order by 1, codigo_almoxarifado", 66},
+        {"select \"Nome\" from korax_mat.almoxarifado", 7},
+        {"select extract(hour from sysdate) from dual", 7},
     };
     for (const Case &c : cases) {
         try {

@@ -82,11 +82,17 @@ TEST(OracleSemantics, NumericCharactersOfTheSessionRuleTextConversions)
         {"select to_number('2.5') from dual", {}, "ORA-01722: invalid number"},
         {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1.234,50"},
         {"select to_char(1234.5, 'FM9,990.00') from dual", {}, "1,234.50"},
+        // A number written as text without a model takes the session's decimal character.
+        {"select 'x' || 2.5 from dual", {}, "x2,5"},
+        {"select to_char(-0.25) from dual", {}, "-,25"},
+        {"select to_char(1234) from dual", {}, "1234"},
+        {"select substr(12.75, 3) from dual", {}, ",75"},
     });
     f.context.m_numeric = ".,";
     expectOutcomes(f, {
         {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1,234.50"},
         {"select to_number('2.5') * 2 from dual", {}, "5.0"},
+        {"select 'x' || 2.5 from dual", {}, "x2.5"},
     });
 }
 
@@ -165,6 +171,90 @@ TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
         {"select nome from korax_mat.almoxarifado a where codigo_almoxarifado = "
          "(select max(codigo_almoxarifado) from korax_mat.almoxarifado b where b.nome = a.nome) "
          "and codigo_almoxarifado = 1", {}, "A"},
+        // HAVING and ORDER BY obey the grouping too; ORDER BY may name an item by its alias.
+        {"select nome from korax_mat.almoxarifado group by nome having codigo_almoxarifado > 1", {},
+         "ORA-00979: not a GROUP BY expression"},
+        {"select nome from korax_mat.almoxarifado group by nome order by codigo_almoxarifado", {},
+         "ORA-00979: not a GROUP BY expression"},
+        {"select count(*) from korax_mat.almoxarifado order by nome", {}, "ORA-00979: not a GROUP BY expression"},
+        {"select nome from korax_mat.almoxarifado having count(*) > 1", {},
+         "ORA-00937: not a single-group group function"},
+        {"select nome from korax_mat.almoxarifado order by count(*)", {},
+         "ORA-00937: not a single-group group function"},
+        {"select nome from korax_mat.almoxarifado group by nome having count(*) > 1 order by count(*) desc", {},
+         "B"},
+        {"select nome n from korax_mat.almoxarifado where codigo_almoxarifado > 1 group by nome order by n desc", {},
+         "B"},
+        {"select lower(nome) nome from korax_mat.almoxarifado where codigo_almoxarifado > 1 group by lower(nome) "
+         "order by nome desc", {}, "b"},
+        {"select count(*) from korax_mat.almoxarifado group by nome having count(*) > 1 order by 1 desc, nome", {},
+         "2"},
+        {"select max(codigo_almoxarifado) from korax_mat.almoxarifado having count(*) > 2", {}, "3"},
+    });
+}
+
+TEST(OracleSemantics, ATextColumnMeetingANumberMustHoldOne)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, '12'), (2, ' 7')");
+    expectOutcomes(f, {
+        {"select codigo_almoxarifado from korax_mat.almoxarifado where nome = 12", {}, "1"},
+        {"select codigo_almoxarifado from korax_mat.almoxarifado where 7 = nome", {}, "2"},
+        {"select sum(nome * 2) from korax_mat.almoxarifado", {}, "38"},
+        {"select x from (select nome x from korax_mat.almoxarifado) where x = 7", {}, " 7"},
+        {"select codigo_almoxarifado from korax_mat.almoxarifado where nome = '12'", {}, "1"},
+    });
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (3, 'CAMARA')");
+    expectOutcomes(f, {
+        {"select count(*) from korax_mat.almoxarifado where nome = 12", {}, "ORA-01722: invalid number"},
+        {"select count(*) from korax_mat.almoxarifado where nome + 0 > 1", {}, "ORA-01722: invalid number"},
+        {"select count(*) from korax_mat.almoxarifado where nome = 'CAMARA'", {}, "1"},
+    });
+}
+
+TEST(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
+{
+    Fixture f;
+    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B')");
+    f.exec("INSERT INTO korax_ven.produto VALUES (10, 1, 'ALCATRA')");
+    expectOutcomes(f, {
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where p.codigo_produto(+) = a.codigo_almoxarifado", {}, "2"},
+        {"select count(p.descricao) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+)", {}, "1"},
+        {"select nvl(max(p.descricao), 'none') from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) and a.codigo_almoxarifado = 2", {}, "none"},
+        // A condition on the joined table alone is part of the join, not a filter.
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) and p.descricao(+) = 'PICANHA'", {}, "2"},
+        {"select count(*) from korax_ven.produto p, korax_mat.almoxarifado a "
+         "where a.codigo_almoxarifado = p.codigo_produto(+)", {}, "2"},
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) or a.nome = 'A'", {},
+         "ORA-01719: outer join operator (+) not allowed in operand of OR or IN"},
+        {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p, korax_fis.empresa e "
+         "where a.codigo_almoxarifado = p.codigo_produto(+) + e.codigo_empresa(+)", {},
+         "ORA-01468: a predicate may reference only one outer-joined table"},
+        {"select count(*) from korax_mat.almoxarifado a join korax_ven.produto p on 1 = 1, korax_fis.empresa e "
+         "where e.codigo_empresa(+) = a.codigo_almoxarifado", {},
+         "ORA-25156: old style outer join (+) cannot be used with ANSI joins"},
+        {"select nome x from korax_mat.almoxarifado order by nome(+)", {},
+         "ORA-30563: outer join operator (+) is not allowed here"},
+    });
+}
+
+TEST(OracleSemantics, ExtractReadsTheFieldsOfADate)
+{
+    Fixture f;
+    expectOutcomes(f, {
+        {"select extract(year from to_date('15/12/2026', 'DD/MM/YYYY')) from dual", {}, "2026"},
+        {"select extract(MONTH from date '2026-03-01') + 1 from dual", {}, "4"},
+        {"select extract(day from to_date('05/12/2026', 'DD/MM/YYYY')) from dual", {}, "5"},
+        {"select extract(year from null) from dual", {}, "<null>"},
+        {"select extract(hour from sysdate) from dual", {}, "ORA-30076: invalid extract field for extract source"},
+        {"select extract(year from '15/12/2026') from dual", {},
+         "ORA-30076: invalid extract field for extract source"},
+        {"select extract(year sysdate) from dual", {}, "ORA-00905: missing keyword"},
     });
 }
 

@@ -1,0 +1,367 @@
+// Reading expressions and conditions, by precedence: OR, AND, NOT, comparisons,
+// + - ||, * /, signs, primaries.
+#include "parse.h"
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+namespace {
+
+bool startsQuery(const Token &t) { return t.isWord("SELECT") || t.isWord("WITH"); }
+
+ExprPtr node(Expr::Kind kind, size_t offset) { return std::make_unique<Expr>(kind, offset); }
+
+} // namespace
+
+ExprPtr Parser::expression() { return orExpr(); }
+
+ExprPtr Parser::condition() { return requireCondition(expression()); }
+
+ExprPtr Parser::requireCondition(ExprPtr e) const
+{
+    if (!isCondition(*e))
+        raise(Ora::InvalidRelationalOperator);
+    return e;
+}
+
+ExprPtr Parser::orExpr()
+{
+    ExprPtr first = andExpr();
+    if (!peek().isWord("OR"))
+        return first;
+    ExprPtr e = node(Expr::Kind::Or, first->offset);
+    e->args.push_back(requireCondition(std::move(first)));
+    while (acceptWord("OR"))
+        e->args.push_back(requireCondition(andExpr()));
+    return e;
+}
+
+ExprPtr Parser::andExpr()
+{
+    ExprPtr first = notExpr();
+    if (!peek().isWord("AND"))
+        return first;
+    ExprPtr e = node(Expr::Kind::And, first->offset);
+    e->args.push_back(requireCondition(std::move(first)));
+    while (acceptWord("AND"))
+        e->args.push_back(requireCondition(notExpr()));
+    return e;
+}
+
+ExprPtr Parser::notExpr()
+{
+    const Nesting level(*this);
+    const size_t at = peek().offset;
+    if (acceptWord("NOT")) {
+        ExprPtr e = node(Expr::Kind::Not, at);
+        e->args.push_back(requireCondition(notExpr()));
+        return e;
+    }
+    return comparison();
+}
+
+ExprPtr Parser::comparison()
+{
+    ExprPtr l = additive();
+    static constexpr std::string_view ops[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+    for (std::string_view op : ops) {
+        if (peek().is(op)) {
+            ExprPtr e = node(Expr::Kind::Compare, next().offset);
+            e->text = op;
+            e->args.push_back(std::move(l));
+            e->args.push_back(additive());
+            return e;
+        }
+    }
+    const bool negated = peek().isWord("NOT")
+        && (peek(1).isWord("LIKE") || peek(1).isWord("BETWEEN") || peek(1).isWord("IN"));
+    if (negated)
+        next();
+    const size_t at = peek().offset;
+    auto withLeft = [&](Expr::Kind kind) {
+        ExprPtr e = node(kind, at);
+        e->negated = negated;
+        e->args.push_back(std::move(l));
+        return e;
+    };
+    if (acceptWord("LIKE")) {
+        ExprPtr e = withLeft(Expr::Kind::Like);
+        e->args.push_back(additive());
+        if (acceptWord("ESCAPE"))
+            e->args.push_back(additive());
+        return e;
+    }
+    if (acceptWord("BETWEEN")) {
+        ExprPtr e = withLeft(Expr::Kind::Between);
+        e->args.push_back(additive());
+        expectWord("AND", Ora::MissingKeyword);
+        e->args.push_back(additive());
+        return e;
+    }
+    if (acceptWord("IN")) {
+        expect("(", Ora::MissingLeftParenthesis);
+        ExprPtr e;
+        if (startsQuery(peek())) {
+            e = withLeft(Expr::Kind::InQuery);
+            e->query = query();
+        } else {
+            e = withLeft(Expr::Kind::InList);
+            do
+                e->args.push_back(additive());
+            while (accept(","));
+        }
+        expect(")", Ora::MissingRightParenthesis);
+        return e;
+    }
+    if (negated)
+        fail(Ora::MissingKeyword);
+    if (acceptWord("IS")) {
+        ExprPtr e = withLeft(Expr::Kind::IsNull);
+        e->negated = acceptWord("NOT");
+        expectWord("NULL", Ora::MissingNullKeyword);
+        return e;
+    }
+    return l;
+}
+
+ExprPtr Parser::additive()
+{
+    ExprPtr first = multiplicative();
+    if (!peek().is("||") && !peek().is("+") && !peek().is("-"))
+        return first;
+    ExprPtr e = node(Expr::Kind::Chain, first->offset);
+    e->args.push_back(std::move(first));
+    while (peek().is("||") || peek().is("+") || peek().is("-")) {
+        e->ops.push_back(next().text);
+        e->args.push_back(multiplicative());
+    }
+    return e;
+}
+
+ExprPtr Parser::multiplicative()
+{
+    ExprPtr first = unary();
+    if (!peek().is("*") && !peek().is("/"))
+        return first;
+    ExprPtr e = node(Expr::Kind::Chain, first->offset);
+    e->args.push_back(std::move(first));
+    while (peek().is("*") || peek().is("/")) {
+        e->ops.push_back(next().text);
+        e->args.push_back(unary());
+    }
+    return e;
+}
+
+ExprPtr Parser::unary()
+{
+    if (peek().is("-") || peek().is("+")) {
+        const Nesting level(*this);
+        const Token &op = next();
+        ExprPtr e = node(Expr::Kind::Sign, op.offset);
+        e->text = op.text;
+        e->args.push_back(unary());
+        return e;
+    }
+    if (peek().isWord("PRIOR"))
+        fail(Ora::InvalidSqlStatement);
+    return primary();
+}
+
+ExprPtr Parser::primary()
+{
+    const Token &t = peek();
+    switch (t.kind) {
+    case Token::Kind::Number: {
+        next();
+        ExprPtr e = node(Expr::Kind::Number, t.offset);
+        e->text = t.text;
+        return e;
+    }
+    case Token::Kind::String: {
+        next();
+        std::string text = t.unquoted();
+        // '' is NULL
+        ExprPtr e = node(text.empty() ? Expr::Kind::Null : Expr::Kind::String, t.offset);
+        e->value = std::move(text);
+        return e;
+    }
+    case Token::Kind::Bind: {
+        next();
+        ExprPtr e = node(Expr::Kind::Bind, t.offset);
+        e->bind = m_binds.add(t.text);
+        e->text = t.text;
+        return e;
+    }
+    case Token::Kind::Identifier:
+    case Token::Kind::QuotedIdentifier:
+        return identifierExpr();
+    case Token::Kind::Operator:
+        if (t.is("(")) {
+            next();
+            if (startsQuery(peek())) {
+                ExprPtr e = node(Expr::Kind::Subquery, t.offset);
+                e->query = query();
+                expect(")", Ora::MissingRightParenthesis);
+                return e;
+            }
+            ExprPtr first = expression();
+            if (!accept(",")) {
+                expect(")", Ora::MissingRightParenthesis);
+                ExprPtr e = node(Expr::Kind::Paren, t.offset);
+                e->args.push_back(std::move(first));
+                return e;
+            }
+            ExprPtr e = node(Expr::Kind::Tuple, t.offset);
+            e->args.push_back(std::move(first));
+            do
+                e->args.push_back(expression());
+            while (accept(","));
+            expect(")", Ora::MissingRightParenthesis);
+            return e;
+        }
+        break;
+    case Token::Kind::End:
+        break;
+    }
+    fail(Ora::MissingExpression);
+}
+
+ExprPtr Parser::identifierExpr()
+{
+    const Token &first = peek();
+    if (first.kind == Token::Kind::Identifier) {
+        static constexpr std::string_view reserved[] = {
+            "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "SELECT", "AND", "OR",
+            "THEN", "ELSE", "END", "WHEN", "BY", "ON", "AS", "IN", "IS", "LIKE", "BETWEEN", "INTO", "VALUES", "SET"};
+        for (std::string_view w : reserved)
+            if (first.isWord(w))
+                fail(Ora::MissingExpression);
+        if (first.isWord("NULL")) {
+            next();
+            return node(Expr::Kind::Null, first.offset);
+        }
+        if (first.isWord("CASE")) {
+            next();
+            return caseExpr(first.offset);
+        }
+        if (first.isWord("EXISTS") && peek(1).is("(")) {
+            next();
+            next();
+            ExprPtr e = node(Expr::Kind::Exists, first.offset);
+            e->query = query();
+            expect(")", Ora::MissingRightParenthesis);
+            return e;
+        }
+        if (first.isWord("DATE") && peek(1).kind == Token::Kind::String) {
+            next();
+            ExprPtr e = node(Expr::Kind::DateLiteral, first.offset);
+            e->value = next().unquoted();
+            return e;
+        }
+        if (first.isWord("EXTRACT") && peek(1).is("(")) {
+            next();
+            next();
+            if (peek().kind != Token::Kind::Identifier)
+                fail(Ora::MissingKeyword);
+            ExprPtr e = node(Expr::Kind::Extract, first.offset);
+            e->text = next().text;
+            expectWord("FROM", Ora::MissingKeyword);
+            e->args.push_back(expression());
+            expect(")", Ora::MissingRightParenthesis);
+            return e;
+        }
+        if (!peek(1).is(".") && !peek(1).is("(")) {
+            Expr::Kind k = Expr::Kind::Null;
+            if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP"))
+                k = Expr::Kind::Sysdate;
+            else if (first.isWord("ROWNUM"))
+                k = Expr::Kind::Rownum;
+            else if (first.isWord("USER"))
+                k = Expr::Kind::User;
+            if (k != Expr::Kind::Null) {
+                next();
+                return node(k, first.offset);
+            }
+        }
+    }
+    Path path;
+    path.push_back(ident(next()));
+    while (peek().is(".") && isName(peek(1))) {
+        next();
+        path.push_back(ident(next()));
+    }
+    if (peek().is("("))
+        return functionCall(std::move(path), first.offset);
+    ExprPtr e = node(Expr::Kind::Name, first.offset);
+    e->path = std::move(path);
+    e->outerJoin = accept("(+)");
+    return e;
+}
+
+ExprPtr Parser::functionCall(Path name, size_t offset)
+{
+    expect("(", Ora::MissingLeftParenthesis);
+    ExprPtr e = node(Expr::Kind::Call, offset);
+    e->path = std::move(name);
+    if (peek().is("*") && peek(1).is(")")) {
+        next();
+        e->star = true;
+    } else if (!peek().is(")")) {
+        if (acceptWord("DISTINCT") || acceptWord("UNIQUE"))
+            e->distinct = true;
+        else
+            acceptWord("ALL");
+        do {
+            // named notation (name => value) keeps the value only
+            if (peek().kind == Token::Kind::Identifier && peek(1).is("=>")) {
+                next();
+                next();
+            }
+            e->args.push_back(expression());
+        } while (accept(","));
+    }
+    expect(")", Ora::MissingRightParenthesis);
+    if (peek().isWord("OVER"))
+        overClause(*e);
+    return e;
+}
+
+// OVER ([PARTITION BY expr, ...] [ORDER BY ...])
+void Parser::overClause(Expr &call)
+{
+    next();  // OVER
+    call.over = true;
+    expect("(", Ora::MissingLeftParenthesis);
+    if (acceptWord("PARTITION")) {
+        expectWord("BY", Ora::MissingBy);
+        do
+            call.partitionBy.push_back(expression());
+        while (accept(","));
+    }
+    if (peek().isWord("ORDER"))
+        orderBy(call.overOrderBy);
+    expect(")", Ora::MissingRightParenthesis);
+}
+
+ExprPtr Parser::caseExpr(size_t offset)
+{
+    ExprPtr e = node(Expr::Kind::Case, offset);
+    if (!peek().isWord("WHEN")) {
+        e->caseSubject = true;
+        e->args.push_back(expression());
+    }
+    while (acceptWord("WHEN")) {
+        e->args.push_back(e->caseSubject ? expression() : condition());
+        expectWord("THEN", Ora::MissingKeyword);
+        e->args.push_back(expression());
+    }
+    if (acceptWord("ELSE")) {
+        e->caseElse = true;
+        e->args.push_back(expression());
+    }
+    expectWord("END", Ora::MissingKeyword);
+    return e;
+}
+
+} // namespace korax::server::dialect

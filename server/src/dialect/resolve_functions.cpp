@@ -1,0 +1,106 @@
+#include "resolve_functions.h"
+
+#include "ora_errors.h"
+#include "tokenizer.h"
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+Type firstKnownType(const std::vector<ExprPtr> &args, size_t from, size_t step)
+{
+    for (size_t i = from; i < args.size(); i += step)
+        if (!isNullLiteral(*args[i]) && args[i]->type != Type::Unknown)
+            return args[i]->type;
+    return Type::Unknown;
+}
+
+namespace {
+
+void needArgs(const Expr &call, size_t min, size_t max)
+{
+    if (call.args.size() < min)
+        throw oraErrorAt(call.offset, Ora::NotEnoughArguments);
+    if (call.args.size() > max)
+        throw oraErrorAt(call.offset, Ora::TooManyArguments);
+}
+
+// DECODE's result: the first result that is not NULL, else the default.
+Type decodeType(const std::vector<ExprPtr> &args)
+{
+    const size_t pairs = (args.size() - 1) / 2;
+    Type type = Type::Unknown;
+    for (size_t i = 0; i < pairs && type == Type::Unknown; ++i)
+        if (!isNullLiteral(*args[2 + 2 * i]))
+            type = args[2 + 2 * i]->type;
+    if (type == Type::Unknown && args.size() % 2 == 0)
+        type = args.back()->type;
+    return type;
+}
+
+struct Builtin
+{
+    std::string_view name;
+    size_t min, max;
+    Type (*type)(const std::vector<ExprPtr> &args);
+};
+
+Type number(const std::vector<ExprPtr> &) { return Type::Number; }
+Type text(const std::vector<ExprPtr> &) { return Type::Text; }
+Type date(const std::vector<ExprPtr> &) { return Type::Date; }
+Type firstKnown(const std::vector<ExprPtr> &a) { return firstKnownType(a, 0, 1); }
+Type dateOrNumber(const std::vector<ExprPtr> &a) { return a[0]->type == Type::Date ? Type::Date : Type::Number; }
+
+constexpr Builtin builtins[] = {
+    {"NVL", 2, 2, firstKnown},
+    {"NVL2", 3, 3, [](const std::vector<ExprPtr> &a) { return firstKnownType(a, 1, 1); }},
+    {"DECODE", 3, 255, decodeType},
+    {"COALESCE", 1, 255, firstKnown},
+    {"TRUNC", 1, 2, dateOrNumber},
+    {"ROUND", 1, 2, dateOrNumber},
+    {"SUBSTR", 2, 3, text},
+    {"UPPER", 1, 1, text},
+    {"LOWER", 1, 1, text},
+    {"LENGTH", 1, 1, number},
+    {"CONCAT", 2, 2, text},
+    {"TO_CHAR", 1, 3, text},
+    {"TO_DATE", 1, 3, date},
+    {"TO_NUMBER", 1, 3, number},
+    {"ADD_MONTHS", 2, 2, date},
+    {"LAST_DAY", 1, 1, date},
+    {"MOD", 2, 2, number},
+    {"LPAD", 2, 3, text},
+    {"RPAD", 2, 3, text},
+    {"INSTR", 2, 4, number},
+    {"GREATEST", 1, 255, firstKnown},
+    {"LEAST", 1, 255, firstKnown},
+    {"CHR", 1, 1, text},
+    {"REPLACE", 2, 3, text},
+};
+
+} // namespace
+
+void resolveBuiltin(Expr &call)
+{
+    if (call.path.size() != 1 || call.path[0].quoted)
+        return;
+    const std::string_view name = call.path[0].text;
+    if (call.star) {
+        call.type = Type::Number;
+        return;
+    }
+    for (const Builtin &b : builtins) {
+        if (equalsIgnoreCase(name, b.name)) {
+            needArgs(call, b.min, b.max);
+            call.builtin = true;
+            call.type = b.type(call.args);
+            return;
+        }
+    }
+    if ((equalsIgnoreCase(name, "MAX") || equalsIgnoreCase(name, "MIN")) && call.args.size() == 1)
+        call.type = call.args[0]->type;
+    else if (equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG") || equalsIgnoreCase(name, "COUNT"))
+        call.type = Type::Number;
+}
+
+} // namespace korax::server::dialect

@@ -1,0 +1,274 @@
+#pragma once
+
+// The statement as read: small nodes with their byte offsets in the text. The reader
+// builds them; the resolver fills the fields marked "resolved" (names, types, result
+// columns); an emitter prints them for one engine. Nothing here is about an engine.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korax::server::dialect::ast {
+
+enum class Type { Unknown, Number, Text, Date };
+
+// One part of a name as written: KORAX, "Mixed Case".
+struct Ident
+{
+    std::string_view text;  // as written, quotes included
+    bool quoted = false;
+    size_t offset = 0;
+
+    // Unquoted: as written; quoted: the name inside the quotes.
+    std::string bare() const;
+    // Oracle's spelling: upper case unless quoted.
+    std::string oracle() const;
+    std::string lower() const;
+};
+using Path = std::vector<Ident>;  // schema.package.name ...
+std::string lowerDotted(const Path &path);
+
+struct Query;
+struct Expr;
+struct TableRef;
+using ExprPtr = std::unique_ptr<Expr>;
+
+// A result column: Oracle's name and whether it is a DATE or text.
+struct Column
+{
+    std::string name;
+    bool isDate = false;
+    bool isText = false;
+};
+
+struct OrderItem
+{
+    ExprPtr expr;
+    bool desc = false;
+    enum class Nulls { Default, First, Last } nulls = Nulls::Default;
+};
+
+struct Expr
+{
+    enum class Kind {
+        Number,       // text
+        String,       // value (never empty: '' reads as Null)
+        Null,
+        Bind,         // bind: index into the statement's bind names
+        Name,         // path: a column, or a routine called without parentheses
+        Call,         // path(args) [OVER (...)]; star: COUNT(*)
+        Sysdate,
+        Rownum,
+        User,
+        DateLiteral,  // DATE 'YYYY-MM-DD': value
+        Paren,        // (args[0])
+        Tuple,        // (args...)
+        Sign,         // op args[0]
+        Chain,        // args[0] ops[0] args[1] ...: + - || on one level, * / on another
+        Compare,      // args[0] op args[1]
+        And,          // args...
+        Or,
+        Not,          // args[0]
+        Like,         // args[0] [NOT] LIKE args[1] [ESCAPE args[2]]
+        Between,      // args[0] [NOT] BETWEEN args[1] AND args[2]
+        InList,       // args[0] [NOT] IN (args[1..])
+        InQuery,      // args[0] [NOT] IN (query)
+        IsNull,       // args[0] IS [NOT] NULL
+        Case,         // [subject] WHEN .. THEN .. [ELSE]: see caseSubject / caseElse
+        Exists,       // query
+        Subquery,     // (query) as a value
+        Extract,      // EXTRACT(text FROM args[0])
+    };
+    Kind kind;
+    size_t offset = 0;
+    std::string_view text;           // Number; the operator of Sign / Compare
+    std::string value;               // String / DateLiteral contents
+    size_t bind = 0;
+    Path path;
+    std::vector<ExprPtr> args;
+    std::vector<std::string_view> ops;  // Chain
+    std::unique_ptr<Query> query;
+    bool negated = false;            // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT NULL
+    bool outerJoin = false;          // Name followed by (+)
+    // Call
+    bool distinct = false;
+    bool star = false;
+    bool over = false;
+    std::vector<ExprPtr> partitionBy;
+    std::vector<OrderItem> overOrderBy;
+    // Case: args are [subject] when1 then1 when2 then2 ... [else]
+    bool caseSubject = false;
+    bool caseElse = false;
+
+    // resolved
+    Type type = Type::Unknown;
+    bool routine = false;   // Name: a routine the catalogue knows, called without arguments
+    bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
+    bool builtin = false;    // Call: one of the server's own functions (one-part name)
+    const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+
+    Expr(Kind k, size_t at) : kind(k), offset(at) {}
+};
+
+// What an expression is, looking through parentheses.
+bool isCondition(const Expr &e);
+bool isTextLiteral(const Expr &e);
+bool isNullLiteral(const Expr &e);
+bool isConstant(const Expr &e);
+bool isBind(const Expr &e);
+// Text meets a number: the text must read as one.
+bool mayBeText(const Expr &e);
+// The type of l op r for + and -: DATE when a date is moved by a number; date - date
+// is a number.
+Type arithmeticType(Type l, std::string_view op, Type r);
+// Same shape and names (case-insensitive), for GROUP BY matching.
+bool sameExpr(const Expr &a, const Expr &b);
+
+// A FROM item and how it joins the ones before it.
+struct TableRef
+{
+    enum class Kind { Table, View, Function } kind = Kind::Table;
+    size_t offset = 0;
+    Path name;                    // Table / Function
+    std::unique_ptr<Query> query;  // View
+    std::vector<ExprPtr> args;    // Function
+    std::optional<Ident> alias;
+    // How it joins: "" after a comma (or first), else the join words upper case
+    // ("LEFT OUTER JOIN").
+    std::string join;
+    ExprPtr on;
+    std::vector<Ident> usingColumns;
+
+    // resolved
+    std::vector<Column> columns;
+    bool known = false;
+    bool sessionTable = false;
+    std::string aliasName;  // how the statement names it
+};
+
+struct SelectItem
+{
+    size_t offset = 0;
+    ExprPtr expr;                    // null for * and alias.*
+    std::optional<Ident> qualifier;  // alias.*
+    std::optional<Ident> alias;
+    std::string text;                // the item as written, Oracle's name when it has no alias
+
+    // resolved
+    std::string name;
+    struct Expanded
+    {
+        const TableRef *source;
+        Column column;
+    };
+    std::vector<Expanded> expanded;  // * and alias.*
+    bool expandedKnown = false;
+};
+
+struct RowLimit
+{
+    std::string_view op;  // <=, <, =
+    ExprPtr value;
+};
+
+struct Select
+{
+    size_t offset = 0;
+    bool distinct = false;
+    std::vector<SelectItem> items;
+    std::vector<TableRef> from;
+    ExprPtr where;
+    bool grouped = false;
+    std::vector<ExprPtr> groupBy;
+    ExprPtr having;
+
+    // resolved: WHERE ROWNUM <= n, taken out of where
+    std::optional<RowLimit> rowLimit;
+    // resolved: the order to write FROM in when (+) made some items outer joins
+    // (they follow the items they join); empty for as written.
+    std::vector<size_t> fromOrder;
+};
+
+// One branch of a compound query: a select, or a query in parentheses.
+struct Branch
+{
+    std::unique_ptr<Select> select;
+    std::unique_ptr<Query> nested;
+};
+
+struct CommonTable
+{
+    Ident name;
+    std::vector<Ident> columns;
+    std::unique_ptr<Query> query;
+};
+
+struct Query
+{
+    enum class SetOp { Union, UnionAll, Intersect, Minus };
+    size_t offset = 0;
+    std::vector<CommonTable> with;
+    std::vector<Branch> branches;
+    std::vector<SetOp> ops;  // between branches
+    std::vector<OrderItem> orderBy;
+    bool forUpdate = false;
+
+    // resolved
+    std::vector<Column> columns;
+    bool columnsKnown = false;
+};
+
+struct Assignment
+{
+    Path column;
+    ExprPtr value;
+    bool date = false;  // resolved: the column is a DATE
+};
+
+struct Dml
+{
+    enum class Kind { Insert, Update, Delete } kind = Kind::Insert;
+    size_t offset = 0;
+    Path table;
+    std::optional<Ident> alias;
+    // Insert
+    std::vector<Ident> columns;
+    std::vector<ExprPtr> values;
+    std::unique_ptr<Query> query;
+    // Update
+    std::vector<Assignment> set;
+    // Update / Delete
+    ExprPtr where;
+
+    // resolved
+    bool sessionTable = false;
+    std::vector<bool> dateTargets;  // Insert: per value
+    std::vector<Column> tableColumns;
+};
+
+struct RoutineCall
+{
+    Path routine;
+    std::vector<ExprPtr> args;
+};
+
+struct BlockStatement
+{
+    std::unique_ptr<Dml> dml;   // or
+    std::unique_ptr<RoutineCall> call;
+};
+
+struct Statement
+{
+    enum class Kind { Query, Dml, Block, SetRole } kind = Kind::Query;
+    std::unique_ptr<Query> query;
+    std::unique_ptr<Dml> dml;
+    std::vector<BlockStatement> block;
+    std::string role;
+    std::string rolePassword;
+    std::vector<std::string> bindNames;
+};
+
+} // namespace korax::server::dialect::ast
