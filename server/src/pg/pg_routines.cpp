@@ -94,11 +94,10 @@ BEGIN
   PERFORM korax.start_session();
   INSERT INTO pg_temp.korax_inconsistencia_pendente
          (codigo_empresa, data, chave, especie, documento, descricao_erro)
-  SELECT x.codigo_empresa, x.data, x.chave, x.especie, x.documento, x.descricao_erro
-    FROM json_to_recordset(p_achados::json) WITH ORDINALITY
-         AS x(codigo_empresa BIGINT, data TIMESTAMP, chave BIGINT, especie VARCHAR,
-              documento VARCHAR, descricao_erro VARCHAR, n BIGINT)
-   ORDER BY x.n;
+  SELECT (e.v->>'codigo_empresa')::BIGINT, (e.v->>'data')::TIMESTAMP, (e.v->>'chave')::BIGINT,
+         e.v->>'especie', e.v->>'documento', e.v->>'descricao_erro'
+    FROM json_array_elements(p_achados::json) WITH ORDINALITY AS e(v, n)
+   ORDER BY e.n;
 END
 $f$;
 CREATE PROCEDURE korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()

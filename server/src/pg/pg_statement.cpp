@@ -110,7 +110,12 @@ void PgStatement::fail(pg_result *raw)
     if (detail) {
         const std::string text = detail;
         result.reset();
-        m_session.keepPendingFindings(text);
+        // The statement's own error is the one to report; a finding that cannot be kept
+        // (the connection broke) is gone with the session anyway.
+        try {
+            m_session.keepPendingFindings(text);
+        } catch (const std::exception &) {
+        }
     }
     throw error;
 }
