@@ -46,6 +46,22 @@ Error errorOf(pg_conn *conn, const pg_result *result)
     f.table = field(result, PG_DIAG_TABLE_NAME);
     f.column = field(result, PG_DIAG_COLUMN_NAME);
     f.constraint = field(result, PG_DIAG_CONSTRAINT_NAME);
+    // Keys are named by their columns. Under row security PostgreSQL leaves the key out of
+    // the detail, so the catalogue says which columns the constraint holds.
+    if (f.sqlState == "23505" && !f.constraint.empty() && conn
+        && PQtransactionStatus(conn) == PQTRANS_IDLE) {
+        const char *params[] = {f.constraint.c_str(), f.schema.c_str()};
+        Result columns(PQexecParams(
+            conn,
+            "SELECT string_agg(a.attname, ', ' ORDER BY k.n) FROM pg_constraint c"
+            " CROSS JOIN unnest(c.conkey) WITH ORDINALITY AS k(attnum, n)"
+            " JOIN pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = k.attnum"
+            " WHERE c.conname = $1 AND c.connamespace = $2::regnamespace",
+            2, nullptr, params, nullptr, nullptr, 0));
+        if (PQresultStatus(columns.get()) == PGRES_TUPLES_OK && PQntuples(columns.get()) == 1
+            && !PQgetisnull(columns.get(), 0, 0))
+            f.detail = "Key (" + std::string(PQgetvalue(columns.get(), 0, 0)) + ")=";
+    }
     if (f.sqlState.empty()) {
         // No answer from the server: the connection broke.
         f.sqlState = PQstatus(conn) == CONNECTION_OK ? "XX000" : "08006";
