@@ -1,8 +1,6 @@
 #include "pgcluster.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <libpq-fe.h>
 
@@ -12,6 +10,8 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace korax::test {
@@ -23,14 +23,40 @@ std::unique_ptr<PgCluster> s_cluster;
 bool s_tried = false;
 std::atomic<int> s_counter{0};
 
-std::string runScript(const QStringList &args, bool &ok)
+// Runs scripts/pgcluster with its output in a file; works also while the process ends, when
+// Qt's event machinery is gone.
+std::string runScript(const std::vector<std::string> &args, bool &ok)
 {
-    QProcess p;
-    p.start(QStringLiteral(KORAX_PGCLUSTER_SCRIPT), args);
-    ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return (QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError()))
-        .trimmed()
-        .toStdString();
+    ok = false;
+    char outPath[] = "/tmp/korax-pgcluster-out.XXXXXX";
+    const int out = mkstemp(outPath);
+    if (out < 0)
+        return "cannot create a temporary file";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, out, 2);
+    std::vector<std::string> words{KORAX_PGCLUSTER_SCRIPT};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid)
+        ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::ifstream in(outPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    unlink(outPath);
+    std::string result = text.str();
+    while (!result.empty() && (result.back() == '\n' || result.back() == ' '))
+        result.pop_back();
+    return result;
 }
 
 pg_conn *connect(const std::string &url)
@@ -43,6 +69,7 @@ pg_conn *connect(const std::string &url)
         PQfinish(conn);
         throw std::runtime_error("cannot reach the test cluster: " + why);
     }
+    PQsetNoticeProcessor(conn, [](void *, const char *) {}, nullptr);
     return conn;
 }
 
@@ -97,7 +124,7 @@ PgCluster *PgCluster::instance()
             return nullptr;
         }
         bool ok = false;
-        const std::string out = runScript({"start", QString::fromUtf8(pattern)}, ok);
+        const std::string out = runScript({"start", pattern}, ok);
         if (!ok) {
             QDir(QString::fromUtf8(pattern)).removeRecursively();
             s_reason = "scripts/pgcluster could not start one: " + out;
@@ -128,7 +155,7 @@ PgCluster::~PgCluster()
     if (!m_own)
         return;
     bool ok = false;
-    runScript({"stop", QString::fromStdString(m_folder)}, ok);
+    runScript({"stop", m_folder}, ok);
     QDir(QString::fromStdString(m_folder)).removeRecursively();
 }
 

@@ -116,6 +116,8 @@ Connection::Connection(const std::string &server, const std::string &user,
             throw oraError(Ora::LogonDenied);
         throw oraError(Ora::CannotResolveServer, {reason});
     }
+    // The server's notices ("... already exists, skipping") are not the user's business.
+    PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
 }
 
 Connection::~Connection()
