@@ -75,8 +75,8 @@ PgStatement::PgStatement(PgSession &session, const std::string &sql)
 PgStatement::~PgStatement()
 {
     abandon();
-    PQclear(PQexec(m_session.connection().get(),
-                   ("DEALLOCATE " + m_session.connection().identifier(m_name)).c_str()));
+    // The name is the session's own "korax_N": nothing to quote, nothing to throw.
+    PQclear(PQexec(m_session.connection().get(), ("DEALLOCATE " + m_name).c_str()));
 }
 
 void PgStatement::bind(const std::string &name, const Value &value)

@@ -95,6 +95,14 @@ TEST_F(PgSessionTest, serverErrorsComeBackInTheServersCatalogue)
                     " select id_inventario_produto, 1, 'M' from korax_pcp.inventario_produto limit 1");
 }
 
+TEST_F(PgSessionTest, theServerClockRunsWithItsOffset)
+{
+    const char *ahead = "select extract(epoch from korax.sysdate() - localtimestamp) / 86400";
+    EXPECT_NEAR(run(*m_session, ahead)[0][0].asDouble(), 0, 0.001);
+    setPgClockOffsetDays(m_db->adminUrl(), 2.5);
+    EXPECT_NEAR(run(*m_session, ahead)[0][0].asDouble(), 2.5, 0.001);
+}
+
 TEST_F(PgSessionTest, aServerThatIsDownOrDropsTheConnectionIsAClearError)
 {
     const std::string down = failureOf([&] { loginPg("/tmp/korax-nenhum-servidor", m_user, kPassword); });
