@@ -205,8 +205,11 @@ double throughput(const PgPlant &plant, long long inventory, int clients, bool w
                     " data_leitura) select min(id_inventario_produto), 1, 'M', korax.sysdate()"
                     " from korax_pcp.inventario_produto where id_inventario = $1");
                 insert->bind("1", Value::integer(inventory));
-                while (!stop)
+                // A busy scanner line: a reading every 5 ms, far above a plant's pace.
+                while (!stop) {
                     insert->execute();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
             } catch (...) {
                 ++failures;
             }
