@@ -4,11 +4,9 @@
 #include "demo_names.h"
 #include "demo_postings.h"
 #include "demo_random.h"
-#include "schema.h"
-#include "sqlite_util.h"
+#include "demo_generator.h"
+#include "sqlite_demo_writer.h"
 #include "storage.h"
-
-#include <sqlite3.h>
 
 #include <cmath>
 #include <optional>
@@ -18,6 +16,7 @@ namespace korax::server {
 namespace {
 
 using demo::DemoRandom;
+using demo::DemoWriter;
 
 constexpr double kMinute = 1.0 / 1440.0;
 
@@ -46,105 +45,32 @@ bool isActiveProduct(int n)
     return n % 9 != 8;
 }
 
+void writeBox(DemoWriter &writer, std::int64_t product, const Box &b, double weight)
+{
+    writer.box({b.id, product, b.warehouse, 100000000 + b.id, weight, b.label, b.entry, b.exit});
+}
+
 double minutes(double dayCount)
 {
     return std::round(dayCount * 1440.0) / 1440.0;
 }
 
-// Prepared inserts on one connection with every schema attached.
-class Writer
+void writeReferenceData(DemoWriter &writer, DemoSummary &summary)
 {
-public:
-    explicit Writer(sqlite3 *db)
-        : m_db(db)
-        , m_box(prepare(db, "INSERT INTO korax_pcp.LOTE_ENTRADA (ID_LOTE_ENTRADA, SEQUENCIAL_PRODUTO,"
-                            " CODIGO_ALMOXARIFADO, NUMERO_CAIXA, PESO, DATA_ETIQUETA,"
-                            " DATA_MOVIMENTACAO_ENTRADA, DATA_MOVIMENTACAO_SAIDA)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)"))
-        , m_reading(prepare(db, "INSERT INTO korax_pcp.INVENTARIO_CONTAGEM (ID_INVENTARIO_PRODUTO,"
-                                " ID_LOTE_ENTRADA, LEITURA, DATA_LEITURA) VALUES (?1, ?2, ?3, ?4)"))
-        , m_inventoryProduct(prepare(db, "INSERT INTO korax_pcp.INVENTARIO_PRODUTO"
-                                         " (ID_INVENTARIO_PRODUTO, ID_INVENTARIO, SEQUENCIAL_PRODUTO)"
-                                         " VALUES (?1, ?2, ?3)"))
-    {
-    }
-
-    void box(std::int64_t product, const Box &b, double weight)
-    {
-        sqlite3_stmt *s = m_box.get();
-        sqlite3_reset(s);
-        sqlite3_bind_int64(s, 1, b.id);
-        sqlite3_bind_int64(s, 2, product);
-        sqlite3_bind_int(s, 3, b.warehouse);
-        sqlite3_bind_int64(s, 4, 100000000 + b.id);
-        sqlite3_bind_double(s, 5, weight);
-        sqlite3_bind_double(s, 6, b.label);
-        sqlite3_bind_double(s, 7, b.entry);
-        if (b.exit)
-            sqlite3_bind_double(s, 8, *b.exit);
-        else
-            sqlite3_bind_null(s, 8);
-        step(m_db, s);
-    }
-
-    void inventoryProduct(std::int64_t id, std::int64_t inventory, std::int64_t product)
-    {
-        sqlite3_stmt *s = m_inventoryProduct.get();
-        sqlite3_reset(s);
-        sqlite3_bind_int64(s, 1, id);
-        sqlite3_bind_int64(s, 2, inventory);
-        sqlite3_bind_int64(s, 3, product);
-        step(m_db, s);
-    }
-
-    void reading(std::int64_t inventoryProduct, std::int64_t box, char kind, double when)
-    {
-        sqlite3_stmt *s = m_reading.get();
-        sqlite3_reset(s);
-        sqlite3_bind_int64(s, 1, inventoryProduct);
-        sqlite3_bind_int64(s, 2, box);
-        const char text[2] = {kind, 0};
-        sqlite3_bind_text(s, 3, text, 1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(s, 4, when);
-        step(m_db, s);
-    }
-
-private:
-    sqlite3 *m_db;
-    StmtHandle m_box;
-    StmtHandle m_reading;
-    StmtHandle m_inventoryProduct;
-};
-
-void writeReferenceData(sqlite3 *db, DemoSummary &summary)
-{
-    StmtHandle w = prepare(db, "INSERT INTO korax_mat.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME)"
-                               " VALUES (?1, ?2)");
     for (const auto &warehouse : demo::warehouses()) {
-        sqlite3_reset(w.get());
-        sqlite3_bind_int(w.get(), 1, warehouse.code);
-        bindText(w.get(), 2, warehouse.name);
-        step(db, w.get());
+        writer.warehouse(warehouse.code, warehouse.name);
         ++summary.warehouses;
     }
-    StmtHandle c = prepare(db, "INSERT INTO korax_fis.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ)"
-                               " VALUES (?1, ?2, ?3)");
     for (const auto &company : demo::companies()) {
-        sqlite3_reset(c.get());
-        sqlite3_bind_int(c.get(), 1, company.code);
-        bindText(c.get(), 2, company.name);
-        bindText(c.get(), 3, company.cnpj);
-        step(db, c.get());
+        writer.company(company.code, company.name, company.cnpj);
         ++summary.companies;
     }
 }
 
-std::vector<Product> writeProductsAndBoxes(sqlite3 *db, Writer &writer, DemoRandom &random,
+std::vector<Product> writeProductsAndBoxes(DemoWriter &writer, DemoRandom &random,
                                            const DemoOptions &options, double today,
                                            DemoSummary &summary, std::int64_t &nextBox)
 {
-    StmtHandle p = prepare(db, "INSERT INTO korax_ven.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO,"
-                               " DESCRICAO, UNIDADE, ATIVO) VALUES (?1, ?2, ?3, 'KG', ?4)");
     std::vector<Product> products;
     products.reserve(std::size_t(options.products));
     const int average = std::max(0, options.boxesPerProduct);
@@ -152,14 +78,10 @@ std::vector<Product> writeProductsAndBoxes(sqlite3 *db, Writer &writer, DemoRand
         const demo::ProductName name = demo::productName(n);
         Product product;
         product.sequencial = n + 1;
-        sqlite3_reset(p.get());
-        sqlite3_bind_int64(p.get(), 1, product.sequencial);
-        sqlite3_bind_int64(p.get(), 2, (int(name.species) + 1) * 100000 + n + 1);
-        bindText(p.get(), 3, name.description);
         // Every ninth product is out of the catalogue; no random draw, so the
         // rest of the plant stays as the seed makes it.
-        sqlite3_bind_int(p.get(), 4, isActiveProduct(n) ? 1 : 0);
-        step(db, p.get());
+        writer.product(product.sequencial, (int(name.species) + 1) * 100000 + n + 1,
+                       name.description, isActiveProduct(n));
 
         const auto count = random.between(average / 2, average + average / 2);
         product.boxes.reserve(std::size_t(count));
@@ -178,7 +100,7 @@ std::vector<Product> writeProductsAndBoxes(sqlite3 *db, Writer &writer, DemoRand
                     box.exit = exit;
             }
             const double weight = double(random.between(800, 3000)) / 100.0;
-            writer.box(product.sequencial, box, weight);
+            writeBox(writer, product.sequencial, box, weight);
             product.boxes.push_back(box);
             ++summary.boxes;
         }
@@ -198,20 +120,10 @@ struct InventoryDates
     int warehouse = 0;
 };
 
-void writeInventories(sqlite3 *db, Writer &writer, DemoRandom &random, const DemoOptions &options,
+void writeInventories(DemoWriter &writer, DemoRandom &random, const DemoOptions &options,
                       double today, std::vector<Product> &products, DemoSummary &summary,
                       std::int64_t &nextBox)
 {
-    StmtHandle inv = prepare(db, "INSERT INTO korax_pcp.INVENTARIO (ID_INVENTARIO, DATA,"
-                                 " DATA_INICIO_CONTAGEM, DATA_FIM_CONTAGEM, DATA_BASE_ESTOQUE,"
-                                 " SITUACAO, CODIGO_ALMOXARIFADO, OBSERVACAO)"
-                                 " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
-    auto bindOptional = [](sqlite3_stmt *s, int i, const std::optional<double> &v) {
-        if (v)
-            sqlite3_bind_double(s, i, *v);
-        else
-            sqlite3_bind_null(s, i);
-    };
     std::int64_t nextInventoryProduct = 1;
     const int stockedWarehouses = demo::freezerWarehouse(); // 1..4 hold boxes
     for (int k = 0; k < options.inventories; ++k) {
@@ -227,18 +139,9 @@ void writeInventories(sqlite3 *db, Writer &writer, DemoRandom &random, const Dem
             d.end = *d.start + double(random.between(180, 600)) * kMinute;
         if (k % 2 == 0)
             d.base = std::floor(d.data) - 1 + 0.99998; // end of the day before
-        sqlite3_reset(inv.get());
-        sqlite3_bind_int64(inv.get(), 1, id);
-        sqlite3_bind_double(inv.get(), 2, d.data);
-        bindOptional(inv.get(), 3, d.start);
-        bindOptional(inv.get(), 4, d.end);
-        bindOptional(inv.get(), 5, d.base);
-        sqlite3_bind_int(inv.get(), 6, d.state);
-        sqlite3_bind_int(inv.get(), 7, d.warehouse);
-        const std::string note = "Inventário " + std::string(d.base ? "com" : "sem")
-                                 + " data base de estoque";
-        bindText(inv.get(), 8, note);
-        step(db, inv.get());
+        writer.inventory({id, d.data, d.start, d.end, d.base, d.state, d.warehouse,
+                          "Inventário " + std::string(d.base ? "com" : "sem")
+                              + " data base de estoque"});
         ++summary.inventories;
 
         // Stock time of the previous balance and the label limit of 'M' readings.
@@ -280,7 +183,7 @@ void writeInventories(sqlite3 *db, Writer &writer, DemoRandom &random, const Dem
                         {Box{nextBox++, d.warehouse, *d.base - 3, *d.base - 2, *d.base + kMinute}, 'A'});
                 }
                 for (const auto &[box, kind] : limitBoxes) {
-                    writer.box(product.sequencial, box, double(random.between(800, 3000)) / 100.0);
+                    writeBox(writer, product.sequencial, box, double(random.between(800, 3000)) / 100.0);
                     product.boxes.push_back(box);
                     limitReadings.emplace_back(box.id, kind);
                     ++summary.boxes;
@@ -336,54 +239,29 @@ void writeInventories(sqlite3 *db, Writer &writer, DemoRandom &random, const Dem
 DemoSummary generateDemoData(const std::string &dataDir, const DemoOptions &options)
 {
     requireServer(dataDir);
+    demo::SqliteDemoWriter writer(dataDir);
+    return demo::writeDemoData(writer, options);
+}
+
+namespace demo {
+
+DemoSummary writeDemoData(DemoWriter &writer, const DemoOptions &options)
+{
     if (options.products < 0 || options.boxesPerProduct < 0 || options.inventories < 0)
         throw oraError(Ora::DemoSizes);
-    DbHandle handle = openDatabase(":memory:", true);
-    sqlite3 *db = handle.get();
-    for (const std::string &schema : schemaNames()) {
-        StmtHandle attach = prepare(db, "ATTACH DATABASE ?1 AS " + schema);
-        bindText(attach.get(), 1, schemaPath(dataDir, schema));
-        step(db, attach.get());
-        // One bulk transaction: a crash leaves the load to be redone, so no syncs.
-        exec(db, "PRAGMA " + schema + ".synchronous = OFF");
-        exec(db, "PRAGMA " + schema + ".cache_size = -65536");
-    }
-    {
-        StmtHandle count = prepare(db, "SELECT (SELECT count(*) FROM korax_ven.PRODUTO)"
-                                       " + (SELECT count(*) FROM korax_pcp.INVENTARIO)");
-        step(db, count.get());
-        if (sqlite3_column_int64(count.get(), 0) > 0)
-            throw oraError(Ora::DemoDataPresent);
-    }
-    // Indexes go after the load: a million boxes insert far faster without them.
-    for (const std::string &schema : schemaNames()) {
-        for (const IndexDefinition &index : schemaIndexes(schema))
-            exec(db, dropIndexSql(schema, index));
-    }
-
+    writer.start();
     const double today = std::floor(options.today > 0 ? options.today : localNowDayCount());
     DemoRandom random(options.seed);
     DemoSummary summary;
-    exec(db, "BEGIN");
-    try {
-        Writer writer(db);
-        writeReferenceData(db, summary);
-        std::int64_t nextBox = 1;
-        auto products = writeProductsAndBoxes(db, writer, random, options, today, summary, nextBox);
-        writeInventories(db, writer, random, options, today, products, summary, nextBox);
-        summary.pendingPostings = demo::writePendingPostings(db, today);
-        for (const std::string &schema : schemaNames()) {
-            for (const IndexDefinition &index : schemaIndexes(schema))
-                exec(db, createIndexSql(schema, index));
-        }
-        exec(db, "COMMIT");
-    } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
-    }
-    for (const std::string &schema : schemaNames())
-        exec(db, "ANALYZE " + schema);
+    writeReferenceData(writer, summary);
+    std::int64_t nextBox = 1;
+    auto products = writeProductsAndBoxes(writer, random, options, today, summary, nextBox);
+    writeInventories(writer, random, options, today, products, summary, nextBox);
+    summary.pendingPostings = writePendingPostings(writer, today);
+    writer.finish();
     return summary;
 }
+
+} // namespace demo
 
 } // namespace korax::server

@@ -1,9 +1,6 @@
 #include "demo_postings.h"
 
 #include "demo_names.h"
-#include "sqlite_util.h"
-
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -74,25 +71,15 @@ std::string finding(int n, const Kind &kind, const std::string &document)
 
 } // namespace
 
-int writePendingPostings(sqlite3 *db, double today)
+int writePendingPostings(DemoWriter &writer, double today)
 {
-    StmtHandle insert = prepare(db, "INSERT INTO korax_fis.CONTABILIZACAO_PENDENTE"
-                                    " (ID_CONTABILIZACAO_PENDENTE, CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,"
-                                    " DOCUMENTO, DESCRICAO_ERRO) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     const auto &companyList = companies();
     for (int n = 0; n < kPendingPostings; ++n) {
         const Kind &kind = kinds()[std::size_t(n) % kinds().size()];
         const std::string document = std::to_string(48000 + n * 37);
-        sqlite3_stmt *s = insert.get();
-        sqlite3_reset(s);
-        sqlite3_bind_int(s, 1, n + 1);
-        sqlite3_bind_int(s, 2, companyList[std::size_t(n) % companyList.size()].code);
-        sqlite3_bind_double(s, 3, today - double(n % 4));
-        sqlite3_bind_int(s, 4, 900000 + n * 13);
-        bindText(s, 5, kind.especie);
-        bindText(s, 6, document);
-        bindText(s, 7, finding(n, kind, document));
-        step(db, s);
+        writer.pendingPosting({n + 1, companyList[std::size_t(n) % companyList.size()].code,
+                               today - double(n % 4), 900000 + n * 13, kind.especie, document,
+                               finding(n, kind, document)});
     }
     return kPendingPostings;
 }

@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "error_messages.h"
+#include "pg/pg_init.h"
 #include "schema.h"
 #include "sqlite_util.h"
 #include "storage.h"
@@ -55,6 +56,12 @@ void removeServerFiles(const std::string &dataDir)
 
 void initServer(const InitOptions &options)
 {
+    if (!options.server.empty()) {
+        if (!options.dataDir.empty())
+            throw oraError(Ora::CreateDatabaseFailed, {"give a data directory or a server, not both"});
+        initPgServer(options);
+        return;
+    }
     if (options.dataDir.empty())
         throw oraError(Ora::CreateDatabaseFailed, {"no data directory given"});
     if (options.user.empty() || options.password.empty())
@@ -108,6 +115,7 @@ void initServer(const InitOptions &options)
             demo.inventories = options.inventories;
             demo.seed = options.seed;
             demo.singleWarehouse = options.singleWarehouse;
+            demo.today = options.today;
             generateDemoData(options.dataDir, demo);
         } else {
             createIndexes(options.dataDir);

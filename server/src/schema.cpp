@@ -113,16 +113,24 @@ bool isSessionTable(const std::string &dottedLowerName)
            || dottedLowerName == "korax_fis.inconsistencia_contabilizacao";
 }
 
+const std::vector<SessionTable> &sessionTables()
+{
+    static const std::vector<SessionTable> tables{
+        {"KORAX_SESSION", "NAME VARCHAR2(100), C_VALUE VARCHAR2(4000), N_VALUE NUMBER"},
+        {"INCONSISTENCIA_CONTABILIZACAO",
+         "CODIGO_EMPRESA INTEGER, DATA DATE, CHAVE INTEGER, ESPECIE VARCHAR2(60),"
+         " DOCUMENTO VARCHAR2(60), DESCRICAO_ERRO VARCHAR2(4000)"},
+    };
+    return tables;
+}
+
 void createSessionTables(sqlite3 *db)
 {
-    exec(db,
-         "CREATE TEMP TABLE KORAX_SESSION ("
-         " NAME VARCHAR2(100), C_VALUE VARCHAR2(4000), N_VALUE NUMBER);"
-         "CREATE TEMP TABLE INCONSISTENCIA_CONTABILIZACAO ("
-         " CODIGO_EMPRESA INTEGER, DATA DATE, CHAVE INTEGER, ESPECIE VARCHAR2(60),"
-         " DOCUMENTO VARCHAR2(60), DESCRICAO_ERRO VARCHAR2(4000));"
-         "CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1));"
-         "INSERT INTO temp.DUAL VALUES ('X');");
+    std::string sql;
+    for (const SessionTable &table : sessionTables())
+        sql += "CREATE TEMP TABLE " + table.name + " (" + table.columns + ");";
+    exec(db, sql + "CREATE TEMP TABLE DUAL (DUMMY VARCHAR2(1));"
+                   "INSERT INTO temp.DUAL VALUES ('X');");
 }
 
 } // namespace korax::server

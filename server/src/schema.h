@@ -27,6 +27,12 @@ std::string dropIndexSql(const std::string &schema, const IndexDefinition &index
 // Tables private to each session, created in the connection's temp schema.
 // "schema.table" lower case -> the table's name in temp.
 bool isSessionTable(const std::string &dottedLowerName);
+struct SessionTable
+{
+    std::string name;
+    std::string columns; // the column list of its CREATE TABLE
+};
+const std::vector<SessionTable> &sessionTables();
 void createSessionTables(sqlite3 *db);
 
 } // namespace korax::server

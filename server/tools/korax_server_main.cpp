@@ -4,6 +4,7 @@
 
 #include <korax/server/error.h>
 #include <korax/server/init.h>
+#include <korax/server/pg_server.h>
 #include <korax/server/session.h>
 
 #include <cctype>
@@ -24,6 +25,12 @@ const char *kUsage
       "  korax-server init --data DIR [--demo] [--products N] [--boxes N] [--inventories N]\n"
       "                    [--seed N] --user U --password P [--role-password R]\n"
       "  korax-server sql --data DIR --user U --password P [--bind NAME=VALUE]... \"statement\"\n"
+      "  korax-server init --server URL [--demo ...] --user U --password P [--role-password R]\n"
+      "  korax-server sql --server URL [--user U --password P] [--bind N=VALUE]... \"statement\"\n"
+      "A server is a PostgreSQL database: postgresql://user@host:port/database or the folder of\n"
+      "its Unix socket. init creates the schemas there as the URL's user (its password from\n"
+      "PGPASSWORD or ~/.pgpass) and the plant user U; sql runs PostgreSQL's own SQL, as U when\n"
+      "given, with $1, $2, ... bound by --bind 1=VALUE.\n"
       "The role password may come from KORAX_ROLE_PASSWORD and the user's password from\n"
       "KORAX_PASSWORD instead of the command line.\n";
 
@@ -70,7 +77,12 @@ Value bindValue(const std::string &text)
 int runInit(const tool::CommandLine &cl)
 {
     InitOptions options;
-    options.dataDir = required(cl, "data");
+    if (cl.value("server") && cl.value("data"))
+        throw std::invalid_argument("give --data or --server, not both");
+    if (auto server = cl.value("server"))
+        options.server = *server;
+    else
+        options.dataDir = required(cl, "data");
     options.user = required(cl, "user");
     options.password = required(cl, "password", "KORAX_PASSWORD");
     options.rolePassword = required(cl, "role-password", "KORAX_ROLE_PASSWORD");
@@ -83,7 +95,8 @@ int runInit(const tool::CommandLine &cl)
     options.inventories = int(cl.number("inventories", options.inventories));
     options.seed = std::uint64_t(cl.number("seed", (long long)options.seed));
     initServer(options);
-    std::cout << "Server created in " << options.dataDir;
+    std::cout << "Server created in "
+              << (options.server.empty() ? options.dataDir : "the PostgreSQL database at " + options.server);
     if (options.demo) {
         std::cout << " with demo data (" << options.products << " products, about "
                   << options.boxesPerProduct << " boxes each, " << options.inventories
@@ -106,8 +119,16 @@ int runSql(const tool::CommandLine &cl)
 {
     if (cl.positional().size() != 1)
         throw std::invalid_argument("sql needs exactly one statement");
-    auto session = Session::login(required(cl, "data"), required(cl, "user"),
-                                  required(cl, "password", "KORAX_PASSWORD"));
+    if (cl.value("server") && cl.value("data"))
+        throw std::invalid_argument("give --data or --server, not both");
+    std::unique_ptr<Session> session;
+    if (auto server = cl.value("server")) {
+        const std::string user = cl.value("user").value_or("");
+        session = loginPg(*server, user, user.empty() ? "" : required(cl, "password", "KORAX_PASSWORD"));
+    } else {
+        session = Session::login(required(cl, "data"), required(cl, "user"),
+                                 required(cl, "password", "KORAX_PASSWORD"));
+    }
     s_running = session.get();
     struct Release
     {
@@ -156,7 +177,7 @@ int main(int argc, char **argv)
     }
     try {
         const tool::CommandLine cl(argc - 2, argv + 2,
-                                   {"data", "products", "boxes", "inventories", "seed", "user",
+                                   {"data", "server", "products", "boxes", "inventories", "seed", "user",
                                     "password", "role-password"},
                                    {"demo"});
         if (command == "init")

@@ -5,7 +5,9 @@
 namespace korax::db {
 
 // The "ORACLE" driver: a session of the embedded server. "SERVER NAME" names the
-// data directory, "USER NAME" and "PASSWORD" log in.
+// data directory, "USER NAME" and "PASSWORD" log in. A "SERVER NAME" that is a
+// postgresql:// URL opens a session of that PostgreSQL server instead (its statements are
+// PostgreSQL's own SQL until the Oracle dialect reaches it).
 class OracleDriver : public Driver
 {
 public:

@@ -10,6 +10,9 @@ namespace korax::server {
 struct InitOptions
 {
     std::string dataDir;
+    // A PostgreSQL server in place of the data directory: a "postgresql://user@host:port/db"
+    // URL or the folder of its Unix socket. The URL's user owns what init creates there.
+    std::string server;
     std::string user;          // created with this password (Argon2id hash stored)
     std::string password;
     std::string rolePassword;  // password of the role KORAX_USER
@@ -19,10 +22,13 @@ struct InitOptions
     int inventories = 8;
     std::uint64_t seed = 1;
     int singleWarehouse = 0;   // see DemoOptions
+    double today = 0;          // see DemoOptions
 };
 
 // Creates the data directory with its schema files and catalogue. An existing
-// server in the directory is an error (nothing is overwritten).
+// server in the directory is an error (nothing is overwritten). With `server` set, creates
+// the schemas, routines, role and users in that PostgreSQL database instead, all or nothing;
+// a database that holds them already is an error.
 KORAX_SERVER_EXPORT void initServer(const InitOptions &options);
 
 // Adds a user (to an existing server). Existing user: ORA-01920.

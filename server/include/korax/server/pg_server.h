@@ -1,0 +1,28 @@
+#pragma once
+
+#include "korax/server/export.h"
+
+#include "korax/server/session.h"
+
+#include <memory>
+#include <string>
+
+namespace korax::server {
+
+// The settings of a PostgreSQL server made by initServer (see settings.h), set by its owner.
+// `server` is a "postgresql://" URL or a socket folder.
+KORAX_SERVER_EXPORT void setPgRoleRequired(const std::string &server, bool required);
+KORAX_SERVER_EXPORT void setPgClockOffsetDays(const std::string &server, double days);
+
+// Adds a plant user (a login role) to a PostgreSQL server. Existing role: ORA-01920.
+KORAX_SERVER_EXPORT void createPgUser(const std::string &server, const std::string &user,
+                                      const std::string &password);
+
+// A plant user's session on a PostgreSQL server; its statements are PostgreSQL's own SQL
+// with $1, $2, ... parameters, bound by the names "1", "2", ... Refused log-in: ORA-01017;
+// a server that cannot be reached: ORA-12154.
+KORAX_SERVER_EXPORT std::unique_ptr<Session> loginPg(const std::string &server,
+                                                     const std::string &user,
+                                                     const std::string &password);
+
+} // namespace korax::server

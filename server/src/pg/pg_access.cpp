@@ -1,0 +1,72 @@
+#include "pg_access.h"
+
+#include "catalogue.h"
+#include "error_messages.h"
+#include "pg_connection.h"
+#include "pg_schema.h"
+#include "schema.h"
+
+#include "dialect/ora_errors.h"
+
+#include <cctype>
+
+namespace korax::server::pg {
+
+std::string plantUserName(const std::string &user)
+{
+    std::string name = user;
+    for (char &c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+void createAccess(Connection &conn, const std::string &rolePassword, const std::string &cryptSchema)
+{
+    if (rolePassword.empty())
+        throw oraError(Ora::MissingUserOrPassword, {"the password of role KORAX_USER is required"});
+    const std::string role = conn.identifier(kPlantRole);
+    if (!conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {std::string(kPlantRole)}))
+        conn.exec("CREATE ROLE " + role + " NOLOGIN");
+    for (const std::string &schema : schemaNames()) {
+        conn.exec("GRANT USAGE ON SCHEMA " + schema + " TO " + role);
+        conn.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema + " TO " + role);
+        conn.exec("GRANT USAGE ON ALL SEQUENCES IN SCHEMA " + schema + " TO " + role);
+        conn.exec("REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA " + schema + " FROM PUBLIC");
+        conn.exec("GRANT EXECUTE ON ALL ROUTINES IN SCHEMA " + schema + " TO " + role);
+    }
+    // The owner (who runs this, and the routines with the owner's rights) passes unchecked.
+    // The check is a subquery of its own: evaluated once per statement, not once per row.
+    for (const std::string &table : plantTables()) {
+        conn.exec("ALTER TABLE " + table + " ENABLE ROW LEVEL SECURITY");
+        conn.exec("CREATE POLICY korax_acesso ON " + table
+                  + " USING ((SELECT korax.check_plant_access()))"
+                    " WITH CHECK ((SELECT korax.check_plant_access()))");
+    }
+    conn.exec(std::string("INSERT INTO ") + kPrivateSchema + ".papel (nome, senha_hash) VALUES"
+                  " ('KORAX_USER', " + cryptSchema + ".crypt($1, " + cryptSchema + ".gen_salt('bf', 10)))",
+              {rolePassword});
+    for (const auto &[code, message] : knownErrorMessages()) {
+        conn.exec(std::string("INSERT INTO ") + kPrivateSchema
+                      + ".mensagem_erro (codigo, mensagem) VALUES ($1, $2)",
+                  {std::to_string(int(code)), std::string(message)});
+    }
+    conn.exec(std::string("INSERT INTO ") + kPrivateSchema
+              + ".configuracao (nome, valor) VALUES ('clock_offset_days', '0'), ('role_required', '0')");
+}
+
+void addPlantUser(Connection &conn, const std::string &user, const std::string &password)
+{
+    if (user.empty() || password.empty())
+        throw oraError(Ora::MissingUserOrPassword);
+    const std::string name = plantUserName(user);
+    if (conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {name}))
+        throw oraError(Ora::NameConflict, {upperAscii(user)});
+    const std::string quoted = conn.identifier(name);
+    // PostgreSQL takes no parameter in CREATE ROLE: the verifier, never the password, goes
+    // into the text, quoted for this connection.
+    conn.exec("CREATE ROLE " + quoted + " LOGIN PASSWORD "
+              + conn.literal(conn.passwordVerifier(name, password)));
+    conn.exec("GRANT " + conn.identifier(kPlantRole) + " TO " + quoted);
+}
+
+} // namespace korax::server::pg

@@ -1,0 +1,90 @@
+#include "pg_errors.h"
+
+#include "catalogue.h"
+#include "dialect/ora_errors.h"
+
+namespace korax::server::pg {
+
+namespace {
+
+bool startsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// "Key (a, b)=(1, 2) already exists." -> "A, B"
+std::string keyColumns(const std::string &detail)
+{
+    const auto open = detail.find("Key (");
+    const auto close = detail.find(")=", open);
+    if (open == std::string::npos || close == std::string::npos)
+        return {};
+    return upperAscii(detail.substr(open + 5, close - open - 5));
+}
+
+std::string dotted(const ErrorFields &f, const std::string &last)
+{
+    std::string name = upperAscii(f.schema);
+    if (!f.table.empty())
+        name += (name.empty() ? "" : ".") + upperAscii(f.table);
+    if (!last.empty())
+        name += (name.empty() ? "" : ".") + last;
+    return name;
+}
+
+} // namespace
+
+Error oraErrorOf(const ErrorFields &f)
+{
+    const std::string &s = f.sqlState;
+    // Raised by the server's routines: already an ORA-style text.
+    if (startsWith(f.message, "ORA-")) {
+        if (auto again = reraised(f.message))
+            return *again;
+    }
+    if (s == "28P01" || s == "28000")
+        return oraError(Ora::LogonDenied);
+    if (startsWith(s, "08"))
+        return oraError(Ora::CannotResolveServer, {"connection to the server lost: " + f.message});
+    if (s == "42P01" || s == "3F000")
+        return oraError(Ora::TableDoesNotExist);
+    if (s == "42703")
+        return oraError(Ora::InvalidIdentifier, {f.message});
+    if (s == "23505")
+        return oraError(Ora::UniqueViolated, {dotted(f, keyColumns(f.detail))});
+    if (s == "23502")
+        return oraError(Ora::CannotInsertNull,
+                        {"\"" + upperAscii(f.schema) + "\".\"" + upperAscii(f.table) + "\".\""
+                         + upperAscii(f.column) + "\""});
+    if (s == "23503") {
+        if (f.detail.find("is still referenced") != std::string::npos)
+            return oraError(Ora::ChildRecordFound);
+        return oraError(Ora::ParentKeyNotFound);
+    }
+    if (s == "23514")
+        return oraError(Ora::CheckViolated, {dotted(f, upperAscii(f.constraint))});
+    if (s == "42501")
+        return oraError(Ora::InsufficientPrivileges);
+    if (s == "57014")
+        return oraError(Ora::Cancelled);
+    if (s == "40P01")
+        return oraError(Ora::Deadlock);
+    if (s == "55P03")
+        return oraError(Ora::ResourceBusy);
+    if (s == "22012")
+        return oraError(Ora::DivisorIsZero);
+    if (s == "22P02" || s == "22003")
+        return oraError(s == "22003" ? Ora::NumericOverflow : Ora::InvalidNumber);
+    if (s == "25006")
+        return oraError(Ora::ReadOnly);
+    if (s == "53200")
+        return oraError(Ora::OutOfMemory, {f.message});
+    // The catalogue's text with PostgreSQL's reason: statements are still written in
+    // PostgreSQL's own SQL, so its words are what the writer needs.
+    if (startsWith(s, "42"))
+        return Error(int(Ora::InvalidSqlStatement),
+                     oraMessage(Ora::InvalidSqlStatement) + " (" + f.message + ")");
+    return oraError(Ora::InternalError, {"SQLSTATE " + s + ": " + f.message});
+}
+
+} // namespace korax::server::pg

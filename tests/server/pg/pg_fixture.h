@@ -1,0 +1,43 @@
+#pragma once
+
+#include "../server_fixture.h"
+
+#include "pgcluster.h"
+#include "tempserver.h"
+
+#include <memory>
+#include <string>
+
+namespace korax::server::test {
+
+// A database of its own in the test cluster; skipped, saying why, without a cluster.
+class PgFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    // The server's schema, routines, role and user on the database, with the plant of the
+    // given sizes when demo. The plant user is unique to this test (users are the cluster's).
+    void initPg(bool demo, int products = 20, int boxes = 15, int inventories = 6,
+                std::uint64_t seed = 7);
+    std::unique_ptr<Session> loginPgUser();
+    std::unique_ptr<Session> loginPgAdmin();
+
+    std::unique_ptr<korax::test::PgTestDatabase> m_db;
+    std::string m_user;
+};
+
+// The same plant on the embedded server and on PostgreSQL.
+class BothServersFixture : public PgFixture
+{
+protected:
+    void SetUp() override;
+    std::unique_ptr<Session> loginEmbedded();
+
+    std::unique_ptr<korax::test::TempServer> m_embedded;
+};
+
+// A day count as PostgreSQL writes a timestamp, to the microsecond.
+std::string timestampOf(double dayCount);
+
+} // namespace korax::server::test

@@ -1,0 +1,108 @@
+#include "pg_fixture.h"
+
+#include <korax/server/error.h>
+#include <korax/server/pg_server.h>
+
+namespace korax::server::test {
+namespace {
+
+class PgRoleTest : public PgFixture
+{
+protected:
+    void SetUp() override
+    {
+        PgFixture::SetUp();
+        if (IsSkipped())
+            return;
+        initPg(true, 8, 4, 2);
+    }
+};
+
+const char *kPlantQuery = "select count(*) from korax_ven.produto";
+
+TEST_F(PgRoleTest, withoutTheRequiredRoleNoPlantTableIsReadAndOnlyItsPasswordEnablesIt)
+{
+    auto session = loginPgUser();
+    // by default every plant user reaches the plant
+    EXPECT_EQ(run(*session, kPlantQuery)[0][0].asInteger(), 8);
+
+    setPgRoleRequired(m_db->adminUrl(), true);
+    auto user = loginPgUser();
+    EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
+    EXPECT_EQ(failureOf([&] { run(*user, "insert into korax_mat.almoxarifado values (99, 'X')"); }),
+              "ORA-00942: table or view does not exist");
+    // DUAL, the session's own tables and the packages stay reachable
+    EXPECT_EQ(run(*user, "select dummy from korax.dual")[0][0].asText(), "X");
+    EXPECT_TRUE(run(*user, "select * from pg_temp.korax_session").empty());
+    EXPECT_FALSE(run(*user, "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior(1, 0)").empty());
+
+    // a table of enabled roles the user made himself proves nothing
+    run(*user, "create temp table korax_papel_ativo (nome text)");
+    run(*user, "insert into pg_temp.korax_papel_ativo values ('KORAX_USER')");
+    EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
+    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('KORAX_USER', $1)", {{"1", Value::text(kRolePassword)}}); }),
+              "ORA-01031: insufficient privileges");
+    run(*user, "drop table pg_temp.korax_papel_ativo");
+
+    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('KORAX_USER', 'errada')"); }),
+              "ORA-01979: missing or invalid password for role 'KORAX_USER'");
+    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('KORAX_USER', null)"); }),
+              "ORA-01979: missing or invalid password for role 'KORAX_USER'");
+    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('OUTRO_PAPEL', 'x')"); }),
+              "ORA-01919: role 'OUTRO_PAPEL' does not exist");
+    EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
+
+    run(*user, "call korax.set_role('korax_user', $1)", {{"1", Value::text(kRolePassword)}});
+    EXPECT_EQ(run(*user, kPlantQuery)[0][0].asInteger(), 8);
+    // enabled for this connection only
+    EXPECT_EQ(failureOf([&] { run(*loginPgUser(), kPlantQuery); }), "ORA-00942: table or view does not exist");
+}
+
+TEST_F(PgRoleTest, passwordsAreStoredAsHashesThatNoPlantUserReads)
+{
+    auto user = loginPgUser();
+    run(*user, "call korax.set_role('KORAX_USER', $1)", {{"1", Value::text(kRolePassword)}});
+    EXPECT_EQ(failureOf([&] { run(*user, "select * from korax_srv.papel"); }), "ORA-01031: insufficient privileges");
+    EXPECT_EQ(failureOf([&] { run(*user, "select * from korax_srv.configuracao"); }),
+              "ORA-01031: insufficient privileges");
+    EXPECT_EQ(failureOf([&] { run(*user, "update korax_srv.configuracao set valor = '0'"); }),
+              "ORA-01031: insufficient privileges");
+
+    const auto role = m_db->admin("select senha_hash from korax_srv.papel where nome = 'KORAX_USER'");
+    ASSERT_EQ(role.size(), 1u);
+    EXPECT_EQ(role[0][0].rfind("$2a$10$", 0), 0u) << "a bcrypt hash";
+    EXPECT_EQ(role[0][0].find(kRolePassword), std::string::npos);
+    const auto login = m_db->admin("select rolpassword from pg_authid where rolname = $1", {m_user});
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0][0].rfind("SCRAM-SHA-256$", 0), 0u);
+    EXPECT_EQ(login[0][0].find(kPassword), std::string::npos);
+
+    // nothing in the server's log names a password, a refused one neither
+    EXPECT_NE(failureOf([&] {
+                  run(*user, "call korax.set_role('KORAX_USER', $1)", {{"1", Value::text("senha-recusada-123")}});
+              }),
+              "(no error)");
+    if (const auto log = korax::test::PgCluster::instance()->log()) {
+        EXPECT_EQ(log->find(kRolePassword), std::string::npos);
+        EXPECT_EQ(log->find(kPassword), std::string::npos);
+        EXPECT_EQ(log->find("senha-recusada-123"), std::string::npos);
+    }
+}
+
+TEST_F(PgRoleTest, aWrongPasswordOrAnUnknownUserIsRefusedAsOnTheEmbeddedServer)
+{
+    EXPECT_EQ(failureOf([&] { loginPg(m_db->userUrl(), m_user, "senha-errada"); }),
+              "ORA-01017: invalid username/password; logon denied");
+    EXPECT_EQ(failureOf([&] { loginPg(m_db->userUrl(), "ninguem_aqui", kPassword); }),
+              "ORA-01017: invalid username/password; logon denied");
+    // the user's name is not case-sensitive, as on Oracle
+    std::string upper = m_user;
+    for (char &c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_NO_THROW(loginPg(m_db->userUrl(), upper, kPassword));
+    // an existing user is not created again
+    EXPECT_EQ(failureOf([&] { createPgUser(m_db->adminUrl(), m_user, "outra-senha-1"); }).substr(0, 10), "ORA-01920:");
+}
+
+} // namespace
+} // namespace korax::server::test

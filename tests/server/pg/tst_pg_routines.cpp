@@ -1,0 +1,158 @@
+#include "pg_fixture.h"
+
+#include <korax/server/error.h>
+
+#include <charconv>
+
+namespace korax::server::test {
+namespace {
+
+std::string text(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Null: return "NULL";
+    case Value::Type::Integer: return std::to_string(v.asInteger());
+    case Value::Type::Float:
+    case Value::Type::Date: {
+        char buf[40];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.asDouble());
+        return std::string(buf, r.ptr);
+    }
+    case Value::Type::Text: return "'" + v.asText() + "'";
+    }
+    return "?";
+}
+
+std::vector<std::string> texts(const std::vector<Row> &rows)
+{
+    std::vector<std::string> out;
+    for (const Row &row : rows) {
+        std::string line;
+        for (const Value &v : row)
+            line += text(v) + " | ";
+        out.push_back(line);
+    }
+    return out;
+}
+
+using PgRoutinesTest = BothServersFixture;
+
+TEST_F(PgRoutinesTest, previousBalanceMatchesTheEmbeddedServerForEveryInventoryAndOption)
+{
+    auto embedded = loginEmbedded();
+    auto pg = loginPgUser();
+    std::size_t rows = 0;
+    for (int inventory : {1, 2, 3, 4, 5, 6, 99}) {
+        for (int option : {0, 1}) {
+            SCOPED_TRACE("inventory " + std::to_string(inventory) + " option " + std::to_string(option));
+            const auto want = run(*embedded, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(:i, :o))",
+                                  {{"i", Value::integer(inventory)}, {"o", Value::integer(option)}});
+            const auto got = run(*pg, "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior($1, $2)",
+                                 {{"1", Value::integer(inventory)}, {"2", Value::integer(option)}});
+            EXPECT_EQ(texts(got), texts(want));
+            rows += got.size();
+        }
+    }
+    EXPECT_GT(rows, 20u);
+    // the table function's columns, as the module reads them
+    auto query = pg->prepare("select * from korax_pcp.pkg_inventario__ppl_saldo_anterior($1, $2)");
+    std::vector<std::string> names;
+    for (const Column &c : query->columns())
+        names.push_back(c.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"ID_INVENTARIO", "ID_INVENTARIO_PRODUTO", "CODIGO_PRODUTO",
+                                               "DESCRICAO_PRODUTO", "PESO_ESTOQUE", "QUANTIDADE_ESTOQUE"}));
+    // an option outside 0 and 1 is the same application error on both
+    const std::string embeddedError = failureOf([&] {
+        run(*embedded, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 2))");
+    });
+    EXPECT_EQ(failureOf([&] { run(*pg, "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior(1, 2)"); }),
+              embeddedError);
+    EXPECT_EQ(embeddedError.rfind("ORA-20001", 0), 0u) << embeddedError;
+}
+
+TEST_F(PgRoutinesTest, errorMessagesAndTheSessionCompanyAsOnTheEmbeddedServer)
+{
+    auto embedded = loginEmbedded();
+    auto pg = loginPgUser();
+    for (const std::string raw :
+         {"ORA-00942: table or view does not exist", "ORA-20100: CTB_ONLINE - Conta inexistente\nsegunda linha",
+          "ORA-20123:   texto da aplicação\r\nmais", "falha sem código", "ORA-12345: desconhecido",
+          "ORA-1234 curto; depois ORA-01017: invalid username/password; logon denied",
+          "Erro: ORA-00001: unique constraint (X) violated"}) {
+        SCOPED_TRACE(raw);
+        const auto want = run(*embedded, "select korax.pkg_erro.mensagem_erro(:t) from dual", {{"t", Value::text(raw)}});
+        const auto got = run(*pg, "select korax.pkg_erro__mensagem_erro($1)", {{"1", Value::text(raw)}});
+        EXPECT_EQ(texts(got), texts(want));
+    }
+    EXPECT_EQ(texts(run(*pg, "select korax.pkg_erro__mensagem_erro(null)")), (std::vector<std::string>{"NULL | "}));
+
+    auto other = loginPgUser();
+    EXPECT_TRUE(run(*pg, "select korax.pkg_korax__get_empresa()")[0][0].isNull());
+    run(*pg, "call korax.pkg_korax__set_empresa($1)", {{"1", Value::real(2)}});
+    EXPECT_EQ(run(*pg, "select korax.pkg_korax__get_empresa()")[0][0].asInteger(), 2);
+    EXPECT_TRUE(run(*other, "select korax.pkg_korax__get_empresa()")[0][0].isNull());
+
+    run(*pg, "call korax.set_nls_parameters()");
+    EXPECT_EQ(run(*pg, "select current_setting('korax.nls_date_format'),"
+                       " current_setting('korax.nls_numeric_characters')")[0][0].asText(), "DD/MM/YYYY");
+    EXPECT_EQ(run(*pg, "select current_setting('korax.nls_numeric_characters')")[0][0].asText(), ",.");
+}
+
+// A failed posting: the same error, the finding kept past the failed statement, written by
+// grava_inconsistencia into the connection's own table, once, and cleared by zera_inconsistencia.
+TEST_F(PgRoutinesTest, aFailedPostingIsRecordedInItsOwnSessionAsOnTheEmbeddedServer)
+{
+    auto embedded = loginEmbedded();
+    auto pg = loginPgUser();
+    auto other = loginPgUser();
+    run(*embedded, "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(3); END;");
+    run(*pg, "call korax.pkg_korax__set_empresa(3)");
+    const std::string embeddedError = failureOf([&] {
+        run(*embedded, "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_documento("
+                       "null, 4711, 'NF-e Saída', '000123', 'Conta contábil não cadastrada'); end;");
+    });
+    EXPECT_EQ(failureOf([&] {
+                  run(*pg, "call korax_fis.pkg_inconsistencia_contabil__contabiliza_documento("
+                           "null, 4711, 'NF-e Saída', '000123', 'Conta contábil não cadastrada')");
+              }),
+              embeddedError);
+    EXPECT_EQ(embeddedError.rfind("ORA-20100: CTB_ONLINE", 0), 0u) << embeddedError;
+
+    const char *list = "select codigo_empresa, trunc(data) = trunc(sysdate), chave, especie, documento,"
+                       " descricao_erro from korax_fis.inconsistencia_contabilizacao order by 1";
+    const char *pgList = "select codigo_empresa, data = date_trunc('day', korax.sysdate()), chave, especie,"
+                         " documento, descricao_erro from pg_temp.inconsistencia_contabilizacao order by 1";
+    EXPECT_TRUE(run(*pg, pgList).empty());
+    run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+    const auto want = texts(run(*embedded, list));
+    ASSERT_EQ(want.size(), 1u);
+    auto got = texts(run(*pg, pgList));
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], "3 | 1 | 4711 | 'NF-e Saída' | '000123' | 'Conta contábil não cadastrada' | ");
+    // recording again adds nothing; the other connection sees none of it
+    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+    EXPECT_EQ(run(*pg, pgList).size(), 1u);
+    EXPECT_TRUE(run(*other, "select * from pg_temp.inconsistencia_contabilizacao").empty());
+
+    // every pending document at once: the same findings in the same order as embedded
+    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__zera_inconsistencia()");
+    EXPECT_TRUE(run(*pg, pgList).empty());
+    run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
+    const std::string embeddedBatch = failureOf(
+        [&] { run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.contabiliza_pendentes; END;"); });
+    EXPECT_EQ(failureOf([&] { run(*pg, "call korax_fis.pkg_inconsistencia_contabil__contabiliza_pendentes()"); }),
+              embeddedBatch);
+    run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+    const char *batch = "select codigo_empresa, data, chave, especie, documento, descricao_erro"
+                        " from korax_fis.inconsistencia_contabilizacao";
+    const char *pgBatch = "select codigo_empresa, data, chave, especie, documento, descricao_erro"
+                          " from pg_temp.inconsistencia_contabilizacao";
+    const auto wantBatch = texts(run(*embedded, batch));
+    EXPECT_EQ(wantBatch.size(), 30u);
+    EXPECT_EQ(texts(run(*pg, pgBatch)), wantBatch);
+}
+
+} // namespace
+} // namespace korax::server::test

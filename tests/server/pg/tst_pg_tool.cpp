@@ -1,0 +1,101 @@
+#include "pg_fixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace korax::server::test {
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class PgToolTest : public PgFixture
+{
+protected:
+    ToolRun tool(const QStringList &args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KORAX_ROLE_PASSWORD", kRolePassword);
+        env.insert("KORAX_PASSWORD", kPassword);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QString::fromUtf8(KORAX_SERVER_TOOL), args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return {p.exitCode(), p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
+    }
+    QString admin() const { return QString::fromStdString(m_db->adminUrl()); }
+    QString userUrl() const { return QString::fromStdString(m_db->userUrl()); }
+    QString user() const { return QString::fromStdString(m_user); }
+    long long products() { return std::stoll(m_db->admin("select count(*) from korax_ven.produto")[0][0]); }
+};
+
+TEST_F(PgToolTest, initFillsTheServerAndSqlRunsStatementsThereAsThePlantUser)
+{
+    const ToolRun init = tool({"init", "--server", admin(), "--demo", "--products", "12", "--boxes", "5",
+                               "--inventories", "3", "--seed", "3", "--user", user()});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_NE(init.out.find("with demo data (12 products"), std::string::npos) << init.out;
+    EXPECT_EQ(init.out.find(kPassword), std::string::npos);
+    EXPECT_EQ(products(), 12);
+
+    const ToolRun sql = tool({"sql", "--server", userUrl(), "--user", user(), "--bind", "1=3",
+                              "select codigo_almoxarifado, nome from korax_mat.almoxarifado"
+                              " where codigo_almoxarifado < $1 order by 1"});
+    ASSERT_EQ(sql.exitCode, 0) << sql.err;
+    EXPECT_EQ(sql.out.substr(0, sql.out.find('\n')), "CODIGO_ALMOXARIFADO  NOME");
+    EXPECT_NE(sql.out.find("                  1  Câmara"), std::string::npos) << sql.out;
+
+    const ToolRun unbound = tool({"sql", "--server", userUrl(), "--user", user(), "select $1::int"});
+    EXPECT_EQ(unbound.exitCode, 1);
+    EXPECT_NE(unbound.err.find("ORA-01008"), std::string::npos) << unbound.err;
+
+    // a second init changes nothing
+    const ToolRun again = tool({"init", "--server", admin(), "--demo", "--user", "outro_usuario"});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_NE(again.err.find("ORA-01501"), std::string::npos) << again.err;
+    EXPECT_EQ(products(), 12);
+    EXPECT_TRUE(m_db->admin("select 1 from pg_roles where rolname = 'outro_usuario'").empty());
+}
+
+TEST_F(PgToolTest, badServersAndPasswordsAreClearErrors)
+{
+    const ToolRun down = tool({"sql", "--server", "/tmp/korax-sem-servidor", "select 1"});
+    EXPECT_EQ(down.exitCode, 1);
+    EXPECT_EQ(down.err.rfind("ORA-12154:", 0), 0u) << down.err;
+    const ToolRun both = tool({"sql", "--server", admin(), "--data", "/tmp/x", "select 1"});
+    EXPECT_EQ(both.exitCode, 2);
+
+    ASSERT_EQ(tool({"init", "--server", admin(), "--user", user()}).exitCode, 0);
+    const ToolRun refused = tool({"sql", "--server", userUrl(), "--user", user(), "--password", "errada-123",
+                                  "select 1"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, "ORA-01017: invalid username/password; logon denied\n");
+}
+
+// Names are outside input: quoted by the server's client library, never pasted into SQL.
+TEST_F(PgToolTest, aUserNameWithQuotesIsJustAName)
+{
+    const std::string odd = m_db->uniqueUser("o'brien\"; drop schema korax_ven cascade; --");
+    const ToolRun init = tool({"init", "--server", admin(), "--user", QString::fromStdString(odd)});
+    ASSERT_EQ(init.exitCode, 0) << init.err;
+    EXPECT_EQ(m_db->admin("select count(*) from pg_roles where rolname = $1", {odd})[0][0], "1");
+    EXPECT_EQ(m_db->admin("select count(*) from pg_namespace where nspname = 'korax_ven'")[0][0], "1");
+    const ToolRun sql = tool({"sql", "--server", userUrl(), "--user", QString::fromStdString(odd),
+                              "select count(*) from korax_ven.produto"});
+    EXPECT_EQ(sql.exitCode, 0) << sql.err;
+
+    // an init that fails half way (its user exists) leaves the database as it was
+    korax::test::PgTestDatabase second(*korax::test::PgCluster::instance());
+    const ToolRun failed = tool({"init", "--server", QString::fromStdString(second.adminUrl()), "--demo",
+                                 "--user", QString::fromStdString(odd)});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("ORA-01920"), std::string::npos) << failed.err;
+    EXPECT_EQ(second.admin("select count(*) from pg_namespace where nspname like 'korax%'")[0][0], "0");
+}
+
+} // namespace
+} // namespace korax::server::test
