@@ -1,6 +1,8 @@
 // The front end alone: any bytes up to 10 MB give either SQLite text that is one
 // statement (never a second one smuggled in) or an error with a catalogued code and
-// the position in the text where reading stopped.
+// the position in the text where reading stopped. The emitted statement then runs on
+// the small in-memory server (binds NULL, a bounded number of engine steps, changes
+// rolled back), so the dialect's functions meet what the emitter gives them.
 // Anything else stops the run.
 #include "fixture.h"
 
@@ -21,20 +23,44 @@ namespace {
 
 using korax::server::dialect::Translation;
 
-void requireOneStatement(sqlite3 *db, const std::string &sql)
+// Engine steps one statement may take before it is stopped (a recursive query never ends).
+constexpr int kStepBudget = 200;
+
+int stopAfterBudget(void *calls)
+{
+    return ++*static_cast<int *>(calls) > kStepBudget;
+}
+
+void run(sqlite3 *db, sqlite3_stmt *st)
+{
+    int calls = 0;
+    sqlite3_progress_handler(db, 1000, stopAfterBudget, &calls);
+    sqlite3_exec(db, "SAVEPOINT fuzz", nullptr, nullptr, nullptr);
+    for (int rows = 0; rows < 1000 && sqlite3_step(st) == SQLITE_ROW; ++rows) {
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sqlite3_column_text(st, c);
+    }
+    sqlite3_finalize(st);
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    sqlite3_exec(db, "ROLLBACK TO fuzz; RELEASE fuzz", nullptr, nullptr, nullptr);
+}
+
+void requireOneStatementAndRun(sqlite3 *db, const std::string &sql)
 {
     sqlite3_stmt *st = nullptr;
     const char *tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &st, &tail);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_OK || !tail)
+    if (rc != SQLITE_OK || !tail || !st) {
+        sqlite3_finalize(st);
         return;  // the engine refuses it: the statement fails, nothing else runs
-    for (; *tail; ++tail) {
-        if (!std::isspace(static_cast<unsigned char>(*tail))) {
+    }
+    for (const char *rest = tail; *rest; ++rest) {
+        if (!std::isspace(static_cast<unsigned char>(*rest))) {
             std::fprintf(stderr, "emitted text holds more than one statement: %s\n", sql.c_str());
             std::abort();
         }
     }
+    run(db, st);
 }
 
 } // namespace
@@ -48,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     try {
         const Translation t = korax::server::dialect::translate(sql, f.catalogue);
         if (t.kind == Translation::Kind::Query || t.kind == Translation::Kind::Dml)
-            requireOneStatement(f.db, t.sql);
+            requireOneStatementAndRun(f.db, t.sql);
         for (const Translation::BlockItem &item : t.block) {
             if (!item.isCall)
-                requireOneStatement(f.db, item.sql);
+                requireOneStatementAndRun(f.db, item.sql);
             for (const std::string &argument : item.argumentSql)
-                requireOneStatement(f.db, "SELECT " + argument);
+                requireOneStatementAndRun(f.db, "SELECT " + argument);
         }
     } catch (const korax::server::Error &e) {
         if (std::strcmp(korax::server::oraText(static_cast<korax::server::Ora>(e.code())), "unknown error") == 0) {
