@@ -54,7 +54,7 @@ namespace {
 
 constexpr int kBoxesPerProduct = 100;
 
-using Options = bench::LookupOptions;
+using Options = bench::BenchOptions;
 
 QString dataDirFor(const Options &options, int products)
 {

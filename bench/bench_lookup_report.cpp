@@ -44,7 +44,7 @@ namespace {
 constexpr int kBoxesPerProduct = 100;
 constexpr int kMarkedRows = 10000;
 
-using Options = bench::LookupOptions;
+using Options = bench::BenchOptions;
 
 // Boxes to choose, with a mark column and, when asked, an active flag (still in stock).
 QString boxStatement(int rows, bool activeFlag)

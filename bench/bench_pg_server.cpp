@@ -7,6 +7,7 @@
 // Needs the throwaway cluster of scripts/pgcluster (KORAX_PG_HOST names its socket folder);
 // scripts/bench runs it under one. Prints "NAME: VALUE (goal GOAL)" lines.
 
+#include "benchoptions.h"
 #include "generatedserver.h"
 
 #include <korax/server/init.h>
@@ -38,12 +39,7 @@ namespace {
 constexpr int kBoxesPerProduct = 100;
 constexpr double kWindowSeconds = 4.0;
 
-struct Options
-{
-    bool quick = false;
-    QString dataRoot;
-    int runs = 5;
-};
+using Options = bench::BenchOptions;
 
 double now()
 {
@@ -227,25 +223,6 @@ double throughput(const PgPlant &plant, long long inventory, int clients, bool w
     return double(counted) / elapsed;
 }
 
-Options parseOptions(int argc, char **argv)
-{
-    Options options;
-    const char *root = std::getenv("KORAX_BENCH_CACHE");
-    options.dataRoot = root && *root ? QString::fromLocal8Bit(root) : QStringLiteral("/tmp/korax-bench-data");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--quick")
-            options.quick = true;
-        else if (arg == "--data-root" && i + 1 < argc)
-            options.dataRoot = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--runs" && i + 1 < argc)
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        else
-            throw std::runtime_error("usage: bench_pg_server [--quick] [--data-root DIR] [--runs N]");
-    }
-    return options;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -254,7 +231,7 @@ int main(int argc, char **argv)
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     try {
-        const Options options = parseOptions(argc, argv);
+        const Options options = bench::parseBenchOptions(argc, argv, "bench_pg_server");
         const char *host = std::getenv("KORAX_PG_HOST");
         if (!host || !*host) {
             std::fprintf(stderr, "# bench_pg_server: no PostgreSQL cluster (KORAX_PG_HOST); run it under"

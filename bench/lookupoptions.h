@@ -1,7 +1,8 @@
 #pragma once
 
-// The command line and the start-up both lookup benchmarks share.
+// The start-up both lookup benchmarks share.
 
+#include "benchoptions.h"
 #include "runtimedir.h"
 
 #include <QApplication>
@@ -17,38 +18,10 @@
 
 namespace bench {
 
-struct LookupOptions
-{
-    bool quick = false;
-    QString dataRoot;
-    int runs = 5;
-};
-
-// [--quick] [--data-root DIR] [--runs N]; the data root defaults to $KORAX_BENCH_CACHE, which
-// scripts/bench sets, else /tmp/korax-bench-data.
-inline LookupOptions parseLookupOptions(int argc, char **argv, const char *program)
-{
-    LookupOptions options;
-    const char *root = std::getenv("KORAX_BENCH_CACHE");
-    options.dataRoot = QString::fromLocal8Bit(root ? root : "/tmp/korax-bench-data");
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--quick")
-            options.quick = true;
-        else if (arg == "--data-root" && i + 1 < argc)
-            options.dataRoot = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--runs" && i + 1 < argc)
-            options.runs = std::max(1, std::atoi(argv[++i]));
-        else
-            throw std::runtime_error(std::string("usage: ") + program + " [--quick] [--data-root DIR] [--runs N]");
-    }
-    return options;
-}
-
 // The benchmark's main: a private, display-less Qt, figures with a "." decimal point
 // whatever the user's locale (scripts read them), and a failure told on stderr.
 inline int runLookupBench(int argc, char **argv, const char *program,
-                          const std::function<int(const LookupOptions &)> &run)
+                          const std::function<int(const BenchOptions &)> &run)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -56,7 +29,7 @@ inline int runLookupBench(int argc, char **argv, const char *program,
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     try {
-        return run(parseLookupOptions(argc, argv, program));
+        return run(parseBenchOptions(argc, argv, program));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());
         return 1;
