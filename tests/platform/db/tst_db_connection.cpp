@@ -1,3 +1,4 @@
+#include "dberrorof.h"
 #include "testserver.h"
 
 #include <korax/db/database.h>
@@ -20,16 +21,6 @@
 using namespace korax::db;
 
 namespace {
-
-std::string errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DbError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 // The text the server itself gives for a failing statement.
 std::string serverErrorOf(const std::string &sql)

@@ -1,3 +1,5 @@
+#include "dberrorof.h"
+
 #include <korax/db/database.h>
 #include <korax/db/dberror.h>
 #include <korax/db/field.h>
@@ -16,16 +18,6 @@
 using namespace korax::db;
 
 namespace {
-
-std::string errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DbError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 // The access layer on a PostgreSQL server: a "SERVER NAME" that is a postgresql:// URL.
 class PostgresDatabaseTest : public ::testing::Test

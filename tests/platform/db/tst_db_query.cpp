@@ -1,3 +1,4 @@
+#include "dberrorof.h"
 #include "testserver.h"
 
 #include <korax/db/database.h>
@@ -19,16 +20,6 @@
 using namespace korax::db;
 
 namespace {
-
-std::string errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const DbError &error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 // Every test runs on an open "Data_Base" of its own.
 class QueryTest : public ::testing::Test
