@@ -3,6 +3,7 @@
 #include "korax/server/demo.h"
 
 #include "catalogue.h"
+#include "demo_generator.h"
 #include "error_messages.h"
 #include "pg/pg_init.h"
 #include "schema.h"
@@ -109,14 +110,7 @@ void initServer(const InitOptions &options)
             catalogue.setSetting("clock_offset_days", "0");
         }
         if (options.demo) {
-            DemoOptions demo;
-            demo.products = options.products;
-            demo.boxesPerProduct = options.boxesPerProduct;
-            demo.inventories = options.inventories;
-            demo.seed = options.seed;
-            demo.singleWarehouse = options.singleWarehouse;
-            demo.today = options.today;
-            generateDemoData(options.dataDir, demo);
+            generateDemoData(options.dataDir, demo::demoOptionsOf(options));
         } else {
             createIndexes(options.dataDir);
         }

@@ -83,15 +83,8 @@ void initPgServer(const InitOptions &options)
         pg::createAccess(conn, options.rolePassword, crypt);
         pg::addPlantUser(conn, options.user, options.password);
         if (options.demo) {
-            DemoOptions demo;
-            demo.products = options.products;
-            demo.boxesPerProduct = options.boxesPerProduct;
-            demo.inventories = options.inventories;
-            demo.seed = options.seed;
-            demo.singleWarehouse = options.singleWarehouse;
-            demo.today = options.today;
             pg::PgDemoWriter writer(conn);
-            demo::writeDemoData(writer, demo);
+            demo::writeDemoData(writer, demo::demoOptionsOf(options));
         }
         pg::createIndexes(conn);
         pg::advanceKeys(conn);
