@@ -123,20 +123,14 @@ void DataSetModel::rebuild()
             m_rows.clear();
             endRemoveRows();
         }
-        m_more = false;
-        m_currentRow = -1;
         std::vector<DataSetCursor::Row> rows;
-        DataSetCursor cursor(ds);
-        runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, rows); });
-        const int position = cursor.position();
+        const int position = readFirstRows(ds, rows);
         if (!rows.empty()) {
             beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
             m_rows = std::move(rows);
             endInsertRows();
         }
-        refreshColumnTypes(ds);
-        if (position < int(m_rows.size()))
-            m_currentRow = position;
+        m_currentRow = position < int(m_rows.size()) ? position : -1;
         emit rowsReplaced();
     } else {
         beginResetModel();
@@ -145,12 +139,7 @@ void DataSetModel::rebuild()
         m_more = false;
         m_currentRow = -1;
         if (!m_columns.empty()) {
-            DataSetCursor cursor(ds);
-            // Called from the dataset's signals and the view: a failing fetch is
-            // reported and ends the list, it never unwinds through Qt.
-            runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, m_rows); });
-            refreshColumnTypes(ds);
-            const int position = cursor.position();
+            const int position = readFirstRows(ds, m_rows);
             if (position < int(m_rows.size()))
                 m_currentRow = position;
         }
@@ -159,6 +148,17 @@ void DataSetModel::rebuild()
     }
     if (m_currentRow >= 0)
         emit currentRowChanged(m_currentRow);
+}
+
+int DataSetModel::readFirstRows(db::DataSet *ds, std::vector<DataSetCursor::Row> &rows)
+{
+    DataSetCursor cursor(ds);
+    // Called from the dataset's signals and the view: a failing fetch is
+    // reported and ends the list, it never unwinds through Qt.
+    m_more = false;
+    runGuarded(this, [&] { m_more = cursor.readRows(0, m_blockSize, rows); });
+    refreshColumnTypes(ds);
+    return cursor.position();
 }
 
 void DataSetModel::refreshColumnTypes(db::DataSet *ds)

@@ -90,10 +90,11 @@ private:
     };
 
     void rebuild();
+    // Reads the first block of the open dataset into rows; the cursor's position.
+    int readFirstRows(db::DataSet *ds, std::vector<DataSetCursor::Row> &rows);
     void refreshColumnTypes(db::DataSet *ds);
     void onScrolled();
     void onRowValuesChanged();
-    void onStateChanged();
     void readUpTo(int row);
     void appendRows(std::vector<DataSetCursor::Row> &&rows, bool more);
     void setCurrentRow(int row);
