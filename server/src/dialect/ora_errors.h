@@ -36,6 +36,7 @@ namespace korax::server {
     X(MissingValues, 926, "missing VALUES keyword")                                                       \
     X(MissingEqualSign, 927, "missing equal sign")                                                        \
     X(MissingSelect, 928, "missing SELECT keyword")                                                       \
+    X(InconsistentDatatypes, 932, "inconsistent datatypes: %1")                                           \
     X(NotProperlyEnded, 933, "SQL command not properly ended")                                            \
     X(GroupFunctionNotAllowed, 934, "group function is not allowed here")                                 \
     X(MissingExpression, 936, "missing expression")                                                       \

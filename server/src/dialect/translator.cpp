@@ -1,6 +1,7 @@
-// The front end: tokenize, read into a syntax tree, resolve names and types, write SQLite text.
+// The front end: tokenize, read into a syntax tree, resolve names and types, write the engine's text.
 #include "translator.h"
 
+#include "emit_postgres.h"
 #include "emit_sqlite.h"
 #include "ora_errors.h"
 #include "parse.h"
@@ -32,10 +33,9 @@ std::vector<std::string> bindNames(std::string_view oracleSql)
 
 namespace {
 
-Translation emit(const ast::Statement &s)
+Translation emit(const ast::Statement &s, Emitter &emitter, Engine engine)
 {
     Translation t;
-    SqliteEmitter emitter;
     switch (s.kind) {
     case ast::Statement::Kind::Query:
         t.kind = Translation::Kind::Query;
@@ -62,6 +62,8 @@ Translation emit(const ast::Statement &s)
                 item.routine = ast::lowerDotted(b.call->routine);
                 for (const ast::ExprPtr &a : b.call->args)
                     item.argumentSql.push_back(emitter.expression(*a));
+                if (engine == Engine::Postgres)
+                    item.sql = emitter.call(*b.call);
             }
             t.block.push_back(std::move(item));
         }
@@ -78,12 +80,17 @@ Translation emit(const ast::Statement &s)
 
 } // namespace
 
-Translation translate(std::string_view oracleSql, const Catalogue &catalogue)
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine)
 {
     try {
         ast::Statement s = parseStatement(oracleSql);
         resolve(s, catalogue);
-        return emit(s);
+        if (engine == Engine::Postgres) {
+            PostgresEmitter emitter;
+            return emit(s, emitter, engine);
+        }
+        SqliteEmitter emitter;
+        return emit(s, emitter, engine);
     } catch (Error &e) {
         // Every error is about the text: one without a place of its own points at its start.
         if (e.offset() < 0)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Oracle dialect -> SQLite. Tokenizer based; never regular expressions over raw SQL.
-// This header is the contract between the dialect and the engine of the server.
+// Oracle dialect -> SQLite or PostgreSQL. Tokenizer based; never regular expressions
+// over raw SQL. This header is the contract between the dialect and the engines.
 
 #include <functional>
 #include <string>
@@ -45,13 +45,16 @@ struct Catalogue
 // joined by "__" (korax.pkg_korax.get_empresa -> korax__pkg_korax__get_empresa).
 std::string mangledRoutineName(const std::string &dottedLowerName);
 
+// The engine a statement is written for.
+enum class Engine { Sqlite, Postgres };
+
 struct Translation
 {
     enum class Kind { Query, Dml, Block, SetRole };
     Kind kind = Kind::Query;
 
-    // Query / Dml: the SQLite text. Parameters appear as ?1..?n, numbered in the
-    // order of paramNames.
+    // Query / Dml: the engine's text. Parameters appear as ?1..?n (SQLite) or $1..$n
+    // (PostgreSQL), numbered in the order of paramNames.
     std::string sql;
     // Distinct parameter names, case-insensitively, in order of first appearance,
     // spelled as first written (":ID_INVENTARIO" -> "ID_INVENTARIO"; ":1" -> "1").
@@ -69,11 +72,12 @@ struct Translation
     struct BlockItem
     {
         bool isCall = false;
-        // isCall: dotted lower-case routine name and one SQLite expression per
-        // argument (parameters as ?n of the block's paramNames).
+        // isCall: dotted lower-case routine name and one engine expression per
+        // argument (parameters numbered as in the block's paramNames).
         std::string routine;
         std::vector<std::string> argumentSql;
-        // !isCall: a DML statement in SQLite text (parameters as ?n).
+        // !isCall: a DML statement in the engine's text. PostgreSQL, isCall: the CALL
+        // statement of the routine with its arguments.
         std::string sql;
     };
     std::vector<BlockItem> block;
@@ -90,6 +94,6 @@ std::vector<std::string> bindNames(std::string_view oracleSql);
 
 // Throws korax::server::Error with ORA-00900/00933/00936-style text on SQL it
 // cannot read.
-Translation translate(std::string_view oracleSql, const Catalogue &catalogue);
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine = Engine::Sqlite);
 
 } // namespace korax::server::dialect

@@ -1,18 +1,17 @@
-// Function calls as SQLite text: the server's routines by their registered names,
-// Oracle's built-ins as SQLite functions and ora_* helpers.
-#include "emit_sqlite.h"
+// Function calls: the server's routines by the engine's names for them, Oracle's
+// built-ins as the engine's functions and its ora_* helpers.
+#include "emit.h"
 
 #include "tokenizer.h"
-#include "translator.h"
 
 namespace korax::server::dialect {
 
 using namespace ast;
 
-void SqliteEmitter::call(const Expr &e, std::string &o)
+void Emitter::call(const Expr &e, std::string &o)
 {
     if (e.path.size() >= 2) {
-        o += mangledRoutineName(lowerDotted(e.path));
+        o += routineName(e.path);
         o += '(';
         list(e.args, o);
         o += ')';
@@ -40,7 +39,7 @@ void SqliteEmitter::call(const Expr &e, std::string &o)
 }
 
 // DECODE(x, s1, r1, ..., [default]): NULL matches NULL.
-void SqliteEmitter::decode(const Expr &e, std::string &o)
+void Emitter::decode(const Expr &e, std::string &o)
 {
     const std::vector<ExprPtr> &args = e.args;
     const Expr &x = *args[0];
@@ -59,83 +58,65 @@ void SqliteEmitter::decode(const Expr &e, std::string &o)
         o += " WHEN ";
         if (!allConstant) {
             expr(x, o);
-            o += isNullLiteral(search) ? " IS NULL" : " IS ";
+            o += isNullLiteral(search) ? std::string_view(" IS NULL") : matches();
         }
-        if (!isNullLiteral(search) || allConstant) {
-            if (x.type == Type::Date)
-                asDate(search, o);
-            else
-                expr(search, o);
-        }
+        if (!isNullLiteral(search) || allConstant)
+            converted(search, x.type, o);
         o += " THEN ";
-        expr(*args[2 + 2 * i], o);
+        converted(*args[2 + 2 * i], e.type, o);
     }
     if (args.size() % 2 == 0) {
         o += " ELSE ";
-        expr(*args.back(), o);
+        converted(*args.back(), e.type, o);
     }
     o += " END)";
 }
 
-bool SqliteEmitter::builtin(const Expr &e, std::string &o)
+bool Emitter::builtin(const Expr &e, std::string &o)
 {
     const std::string name = toUpperAscii(e.path[0].text);
     const std::vector<ExprPtr> &a = e.args;
-    // fn(arguments, the first read as text when it is a date)
-    auto helper = [&](std::string_view fn, size_t textArgs) {
-        o += fn;
-        o += '(';
+    auto helped = [&](std::string_view fn, size_t textArgs) { helperCall(fn, a, textArgs, o); };
+    if (name == "NVL" || (name == "COALESCE" && a.size() > 1)) {
+        // the others take the first one's type: NVL(date, 'text') reads the text as a date
+        o += "coalesce(";
         for (size_t i = 0; i < a.size(); ++i) {
             if (i)
                 o += ", ";
-            if (i < textArgs)
-                asText(*a[i], o);
-            else
-                expr(*a[i], o);
+            converted(*a[i], a[0]->type, o);
         }
-        o += ')';
-    };
-    if (name == "NVL") {
-        // NVL(date, 'text') reads the text as a date
-        o += "coalesce(";
-        expr(*a[0], o);
-        o += ", ";
-        if (a[0]->type == Type::Date && a[1]->type != Type::Date)
-            asDate(*a[1], o);
-        else
-            expr(*a[1], o);
         o += ')';
     } else if (name == "NVL2") {
         o += "(CASE WHEN ";
         expr(*a[0], o);
         o += " IS NOT NULL THEN ";
-        expr(*a[1], o);
+        converted(*a[1], e.type, o);
         o += " ELSE ";
-        expr(*a[2], o);
+        converted(*a[2], e.type, o);
         o += " END)";
     } else if (name == "DECODE") {
         decode(e, o);
-    } else if (name == "COALESCE" || name == "GREATEST" || name == "LEAST") {
-        if (a.size() == 1)
-            expr(*a[0], o);
-        else
-            helper(name == "COALESCE" ? "coalesce" : name == "GREATEST" ? "max" : "min", 0);
+    } else if (a.size() == 1 && (name == "COALESCE" || name == "GREATEST" || name == "LEAST")) {
+        expr(*a[0], o);
+    } else if (name == "GREATEST" || name == "LEAST") {
+        extremum(e, name == "GREATEST", o);
     } else if (name == "TRUNC" || name == "ROUND") {
         const bool date = a[0]->type == Type::Date;
-        helper(name == "TRUNC" ? (date ? "ora_trunc_date" : "ora_trunc") : (date ? "ora_round_date" : "ora_round"), 0);
+        helped(name == "TRUNC" ? (date ? "ora_trunc_date" : "ora_trunc") : (date ? "ora_round_date" : "ora_round"), 0);
     } else if (name == "SUBSTR") {
-        helper("ora_substr", 1);
+        helped("ora_substr", 1);
     } else if (name == "UPPER") {
-        helper("ora_upper", 1);
+        helped("ora_upper", 1);
     } else if (name == "LOWER") {
-        helper("ora_lower", 1);
+        helped("ora_lower", 1);
     } else if (name == "LENGTH") {
-        helper("ora_length", 1);
+        helped("ora_length", 1);
     } else if (name == "CONCAT") {
-        helper("ora_concat", 2);
+        helped("ora_concat", 2);
     } else if (name == "TO_CHAR") {
         if (a[0]->type == Type::Date) {
-            o += a.size() == 1 ? "ora_date_text(" : "ora_to_char_date(";
+            o += helper(a.size() == 1 ? "ora_date_text" : "ora_to_char_date");
+            o += '(';
             expr(*a[0], o);
             if (a.size() > 1) {
                 o += ", ";
@@ -143,7 +124,8 @@ bool SqliteEmitter::builtin(const Expr &e, std::string &o)
             }
             o += ')';
         } else {
-            o += "ora_to_char(";
+            o += helper("ora_to_char");
+            o += '(';
             expr(*a[0], o);
             if (a.size() > 1) {
                 o += ", ";
@@ -155,7 +137,8 @@ bool SqliteEmitter::builtin(const Expr &e, std::string &o)
         if (a[0]->type == Type::Date) {
             expr(*a[0], o);
         } else {
-            o += a.size() == 1 ? "ora_to_date_nls(" : "ora_to_date(";
+            o += helper(a.size() == 1 ? "ora_to_date_nls" : "ora_to_date");
+            o += '(';
             expr(*a[0], o);
             if (a.size() > 1) {
                 o += ", ";
@@ -164,25 +147,27 @@ bool SqliteEmitter::builtin(const Expr &e, std::string &o)
             o += ')';
         }
     } else if (name == "TO_NUMBER") {
-        o += "ora_to_number(";
+        o += helper("ora_to_number");
+        o += '(';
         expr(*a[0], o);
         o += ')';
     } else if (name == "ADD_MONTHS") {
-        helper("ora_add_months", 0);
+        helped("ora_add_months", 0);
     } else if (name == "LAST_DAY") {
-        helper("ora_last_day", 0);
+        helped("ora_last_day", 0);
     } else if (name == "MOD") {
-        helper("ora_mod", 0);
+        helped("ora_mod", 0);
     } else if (name == "LPAD") {
-        helper("ora_lpad", 1);
+        helped("ora_lpad", 1);
     } else if (name == "RPAD") {
-        helper("ora_rpad", 1);
+        helped("ora_rpad", 1);
     } else if (name == "INSTR") {
-        helper("ora_instr", 2);
+        helped("ora_instr", 2);
     } else if (name == "CHR") {
-        helper("char", 0);
+        helped("ora_chr", 0);
     } else if (name == "REPLACE") {
-        o += "ora_replace(";
+        o += helper("ora_replace");
+        o += '(';
         asText(*a[0], o);
         o += ", ";
         expr(*a[1], o);
@@ -196,6 +181,38 @@ bool SqliteEmitter::builtin(const Expr &e, std::string &o)
         return false;
     }
     return true;
+}
+
+void Emitter::converted(const Expr &e, Type type, std::string &o)
+{
+    if (isNullLiteral(e) || e.type == type)
+        return expr(e, o);
+    switch (type) {
+    case Type::Date:
+        return asDate(e, o);
+    case Type::Number:
+        return asNumber(e, o);
+    case Type::Text:
+        return asText(e, o);
+    case Type::Unknown:
+        break;
+    }
+    expr(e, o);
+}
+
+void Emitter::helperCall(std::string_view name, const std::vector<ExprPtr> &args, size_t textArgs, std::string &o)
+{
+    o += helper(name);
+    o += '(';
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i)
+            o += ", ";
+        if (i < textArgs)
+            asText(*args[i], o);
+        else
+            expr(*args[i], o);
+    }
+    o += ')';
 }
 
 } // namespace korax::server::dialect

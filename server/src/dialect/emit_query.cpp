@@ -1,20 +1,11 @@
-// Queries and DML as SQLite text.
-#include "emit_sqlite.h"
+// Queries and DML: their shape, the same on every engine.
+#include "emit.h"
 
-#include "ora_errors.h"
 #include "translator.h"
-
-#include <algorithm>
 
 namespace korax::server::dialect {
 
 using namespace ast;
-
-namespace {
-
-// SQLite runs at most 500 branches in one compound SELECT; a longer chain of one
-// operator is split into groups, each read as an inline view.
-constexpr size_t maxCompoundBranches = 400;
 
 std::string_view setOperator(Query::SetOp op)
 {
@@ -32,13 +23,17 @@ std::string_view setOperator(Query::SetOp op)
 }
 
 // How the text refers to a FROM item's columns ("" for an inline view without alias).
-std::string refOf(const TableRef &ref)
+std::string Emitter::refOf(const TableRef &ref)
 {
-    if (ref.alias)
-        return std::string(ref.alias->text);
+    std::string o;
+    if (ref.alias) {
+        ident(*ref.alias, o);
+        return o;
+    }
     switch (ref.kind) {
     case TableRef::Kind::Table:
-        return std::string(ref.name.back().text);
+        ident(ref.name.back(), o);
+        return o;
     case TableRef::Kind::Function:
         return mangledRoutineName(lowerDotted(ref.name));
     case TableRef::Kind::View:
@@ -47,7 +42,15 @@ std::string refOf(const TableRef &ref)
     return std::string();
 }
 
-} // namespace
+void Emitter::ident(const Ident &id, std::string &o)
+{
+    o += id.text;
+}
+
+std::string Emitter::quotedName(std::string_view oracleName)
+{
+    return quoteIdentifier(oracleName);
+}
 
 std::string quoteIdentifier(std::string_view name)
 {
@@ -71,21 +74,21 @@ std::string sqlTextLiteral(std::string_view text)
     return s + "'";
 }
 
-std::string SqliteEmitter::query(const Query &q)
+std::string Emitter::query(const Query &q)
 {
     std::string o;
     query(q, o);
     return o;
 }
 
-std::string SqliteEmitter::dml(const Dml &d)
+std::string Emitter::dml(const Dml &d)
 {
     std::string o;
     dml(d, o);
     return o;
 }
 
-void SqliteEmitter::query(const Query &q, std::string &o)
+void Emitter::query(const Query &q, std::string &o)
 {
     if (!q.with.empty()) {
         o += "WITH ";
@@ -93,10 +96,10 @@ void SqliteEmitter::query(const Query &q, std::string &o)
             const CommonTable &t = q.with[i];
             if (i)
                 o += ", ";
-            o += t.name.text;
+            ident(t.name, o);
             for (size_t c = 0; c < t.columns.size(); ++c) {
                 o += c ? ", " : "(";
-                o += quoteIdentifier(t.columns[c].oracle());
+                o += quotedName(t.columns[c].oracle());
             }
             if (!t.columns.empty())
                 o += ')';
@@ -106,65 +109,46 @@ void SqliteEmitter::query(const Query &q, std::string &o)
         }
         o += ' ';
     }
-    const size_t n = q.branches.size();
-    if (n <= maxCompoundBranches) {
-        branch(q.branches[0], o);
-        for (size_t i = 1; i < n; ++i) {
-            o += ' ';
-            o += setOperator(q.ops[i - 1]);
-            o += ' ';
-            branch(q.branches[i], o);
-        }
-    } else {
-        const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
-        const bool associative = q.ops.front() == Query::SetOp::UnionAll || q.ops.front() == Query::SetOp::Union;
-        if (!oneOperator || !associative || n > maxCompoundBranches * maxCompoundBranches)
-            throw oraErrorAt(q.offset, Ora::Unimplemented,
-                             {"compound query too long: at most " + std::to_string(maxCompoundBranches) + " branches, or "
-                              + std::to_string(maxCompoundBranches * maxCompoundBranches)
-                              + " joined by one UNION or UNION ALL"});
-        const std::string_view op = setOperator(q.ops.front());
-        for (size_t i = 0; i < n; i += maxCompoundBranches) {
-            if (i) {
-                o += ' ';
-                o += op;
-                o += ' ';
-            }
-            o += "SELECT * FROM (";
-            for (size_t b = i; b < std::min(n, i + maxCompoundBranches); ++b) {
-                if (b > i) {
-                    o += ' ';
-                    o += op;
-                    o += ' ';
-                }
-                branch(q.branches[b], o);
-            }
-            o += ')';
-        }
-    }
+    compound(q, o);
     if (!q.orderBy.empty()) {
         o += " ORDER BY ";
         orderBy(q.orderBy, o);
     }
-    // ROWNUM's limit, applied after ORDER BY where Oracle applies it before.
-    if (n == 1 && q.branches[0].select && q.branches[0].select->rowLimit) {
-        const RowLimit &limit = *q.branches[0].select->rowLimit;
-        o += " LIMIT ";
-        if (limit.op == "<=") {
-            expr(*limit.value, o);
-        } else if (limit.op == "<") {
-            o += '(';
-            expr(*limit.value, o);
-            o += " - 1)";
-        } else {
-            o += "(CASE WHEN ";
-            expr(*limit.value, o);
-            o += " = 1 THEN 1 ELSE 0 END)";
-        }
+    if (q.branches.size() == 1 && q.branches[0].select && q.branches[0].select->rowLimit)
+        rowLimit(*q.branches[0].select->rowLimit, o);
+    if (q.forUpdate)
+        forUpdate(q, o);
+}
+
+void Emitter::compound(const Query &q, std::string &o)
+{
+    branch(q.branches[0], o);
+    for (size_t i = 1; i < q.branches.size(); ++i) {
+        o += ' ';
+        o += setOperator(q.ops[i - 1]);
+        o += ' ';
+        branch(q.branches[i], o);
     }
 }
 
-void SqliteEmitter::orderBy(const std::vector<OrderItem> &items, std::string &o)
+// ROWNUM's limit, applied after ORDER BY where Oracle applies it before.
+void Emitter::rowLimit(const RowLimit &limit, std::string &o)
+{
+    o += " LIMIT ";
+    if (limit.op == "<=") {
+        expr(*limit.value, o);
+    } else if (limit.op == "<") {
+        o += '(';
+        expr(*limit.value, o);
+        o += " - 1)";
+    } else {
+        o += "(CASE WHEN ";
+        expr(*limit.value, o);
+        o += " = 1 THEN 1 ELSE 0 END)";
+    }
+}
+
+void Emitter::orderBy(const std::vector<OrderItem> &items, std::string &o)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         const OrderItem &item = items[i];
@@ -179,30 +163,16 @@ void SqliteEmitter::orderBy(const std::vector<OrderItem> &items, std::string &o)
     }
 }
 
-void SqliteEmitter::branch(const Branch &b, std::string &o)
+void Emitter::branch(const Branch &b, std::string &o)
 {
     if (b.select) {
         select(*b.select, o);
         return;
     }
-    // A parenthesised branch: SQLite takes it as a subquery.
-    const Query &inner = *b.nested;
-    o += "SELECT ";
-    if (inner.columnsKnown && !inner.columns.empty()) {
-        for (size_t i = 0; i < inner.columns.size(); ++i) {
-            if (i)
-                o += ", ";
-            o += quoteIdentifier(inner.columns[i].name);
-        }
-    } else {
-        o += '*';
-    }
-    o += " FROM (";
-    query(inner, o);
-    o += ')';
+    nestedBranch(*b.nested, o);
 }
 
-void SqliteEmitter::select(const Select &s, std::string &o)
+void Emitter::select(const Select &s, std::string &o)
 {
     o += s.distinct ? "SELECT DISTINCT " : "SELECT ";
     for (size_t i = 0; i < s.items.size(); ++i) {
@@ -231,17 +201,17 @@ void SqliteEmitter::select(const Select &s, std::string &o)
     }
 }
 
-void SqliteEmitter::selectItem(const SelectItem &item, std::string &o)
+void Emitter::selectItem(const SelectItem &item, std::string &o)
 {
     if (item.expr) {
         expr(*item.expr, o);
         o += " AS ";
-        o += quoteIdentifier(item.name);
+        o += quotedName(item.name);
         return;
     }
     if (!item.expandedKnown) {
         if (item.qualifier) {
-            o += quoteIdentifier(item.qualifier->bare());
+            ident(*item.qualifier, o);
             o += '.';
         }
         o += '*';
@@ -261,29 +231,14 @@ void SqliteEmitter::selectItem(const SelectItem &item, std::string &o)
             o += ref;
             o += '.';
         }
-        const std::string name = quoteIdentifier(x.column.name);
+        const std::string name = quotedName(x.column.name);
         o += name;
         o += " AS ";
         o += name;
     }
 }
 
-void SqliteEmitter::tableName(const Path &name, bool sessionTable, std::string &o)
-{
-    // A table private to each session lives in the session's temp schema.
-    if (sessionTable) {
-        o += "temp.";
-        o += name.back().text;
-        return;
-    }
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (i)
-            o += '.';
-        o += name[i].text;
-    }
-}
-
-void SqliteEmitter::tableRef(const TableRef &ref, std::string &o)
+void Emitter::tableRef(const TableRef &ref, std::string &o)
 {
     if (!ref.join.empty()) {
         o += ' ';
@@ -300,7 +255,7 @@ void SqliteEmitter::tableRef(const TableRef &ref, std::string &o)
         o += ')';
         break;
     case TableRef::Kind::Function:
-        o += mangledRoutineName(lowerDotted(ref.name));
+        o += routineName(ref.name);
         o += '(';
         list(ref.args, o);
         o += ')';
@@ -308,7 +263,17 @@ void SqliteEmitter::tableRef(const TableRef &ref, std::string &o)
     }
     if (ref.alias) {
         o += " AS ";
-        o += ref.alias->text;
+        ident(*ref.alias, o);
+    } else if (ref.kind == TableRef::Kind::Function) {
+        // named as refOf names it, whatever the engine calls the routine
+        o += " AS ";
+        o += mangledRoutineName(lowerDotted(ref.name));
+    } else if (ref.kind == TableRef::Kind::View) {
+        const std::string alias = viewAlias();
+        if (!alias.empty()) {
+            o += " AS ";
+            o += alias;
+        }
     }
     if (ref.on) {
         o += " ON ";
@@ -318,13 +283,13 @@ void SqliteEmitter::tableRef(const TableRef &ref, std::string &o)
         for (size_t i = 0; i < ref.usingColumns.size(); ++i) {
             if (i)
                 o += ", ";
-            o += ref.usingColumns[i].text;
+            ident(ref.usingColumns[i], o);
         }
         o += ')';
     }
 }
 
-void SqliteEmitter::dml(const Dml &d, std::string &o)
+void Emitter::dml(const Dml &d, std::string &o)
 {
     switch (d.kind) {
     case Dml::Kind::Insert:
@@ -332,7 +297,7 @@ void SqliteEmitter::dml(const Dml &d, std::string &o)
         tableName(d.table, d.sessionTable, o);
         for (size_t i = 0; i < d.columns.size(); ++i) {
             o += i ? ", " : " (";
-            o += d.columns[i].text;
+            ident(d.columns[i], o);
         }
         if (!d.columns.empty())
             o += ')';
@@ -354,13 +319,13 @@ void SqliteEmitter::dml(const Dml &d, std::string &o)
         tableName(d.table, d.sessionTable, o);
         if (d.alias) {
             o += " AS ";
-            o += d.alias->text;
+            ident(*d.alias, o);
         }
         o += " SET ";
         for (size_t i = 0; i < d.set.size(); ++i) {
             if (i)
                 o += ", ";
-            o += d.set[i].column.back().text;
+            ident(d.set[i].column.back(), o);
             o += " = ";
             stored(*d.set[i].value, d.set[i].date, o);
         }
@@ -370,7 +335,7 @@ void SqliteEmitter::dml(const Dml &d, std::string &o)
         tableName(d.table, d.sessionTable, o);
         if (d.alias) {
             o += " AS ";
-            o += d.alias->text;
+            ident(*d.alias, o);
         }
         break;
     }

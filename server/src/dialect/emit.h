@@ -1,0 +1,94 @@
+#pragma once
+
+// Engine text of a resolved syntax tree. The shape of a statement (WITH, branches,
+// FROM and joins, CASE, DECODE, comparisons, the built-ins' arguments) is written
+// here once; each engine says how it spells what differs: binds, names of tables and
+// routines, the conversions Oracle makes between text, numbers and dates, date
+// arithmetic, ROWNUM's limit.
+
+#include "syntax_tree.h"
+
+#include <string>
+#include <string_view>
+
+namespace korax::server::dialect {
+
+class Emitter
+{
+public:
+    virtual ~Emitter() = default;
+
+    std::string query(const ast::Query &q);
+    std::string dml(const ast::Dml &d);
+    std::string expression(const ast::Expr &e);
+    // CALL of a routine with its arguments, as a statement of its own.
+    std::string call(const ast::RoutineCall &c);
+
+protected:
+    // emit_query.cpp
+    void query(const ast::Query &q, std::string &o);
+    void branch(const ast::Branch &b, std::string &o);
+    void select(const ast::Select &s, std::string &o);
+    void selectItem(const ast::SelectItem &item, std::string &o);
+    void tableRef(const ast::TableRef &ref, std::string &o);
+    void orderBy(const std::vector<ast::OrderItem> &items, std::string &o);
+    void dml(const ast::Dml &d, std::string &o);
+    std::string refOf(const ast::TableRef &ref);
+
+    // emit_expression.cpp
+    void expr(const ast::Expr &e, std::string &o);
+    void compare(const ast::Expr &e, std::string &o);
+    void caseExpr(const ast::Expr &e, std::string &o);
+    void list(const std::vector<ast::ExprPtr> &args, std::string &o);
+    void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);
+    void call(const ast::Expr &e, std::string &o);
+    void decode(const ast::Expr &e, std::string &o);
+    bool builtin(const ast::Expr &e, std::string &o);
+
+    // ---- what each engine spells its own way ----
+    // The branches of a compound query with their set operators.
+    virtual void compound(const ast::Query &q, std::string &o);
+    // A branch that is a query in parentheses.
+    virtual void nestedBranch(const ast::Query &inner, std::string &o) = 0;
+    // The alias an inline view without one gets ("" for none).
+    virtual std::string viewAlias() { return std::string(); }
+    // What follows ORDER BY for WHERE ROWNUM <= n; and FOR UPDATE.
+    virtual void rowLimit(const ast::RowLimit &limit, std::string &o);
+    virtual void forUpdate(const ast::Query &, std::string &) {}
+    virtual void tableName(const ast::Path &name, bool sessionTable, std::string &o) = 0;
+    // A name as written in the statement, and a name in Oracle's spelling (an alias the
+    // statement reads back, a column of `*`), so that both meet on the engine.
+    virtual void ident(const ast::Ident &id, std::string &o);
+    virtual std::string quotedName(std::string_view oracleName);
+    // A routine of the server (schema.package.name) as the engine names it.
+    virtual std::string routineName(const ast::Path &name) = 0;
+    virtual void bind(size_t index, std::string &o) = 0;
+    // SYSDATE, ROWNUM, USER, DATE '...', EXTRACT.
+    virtual void special(const ast::Expr &e, std::string &o) = 0;
+    virtual void asText(const ast::Expr &e, std::string &o) = 0;  // DATE (and numbers, where needed) -> text
+    void asDate(const ast::Expr &e, std::string &o);                // text literal / bind / text -> DATE
+    void asNumber(const ast::Expr &e, std::string &o);              // text -> number, whole text or ORA-01722
+    void stored(const ast::Expr &e, bool date, std::string &o);     // what a column receives
+    virtual void chain(const ast::Expr &e, std::string &o) = 0;    // + - ||
+    virtual void product(const ast::Expr &e, std::string &o) = 0;  // * /
+    virtual void subquery(const ast::Expr &e, std::string &o) = 0;
+    virtual void like(const ast::Expr &e, std::string &o) = 0;
+    // The engine's helper for an Oracle built-in ("ora_substr" -> its name).
+    virtual std::string helper(std::string_view name) = 0;
+    // GREATEST / LEAST of two or more values.
+    virtual void extremum(const ast::Expr &e, bool greatest, std::string &o) = 0;
+    // NULL-matching equality, for DECODE.
+    virtual std::string_view matches() = 0;
+    // A value where Oracle wants the given type (NVL's second argument, DECODE's results).
+    void converted(const ast::Expr &e, ast::Type type, std::string &o);
+    // One argument of a built-in helper call, read as text when it is one of the first `textArgs`.
+    void helperCall(std::string_view name, const std::vector<ast::ExprPtr> &args, size_t textArgs, std::string &o);
+};
+
+std::string_view setOperator(ast::Query::SetOp op);
+
+// SQL string literal, quotes doubled.
+std::string sqlTextLiteral(std::string_view text);
+std::string quoteIdentifier(std::string_view name);
+
+} // namespace korax::server::dialect

@@ -1,0 +1,271 @@
+// Expressions and conditions: their shape, with the engine's conversions where
+// Oracle converts between text, numbers and dates.
+#include "emit.h"
+
+#include "tokenizer.h"
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+std::string Emitter::expression(const Expr &e)
+{
+    std::string o;
+    expr(e, o);
+    return o;
+}
+
+std::string Emitter::call(const RoutineCall &c)
+{
+    std::string o = "CALL " + routineName(c.routine) + "(";
+    list(c.args, o);
+    return o + ")";
+}
+
+void Emitter::asDate(const Expr &e, std::string &o)
+{
+    if (!(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
+        return expr(e, o);
+    o += helper("ora_to_date_nls");
+    o += '(';
+    expr(e, o);
+    o += ')';
+}
+
+void Emitter::asNumber(const Expr &e, std::string &o)
+{
+    if (!mayBeText(e))
+        return expr(e, o);
+    o += helper("ora_number");
+    o += '(';
+    expr(e, o);
+    o += ')';
+}
+
+// What a DATE column receives: text read in the NLS format, a date checked against
+// the range of dates.
+void Emitter::stored(const Expr &e, bool date, std::string &o)
+{
+    if (!date)
+        return expr(e, o);
+    o += helper("ora_date_value");
+    o += '(';
+    expr(e, o);
+    o += ')';
+}
+
+void Emitter::list(const std::vector<ExprPtr> &args, std::string &o)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i)
+            o += ", ";
+        expr(*args[i], o);
+    }
+}
+
+// "a OR b OR c OR d" as ((a OR b) OR (c OR d)): engines limit how deep an
+// expression goes, and a long flat chain read left to right is that deep.
+void Emitter::balanced(const std::vector<ExprPtr> &terms, size_t from, size_t to, std::string_view op,
+                       std::string &o)
+{
+    if (to - from == 1)
+        return expr(*terms[from], o);
+    const size_t mid = from + (to - from) / 2;
+    o += '(';
+    balanced(terms, from, mid, op, o);
+    o += op;
+    balanced(terms, mid, to, op, o);
+    o += ')';
+}
+
+void Emitter::expr(const Expr &e, std::string &o)
+{
+    using K = Expr::Kind;
+    switch (e.kind) {
+    case K::Number:
+        o += e.text;
+        return;
+    case K::String:
+        o += sqlTextLiteral(e.value);
+        return;
+    case K::Null:
+        o += "NULL";
+        return;
+    case K::Bind:
+        bind(e.bind, o);
+        return;
+    case K::Name:
+        if (e.routine) {
+            o += routineName(e.path);
+            o += "()";
+            return;
+        }
+        for (size_t i = 0; i < e.path.size(); ++i) {
+            if (i)
+                o += '.';
+            ident(e.path[i], o);
+        }
+        return;
+    case K::Call:
+        return call(e, o);
+    case K::Sysdate:
+    case K::Rownum:
+    case K::User:
+    case K::DateLiteral:
+    case K::Extract:
+        return special(e, o);
+    case K::Paren:
+    case K::Tuple:
+        o += '(';
+        list(e.args, o);
+        o += ')';
+        return;
+    case K::Sign:
+        o += '(';
+        o += e.text;
+        asNumber(*e.args[0], o);
+        o += ')';
+        return;
+    case K::Chain:
+        if (e.ops.front() == "*" || e.ops.front() == "/")
+            return product(e, o);
+        return chain(e, o);
+    case K::Compare:
+        return compare(e, o);
+    case K::And:
+        return balanced(e.args, 0, e.args.size(), " AND ", o);
+    case K::Or:
+        return balanced(e.args, 0, e.args.size(), " OR ", o);
+    case K::Not:
+        o += "(NOT ";
+        expr(*e.args[0], o);
+        o += ')';
+        return;
+    case K::Like:
+        return like(e, o);
+    case K::Between: {
+        const bool date = e.args[0]->type == Type::Date;
+        o += '(';
+        expr(*e.args[0], o);
+        o += e.negated ? " NOT BETWEEN " : " BETWEEN ";
+        date ? asDate(*e.args[1], o) : expr(*e.args[1], o);
+        o += " AND ";
+        date ? asDate(*e.args[2], o) : expr(*e.args[2], o);
+        o += ')';
+        return;
+    }
+    case K::InList:
+    case K::InQuery: {
+        o += '(';
+        expr(*e.args[0], o);
+        o += e.negated ? " NOT IN (" : " IN (";
+        if (e.query) {
+            query(*e.query, o);
+        } else {
+            const bool date = e.args[0]->type == Type::Date;
+            for (size_t i = 1; i < e.args.size(); ++i) {
+                if (i > 1)
+                    o += ", ";
+                date ? asDate(*e.args[i], o) : expr(*e.args[i], o);
+            }
+        }
+        o += "))";
+        return;
+    }
+    case K::IsNull:
+        o += '(';
+        expr(*e.args[0], o);
+        o += e.negated ? " IS NOT NULL)" : " IS NULL)";
+        return;
+    case K::Case:
+        return caseExpr(e, o);
+    case K::Exists:
+        o += "(EXISTS (";
+        query(*e.query, o);
+        o += "))";
+        return;
+    case K::Subquery:
+        return subquery(e, o);
+    }
+}
+
+void Emitter::compare(const Expr &e, std::string &o)
+{
+    const Expr &l = *e.args[0];
+    const Expr &r = *e.args[1];
+    const std::string_view op = (e.text == "!=" || e.text == "^=") ? std::string_view("<>") : e.text;
+    o += '(';
+    if (l.type == Type::Date && r.type != Type::Date) {
+        expr(l, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        asDate(r, o);
+    } else if (r.type == Type::Date && l.type != Type::Date) {
+        asDate(l, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        expr(r, o);
+    } else if (l.type == Type::Number && mayBeText(r)) {
+        expr(l, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        asNumber(r, o);
+    } else if (r.type == Type::Number && mayBeText(l)) {
+        asNumber(l, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        expr(r, o);
+    } else if (isTextLiteral(l) && isTextLiteral(r)) {
+        // two literals compare blank-padded, as CHAR values
+        o += "rtrim(";
+        expr(l, o);
+        o += ", ' ') ";
+        o += op;
+        o += " rtrim(";
+        expr(r, o);
+        o += ", ' ')";
+    } else {
+        expr(l, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        expr(r, o);
+    }
+    o += ')';
+}
+
+// + - || left to right: runs of || are one ora_concat call; + and - read text as
+// numbers and keep a date moved by a number a date.
+void Emitter::caseExpr(const Expr &e, std::string &o)
+{
+    o += "(CASE";
+    size_t i = 0;
+    const Expr *subject = nullptr;
+    if (e.caseSubject) {
+        subject = e.args[0].get();
+        o += ' ';
+        expr(*subject, o);
+        i = 1;
+    }
+    const size_t pairsEnd = e.args.size() - (e.caseElse ? 1 : 0);
+    for (; i < pairsEnd; i += 2) {
+        o += " WHEN ";
+        if (subject && subject->type == Type::Date)
+            asDate(*e.args[i], o);
+        else
+            expr(*e.args[i], o);
+        o += " THEN ";
+        expr(*e.args[i + 1], o);
+    }
+    if (e.caseElse) {
+        o += " ELSE ";
+        expr(*e.args.back(), o);
+    }
+    o += " END)";
+}
+
+} // namespace korax::server::dialect

@@ -1,0 +1,314 @@
+// PostgreSQL's spelling of what engines differ in. Values are typed there: text meets
+// a number or a date only through the korax_ora helpers, which read and write it the
+// Oracle way (NLS date format and decimal character of the session, '' as NULL).
+#include "emit_postgres.h"
+
+#include "tokenizer.h"
+#include "translator.h"
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+namespace {
+
+// PostgreSQL takes at most 100 arguments per function call: long chains nest.
+constexpr size_t maxConcatArguments = 90;
+
+std::string lowerAscii(std::string_view text)
+{
+    std::string s(text);
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+bool hasLowerCase(std::string_view text)
+{
+    for (char c : text)
+        if (c >= 'a' && c <= 'z')
+            return true;
+    return false;
+}
+
+// Oracle's || ignores NULLs and gives NULL for nothing; concat() ignores NULLs and gives ''.
+std::string concatSql(const std::vector<std::string> &parts, bool outer = true)
+{
+    std::string s = outer ? "nullif(concat(" : "concat(";
+    if (parts.size() > maxConcatArguments) {
+        for (size_t i = 0; i < parts.size(); i += maxConcatArguments) {
+            const auto end = parts.begin() + static_cast<std::ptrdiff_t>(std::min(parts.size(), i + maxConcatArguments));
+            if (i)
+                s += ", ";
+            s += concatSql(std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), end), false);
+        }
+    } else {
+        for (size_t i = 0; i < parts.size(); ++i) {
+            if (i)
+                s += ", ";
+            s += parts[i];
+        }
+    }
+    return s + (outer ? "), '')" : ")");
+}
+
+bool aggregated(const Select &s)
+{
+    if (s.distinct || s.grouped)
+        return true;
+    for (const SelectItem &item : s.items)
+        if (item.expr && item.expr->aggregate)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A parenthesised branch stands as it is.
+void PostgresEmitter::nestedBranch(const Query &inner, std::string &o)
+{
+    o += '(';
+    query(inner, o);
+    o += ')';
+}
+
+// PostgreSQL 15 wants an alias on every inline view.
+std::string PostgresEmitter::viewAlias()
+{
+    return "korax_v" + std::to_string(++m_views);
+}
+
+// Rows read to be changed are locked as Oracle locks them; FOR UPDATE of a grouped or
+// combined query is refused by both.
+void PostgresEmitter::forUpdate(const Query &q, std::string &o)
+{
+    if (q.branches.size() == 1 && q.branches[0].select && !aggregated(*q.branches[0].select))
+        o += " FOR UPDATE";
+}
+
+void PostgresEmitter::tableName(const Path &name, bool sessionTable, std::string &o)
+{
+    // A table private to each session is the session's temporary table.
+    if (sessionTable) {
+        o += "pg_temp.";
+        ident(name.back(), o);
+        return;
+    }
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (i)
+            o += '.';
+        ident(name[i], o);
+    }
+}
+
+// Oracle folds unquoted names to upper case, PostgreSQL to lower case: every name is
+// written quoted, an Oracle upper-case one in lower case, so that the server's tables
+// (created unquoted) and the statement's own aliases meet.
+void PostgresEmitter::ident(const Ident &id, std::string &o)
+{
+    const std::string bare = id.bare();
+    o += id.quoted && hasLowerCase(bare) ? quoteIdentifier(bare) : quoteIdentifier(lowerAscii(bare));
+}
+
+std::string PostgresEmitter::quotedName(std::string_view oracleName)
+{
+    return hasLowerCase(oracleName) ? quoteIdentifier(oracleName) : quoteIdentifier(lowerAscii(oracleName));
+}
+
+// schema.package.routine is the function package__routine of the schema.
+std::string PostgresEmitter::routineName(const Path &name)
+{
+    std::string o;
+    if (name.size() >= 2) {
+        o += quoteIdentifier(name[0].lower());
+        o += '.';
+    }
+    std::string routine;
+    for (size_t i = name.size() >= 2 ? 1 : 0; i < name.size(); ++i) {
+        if (!routine.empty())
+            routine += "__";
+        routine += name[i].lower();
+    }
+    return o + quoteIdentifier(routine);
+}
+
+void PostgresEmitter::bind(size_t index, std::string &o)
+{
+    o += '$';
+    o += std::to_string(index + 1);
+}
+
+void PostgresEmitter::special(const Expr &e, std::string &o)
+{
+    switch (e.kind) {
+    case Expr::Kind::Sysdate:
+        o += "korax.sysdate()";
+        return;
+    case Expr::Kind::Rownum:
+        o += "row_number() OVER ()";
+        return;
+    case Expr::Kind::User:
+        o += "korax_ora.user_name()";
+        return;
+    case Expr::Kind::DateLiteral:
+        o += "CAST(";
+        o += sqlTextLiteral(e.value);
+        o += " AS timestamp)";
+        return;
+    default:
+        o += "CAST(EXTRACT(";
+        o += equalsIgnoreCase(e.text, "YEAR") ? "YEAR" : equalsIgnoreCase(e.text, "MONTH") ? "MONTH" : "DAY";
+        o += " FROM ";
+        asDate(*e.args[0], o);
+        o += ") AS integer)";
+        return;
+    }
+}
+
+// Numbers and dates read as text the Oracle way; a value of no known type (a bind)
+// is taken as text.
+void PostgresEmitter::asText(const Expr &e, std::string &o)
+{
+    if (isNullLiteral(e) || isTextLiteral(e) || e.type == Type::Text)
+        return expr(e, o);
+    o += "korax_ora.text(";
+    expr(e, o);
+    o += ')';
+}
+
+// + - || left to right: runs of || are one concat; + and - read text as numbers;
+// a date moves by days, and a date less a date is the days between them.
+void PostgresEmitter::chain(const Expr &e, std::string &o)
+{
+    struct Value
+    {
+        std::string sql;
+        Type type;
+        bool maybeText;
+    };
+    auto text = [&](const Expr &x) {
+        std::string s;
+        asText(x, s);
+        return s;
+    };
+    auto number = [&](const Expr &x) {
+        std::string s;
+        asNumber(x, s);
+        return s;
+    };
+    Value l{std::string(), e.args[0]->type, mayBeText(*e.args[0])};
+    expr(*e.args[0], l.sql);
+    std::vector<std::string> pending;  // operands of a run of ||, as text
+    for (size_t i = 0; i < e.ops.size(); ++i) {
+        const std::string_view op = e.ops[i];
+        const Expr &r = *e.args[i + 1];
+        if (op == "||") {
+            if (pending.empty())
+                pending.push_back(l.type == Type::Text ? std::move(l.sql) : "korax_ora.text(" + l.sql + ")");
+            pending.push_back(text(r));
+            continue;
+        }
+        if (!pending.empty()) {
+            l = Value{concatSql(pending), Type::Text, true};
+            pending.clear();
+        }
+        const std::string left = l.type == Type::Date || !l.maybeText ? std::move(l.sql) : "korax_ora.num(" + l.sql + ")";
+        std::string sql;
+        if (l.type == Type::Date && r.type == Type::Date) {
+            sql = op == "-" ? "korax_ora.days_between(" + left + ", " : "(" + left + " + ";
+            expr(r, sql);
+            sql += ')';
+        } else if (l.type == Type::Date) {
+            sql = "(" + left + " " + std::string(op) + " (" + number(r) + ") * INTERVAL '1 day')";
+        } else if (r.type == Type::Date && op == "+") {
+            sql = "(";
+            expr(r, sql);
+            sql += " + (" + left + ") * INTERVAL '1 day')";
+        } else {
+            sql = left + " " + std::string(op) + " " + (r.type == Type::Date ? expression(r) : number(r));
+        }
+        l = Value{std::move(sql), arithmeticType(l.type, op, r.type), false};
+    }
+    if (!pending.empty())
+        l.sql = concatSql(pending);
+    o += l.sql;
+}
+
+// * and /: Oracle divides exactly (numeric, never integer division) and refuses a
+// zero divisor, as PostgreSQL does (ORA-01476).
+void PostgresEmitter::product(const Expr &e, std::string &o)
+{
+    std::string l;
+    asNumber(*e.args[0], l);
+    for (size_t i = 0; i < e.ops.size(); ++i) {
+        const Expr &r = *e.args[i + 1];
+        if (e.ops[i] == "/") {
+            std::string sql = "(CAST(" + l + " AS numeric) / CAST(";
+            asNumber(r, sql);
+            sql += " AS numeric))";
+            l = std::move(sql);
+        } else {
+            l += " * ";
+            asNumber(r, l);
+        }
+    }
+    o += l;
+}
+
+// A second row is PostgreSQL's error 21000, Oracle's ORA-01427.
+void PostgresEmitter::subquery(const Expr &e, std::string &o)
+{
+    o += '(';
+    query(*e.query, o);
+    o += ')';
+}
+
+// Oracle's LIKE has no escape character unless one is given.
+void PostgresEmitter::like(const Expr &e, std::string &o)
+{
+    o += '(';
+    asText(*e.args[0], o);
+    o += e.negated ? " NOT LIKE " : " LIKE ";
+    asText(*e.args[1], o);
+    o += " ESCAPE ";
+    if (e.args.size() > 2)
+        expr(*e.args[2], o);
+    else
+        o += "''";
+    o += ')';
+}
+
+std::string PostgresEmitter::helper(std::string_view name)
+{
+    if (name == "ora_upper" || name == "ora_lower" || name == "ora_length")
+        return std::string(name.substr(4));
+    if (name == "ora_date_text")
+        return "korax_ora.text";
+    if (name == "ora_number" || name == "ora_to_number")
+        return "korax_ora.num";
+    if (name.substr(0, 4) == "ora_")
+        name.remove_prefix(4);
+    return "korax_ora." + std::string(name);
+}
+
+// Oracle's GREATEST and LEAST are NULL when one value is; PostgreSQL's skip NULLs.
+void PostgresEmitter::extremum(const Expr &e, bool greatest, std::string &o)
+{
+    o += "(CASE WHEN ";
+    for (size_t i = 0; i < e.args.size(); ++i) {
+        if (i)
+            o += " OR ";
+        expr(*e.args[i], o);
+        o += " IS NULL";
+    }
+    o += greatest ? " THEN NULL ELSE GREATEST(" : " THEN NULL ELSE LEAST(";
+    for (size_t i = 0; i < e.args.size(); ++i) {
+        if (i)
+            o += ", ";
+        converted(*e.args[i], e.type, o);
+    }
+    o += ") END)";
+}
+
+} // namespace korax::server::dialect

@@ -1,0 +1,37 @@
+#pragma once
+
+// PostgreSQL text of a resolved syntax tree. Every choice made for PostgreSQL lives
+// here: the korax_ora.* helpers (the server creates them), $n parameters, names
+// folded to PostgreSQL's lower case, session tables in pg_temp, DATE as timestamp
+// with day arithmetic through intervals, exact division over numeric.
+
+#include "emit.h"
+
+namespace korax::server::dialect {
+
+class PostgresEmitter final : public Emitter
+{
+protected:
+    void nestedBranch(const ast::Query &inner, std::string &o) override;
+    std::string viewAlias() override;
+    void forUpdate(const ast::Query &q, std::string &o) override;
+    void tableName(const ast::Path &name, bool sessionTable, std::string &o) override;
+    void ident(const ast::Ident &id, std::string &o) override;
+    std::string quotedName(std::string_view oracleName) override;
+    std::string routineName(const ast::Path &name) override;
+    void bind(size_t index, std::string &o) override;
+    void special(const ast::Expr &e, std::string &o) override;
+    void asText(const ast::Expr &e, std::string &o) override;
+    void chain(const ast::Expr &e, std::string &o) override;
+    void product(const ast::Expr &e, std::string &o) override;
+    void subquery(const ast::Expr &e, std::string &o) override;
+    void like(const ast::Expr &e, std::string &o) override;
+    std::string helper(std::string_view name) override;
+    void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
+    std::string_view matches() override { return " IS NOT DISTINCT FROM "; }
+
+private:
+    int m_views = 0;
+};
+
+} // namespace korax::server::dialect

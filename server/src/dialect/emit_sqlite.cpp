@@ -1,0 +1,301 @@
+// SQLite's spelling of what engines differ in: ora_* helpers over day counts and
+// dynamically typed values, ?n binds, temp tables, LIMIT.
+#include "emit_sqlite.h"
+
+#include "ora_errors.h"
+#include "parse.h"
+#include "tokenizer.h"
+#include "translator.h"
+
+#include <algorithm>
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+namespace {
+
+// SQLite takes at most 127 arguments per function call: long chains nest.
+constexpr size_t maxConcatArguments = 100;
+
+std::string concatSql(const std::vector<std::string> &parts)
+{
+    if (parts.size() > maxConcatArguments) {
+        std::vector<std::string> groups;
+        for (size_t i = 0; i < parts.size(); i += maxConcatArguments) {
+            const auto end = parts.begin() + static_cast<std::ptrdiff_t>(std::min(parts.size(), i + maxConcatArguments));
+            groups.push_back(concatSql(std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), end)));
+        }
+        return concatSql(groups);
+    }
+    std::string s = "ora_concat(";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            s += ", ";
+        s += parts[i];
+    }
+    return s + ")";
+}
+
+[[noreturn]] void tooDeep(size_t offset, std::string_view what)
+{
+    throw oraErrorAt(offset, Ora::Unimplemented,
+                     {"statement nested too deeply: more than " + std::to_string(maxNestingDepth) + " " + std::string(what)
+                      + " in a row"});
+}
+
+// SQLite runs at most 500 branches in one compound SELECT; a longer chain of one
+// operator is split into groups, each read as an inline view.
+constexpr size_t maxCompoundBranches = 400;
+
+} // namespace
+
+
+void SqliteEmitter::asText(const Expr &e, std::string &o)
+{
+    if (e.type != Type::Date)
+        return expr(e, o);
+    o += "ora_date_text(";
+    expr(e, o);
+    o += ')';
+}
+
+void SqliteEmitter::chain(const Expr &e, std::string &o)
+{
+    struct Value
+    {
+        std::string sql;
+        Type type;
+        bool maybeText;
+    };
+    auto text = [&](const Expr &x) {
+        std::string s;
+        asText(x, s);
+        return s;
+    };
+    Value l{std::string(), e.args[0]->type, mayBeText(*e.args[0])};
+    expr(*e.args[0], l.sql);
+    int dateSteps = 0;
+    std::vector<std::string> pending;  // operands of a run of ||, as text
+    for (size_t i = 0; i < e.ops.size(); ++i) {
+        const std::string_view op = e.ops[i];
+        const Expr &r = *e.args[i + 1];
+        if (op == "||") {
+            if (pending.empty())
+                pending.push_back(l.type == Type::Date ? "ora_date_text(" + l.sql + ")" : std::move(l.sql));
+            pending.push_back(text(r));
+            continue;
+        }
+        if (!pending.empty()) {
+            l = Value{concatSql(pending), Type::Text, true};
+            pending.clear();
+        }
+        const Type type = arithmeticType(l.type, op, r.type);
+        // Left to right as SQLite reads it: no parentheses per operand, which a
+        // long chain would pile up past SQLite's parser stack.
+        std::string sql;
+        if (l.type == Type::Date || !l.maybeText)
+            sql = std::move(l.sql);
+        else
+            sql = "ora_number(" + l.sql + ")";
+        sql += ' ';
+        sql += op;
+        sql += ' ';
+        if (r.type == Type::Date)
+            expr(r, sql);
+        else
+            asNumber(r, sql);
+        if (type == Type::Date) {
+            // each step nests one call deeper, as a parenthesis would
+            if (++dateSteps > maxNestingDepth)
+                tooDeep(r.offset, "date steps");
+            l = Value{"ora_date_value(" + sql + ")", type, false};
+        } else {
+            l = Value{std::move(sql), type, false};
+        }
+    }
+    if (!pending.empty())
+        l.sql = concatSql(pending);
+    o += l.sql;
+}
+
+// * and /: Oracle divides exactly and refuses a zero divisor (ORA-01476).
+void SqliteEmitter::product(const Expr &e, std::string &o)
+{
+    std::string l;
+    bool leftMaybeText = mayBeText(*e.args[0]);
+    expr(*e.args[0], l);
+    int divisions = 0;
+    for (size_t i = 0; i < e.ops.size(); ++i) {
+        const Expr &r = *e.args[i + 1];
+        std::string sql;
+        if (e.ops[i] == "/") {
+            // each division nests one call deeper, as a parenthesis would
+            if (++divisions > maxNestingDepth)
+                tooDeep(r.offset, "divisions");
+            sql = "ora_divide(";
+            sql += leftMaybeText ? "ora_number(" + l + ")" : l;
+            sql += ", ";
+            asNumber(r, sql);
+            sql += ')';
+        } else {
+            sql = leftMaybeText ? "ora_number(" + l + ")" : std::move(l);
+            sql += " * ";
+            asNumber(r, sql);
+        }
+        l = std::move(sql);
+        leftMaybeText = false;
+    }
+    o += l;
+}
+
+// (query) as a value: SQLite would take the first row, a second one is Oracle's error.
+void SqliteEmitter::subquery(const Expr &e, std::string &o)
+{
+    const Query &q = *e.query;
+    if (!q.columnsKnown || q.columns.size() != 1) {
+        o += '(';
+        query(q, o);
+        o += ')';
+        return;
+    }
+    const std::string column = quoteIdentifier(q.columns.front().name);
+    o += "(SELECT ora_single_row(count(*), max(";
+    o += column;
+    o += ")) FROM (SELECT ";
+    o += column;
+    o += " FROM (";
+    query(q, o);
+    o += ") LIMIT 2))";
+}
+
+
+void SqliteEmitter::compound(const Query &q, std::string &o)
+{
+    const size_t n = q.branches.size();
+    if (n <= maxCompoundBranches)
+        return Emitter::compound(q, o);
+    const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
+    const bool associative = q.ops.front() == Query::SetOp::UnionAll || q.ops.front() == Query::SetOp::Union;
+    if (!oneOperator || !associative || n > maxCompoundBranches * maxCompoundBranches)
+        throw oraErrorAt(q.offset, Ora::Unimplemented,
+                         {"compound query too long: at most " + std::to_string(maxCompoundBranches) + " branches, or "
+                          + std::to_string(maxCompoundBranches * maxCompoundBranches)
+                          + " joined by one UNION or UNION ALL"});
+    const std::string_view op = setOperator(q.ops.front());
+    for (size_t i = 0; i < n; i += maxCompoundBranches) {
+        if (i) {
+            o += ' ';
+            o += op;
+            o += ' ';
+        }
+        o += "SELECT * FROM (";
+        for (size_t b = i; b < std::min(n, i + maxCompoundBranches); ++b) {
+            if (b > i) {
+                o += ' ';
+                o += op;
+                o += ' ';
+            }
+            branch(q.branches[b], o);
+        }
+        o += ')';
+    }
+}
+
+// A parenthesised branch: SQLite takes it as a subquery.
+void SqliteEmitter::nestedBranch(const Query &inner, std::string &o)
+{
+    o += "SELECT ";
+    if (inner.columnsKnown && !inner.columns.empty()) {
+        for (size_t i = 0; i < inner.columns.size(); ++i) {
+            if (i)
+                o += ", ";
+            o += quoteIdentifier(inner.columns[i].name);
+        }
+    } else {
+        o += '*';
+    }
+    o += " FROM (";
+    query(inner, o);
+    o += ')';
+}
+
+void SqliteEmitter::tableName(const Path &name, bool sessionTable, std::string &o)
+{
+    // A table private to each session lives in the session's temp schema.
+    if (sessionTable) {
+        o += "temp.";
+        o += name.back().text;
+        return;
+    }
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (i)
+            o += '.';
+        o += name[i].text;
+    }
+}
+
+std::string SqliteEmitter::routineName(const Path &name)
+{
+    return mangledRoutineName(lowerDotted(name));
+}
+
+void SqliteEmitter::bind(size_t index, std::string &o)
+{
+    o += '?';
+    o += std::to_string(index + 1);
+}
+
+void SqliteEmitter::special(const Expr &e, std::string &o)
+{
+    switch (e.kind) {
+    case Expr::Kind::Sysdate:
+        o += "ora_sysdate()";
+        return;
+    case Expr::Kind::Rownum:
+        o += "row_number() OVER ()";
+        return;
+    case Expr::Kind::User:
+        o += "ora_user()";
+        return;
+    case Expr::Kind::DateLiteral:
+        o += "ora_to_date(";
+        o += sqlTextLiteral(e.value);
+        o += ", 'YYYY-MM-DD')";
+        return;
+    default:
+        o += "CAST(ora_to_char_date(";
+        asDate(*e.args[0], o);
+        o += equalsIgnoreCase(e.text, "YEAR") ? ", 'YYYY')" : equalsIgnoreCase(e.text, "MONTH") ? ", 'MM')" : ", 'DD')";
+        o += " AS INTEGER)";
+        return;
+    }
+}
+
+void SqliteEmitter::like(const Expr &e, std::string &o)
+{
+    o += '(';
+    asText(*e.args[0], o);
+    o += e.negated ? " NOT LIKE " : " LIKE ";
+    asText(*e.args[1], o);
+    if (e.args.size() > 2) {
+        o += " ESCAPE ";
+        expr(*e.args[2], o);
+    }
+    o += ')';
+}
+
+std::string SqliteEmitter::helper(std::string_view name)
+{
+    return name == "ora_chr" ? std::string("char") : std::string(name);
+}
+
+// SQLite's max() and min() of several values are NULL when one is, as Oracle's are.
+void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
+{
+    o += greatest ? "max(" : "min(";
+    list(e.args, o);
+    o += ')';
+}
+
+} // namespace korax::server::dialect
