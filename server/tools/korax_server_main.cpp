@@ -26,11 +26,11 @@ const char *kUsage
       "                    [--seed N] --user U --password P [--role-password R]\n"
       "  korax-server sql --data DIR --user U --password P [--bind NAME=VALUE]... \"statement\"\n"
       "  korax-server init --server URL [--demo ...] --user U --password P [--role-password R]\n"
-      "  korax-server sql --server URL [--user U --password P] [--bind N=VALUE]... \"statement\"\n"
+      "  korax-server sql --server URL [--user U --password P] [--bind NAME=VALUE]... \"statement\"\n"
       "A server is a PostgreSQL database: postgresql://user@host:port/database or the folder of\n"
       "its Unix socket. init creates the schemas there as the URL's user (its password from\n"
-      "PGPASSWORD or ~/.pgpass) and the plant user U; sql runs PostgreSQL's own SQL, as U when\n"
-      "given, with $1, $2, ... bound by --bind 1=VALUE.\n"
+      "PGPASSWORD or ~/.pgpass) and the plant user U; sql runs the same Oracle SQL as with\n"
+      "--data, as U when given, else as the URL's user.\n"
       "The role password may come from KORAX_ROLE_PASSWORD and the user's password from\n"
       "KORAX_PASSWORD instead of the command line.\n";
 

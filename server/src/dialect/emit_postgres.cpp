@@ -89,6 +89,12 @@ void PostgresEmitter::forUpdate(const Query &q, std::string &o)
 
 void PostgresEmitter::tableName(const Path &name, bool sessionTable, std::string &o)
 {
+    // Oracle's one-row table is the server's view.
+    const std::string lower = lowerDotted(name);
+    if (lower == "dual" || lower == "sys.dual") {
+        o += "korax.dual";
+        return;
+    }
     // A table private to each session is the session's temporary table.
     if (sessionTable) {
         o += "pg_temp.";

@@ -75,12 +75,22 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::DivisorIsZero);
     if (s == "22P02" || s == "22003")
         return oraError(s == "22003" ? Ora::NumericOverflow : Ora::InvalidNumber);
+    if (s == "21000")
+        return oraError(Ora::SubqueryManyRows);
+    // a text the date model does not read; a day, month or hour out of its range
+    if (s == "22007")
+        return oraError(Ora::LiteralDoesNotMatchFormat);
+    if (s == "22008")
+        return oraError(Ora::DateNotValidForMonth);
+    // values of types that do not meet: Oracle's words, PostgreSQL's reason
+    if (s == "42804" || s == "42883" || s == "42725")
+        return oraError(Ora::InconsistentDatatypes, {f.message});
     if (s == "25006")
         return oraError(Ora::ReadOnly);
     if (s == "53200")
         return oraError(Ora::OutOfMemory, {f.message});
-    // The catalogue's text with PostgreSQL's reason: statements are still written in
-    // PostgreSQL's own SQL, so its words are what the writer needs.
+    // The catalogue's text with PostgreSQL's reason: what the translation could not
+    // foresee is best told in the words of the server that refused it.
     if (startsWith(s, "42"))
         return Error(int(Ora::InvalidSqlStatement),
                      oraMessage(Ora::InvalidSqlStatement) + " (" + f.message + ")");

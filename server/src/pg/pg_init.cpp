@@ -7,6 +7,7 @@
 #include "pg_connection.h"
 #include "pg_demo_writer.h"
 #include "pg_init.h"
+#include "pg_oracle_functions.h"
 #include "pg_routines.h"
 #include "pg_schema.h"
 #include "schema.h"
@@ -78,6 +79,7 @@ void initPgServer(const InitOptions &options)
     try {
         requireNoServer(conn);
         pg::createSchema(conn);
+        pg::createOracleFunctions(conn);
         const std::string crypt = cryptSchema(conn);
         pg::createRoutines(conn, crypt);
         pg::createAccess(conn, options.rolePassword, crypt);

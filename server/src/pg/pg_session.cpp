@@ -4,8 +4,11 @@
 
 #include "catalogue.h"
 #include "pg_access.h"
+#include "pg_oracle_statement.h"
 #include "pg_routines.h"
 #include "pg_statement.h"
+#include "routines.h"
+#include "schema.h"
 
 #include <libpq-fe.h>
 
@@ -29,6 +32,54 @@ PgSession::PgSession(const std::string &server, const std::string &user, const s
     // A database without the server's routines is still reachable for plain statements.
     if (m_conn.value("SELECT to_regprocedure('korax.start_session()')"))
         m_conn.exec("SELECT korax.start_session()");
+    readCatalogue();
+    m_catalogue.isRoutine = [](const std::string &name) { return routineRegistry().isRoutine(name); };
+    m_catalogue.isSessionTable = [](const std::string &name) { return isSessionTable(name); };
+    m_catalogue.columnsOf = [this](const std::string &name) {
+        if (routineRegistry().isRoutine(name))
+            return tableFunctionColumns(name);
+        const auto it = m_tables.find(isSessionTable(name) ? name.substr(name.find('.') + 1) : name);
+        return it == m_tables.end() ? dialect::Catalogue::Columns() : it->second;
+    };
+}
+
+void PgSession::readCatalogue()
+{
+    std::string schemas = "{";
+    for (const std::string &schema : schemaNames())
+        schemas += (schemas.size() > 1 ? "," : "") + schema;
+    schemas += "}";
+    const Result r = m_conn.exec(
+        "SELECT CASE WHEN n.oid = pg_my_temp_schema() THEN '' ELSE n.nspname END, c.relname, a.attname,"
+        " a.atttypid IN ('timestamp'::regtype, 'date'::regtype, 'timestamptz'::regtype),"
+        " a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype)"
+        " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+        " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
+        " WHERE c.relkind IN ('r', 'v', 'p') AND (n.nspname = ANY ($1::text[]) OR n.oid = pg_my_temp_schema())"
+        " ORDER BY n.nspname, c.relname, a.attnum",
+        {schemas});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const std::string schema = PQgetvalue(r.get(), i, 0);
+        const std::string table = PQgetvalue(r.get(), i, 1);
+        dialect::Catalogue::Column column(upperAscii(PQgetvalue(r.get(), i, 2)),
+                                          PQgetvalue(r.get(), i, 3)[0] == 't', PQgetvalue(r.get(), i, 4)[0] == 't');
+        // this connection's own tables go by their bare names
+        m_tables[schema.empty() ? table : schema + "." + table].push_back(column);
+    }
+    // a plant table named without its schema, when no table of this connection has the name
+    std::map<std::string, dialect::Catalogue::Columns> bare;
+    for (const auto &[name, columns] : m_tables)
+        if (const auto dot = name.find('.'); dot != std::string::npos)
+            bare.try_emplace(name.substr(dot + 1), columns);
+    m_tables.merge(bare);
+}
+
+void PgSession::setRole(const std::string &role, const std::string &password)
+{
+    PgStatement statement(*this, "CALL korax.set_role($1, $2)", 0);
+    statement.bind("1", Value::text(role));
+    statement.bind("2", password.empty() ? Value::null() : Value::text(password));
+    statement.execute();
 }
 
 PgSession::~PgSession()
@@ -37,9 +88,9 @@ PgSession::~PgSession()
         PQfreeCancel(m_cancel);
 }
 
-std::unique_ptr<Statement> PgSession::prepare(const std::string &sql)
+std::unique_ptr<Statement> PgSession::prepare(const std::string &oracleSql)
 {
-    return std::make_unique<PgStatement>(*this, sql);
+    return std::make_unique<PgOracleStatement>(*this, oracleSql);
 }
 
 void PgSession::cancel()

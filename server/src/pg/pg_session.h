@@ -4,7 +4,11 @@
 
 #include "pg_connection.h"
 
+#include "dialect/translator.h"
+
 #include <atomic>
+#include <map>
+#include <set>
 
 struct pg_cancel;
 
@@ -12,10 +16,9 @@ namespace korax::server::pg {
 
 class PgStatement;
 
-// A plant user's session on a PostgreSQL server. Its statements are PostgreSQL's own SQL
-// with $1, $2, ... parameters (named "1", "2", ...); statements run in autocommit mode. One
-// query at a time reads rows from the server; starting another while one is being read
-// is ORA-03127.
+// A plant user's session on a PostgreSQL server. Its statements are the module's Oracle
+// dialect, as on the embedded server; statements run in autocommit mode. One query at a
+// time reads rows from the server; starting another while one is being read is ORA-03127.
 class PgSession final : public Session
 {
 public:
@@ -30,6 +33,10 @@ public:
     void setProgressHook(std::function<void()> hook) override { m_progress = std::move(hook); }
 
     Connection &connection() { return m_conn; }
+    // What the dialect needs to know of the server's tables and routines.
+    const dialect::Catalogue &catalogue() const { return m_catalogue; }
+    // SET ROLE ... IDENTIFIED BY: the server checks the password, which travels bound.
+    void setRole(const std::string &role, const std::string &password);
     // The query reading rows now, if any.
     PgStatement *&activeQuery() { return m_active; }
     void progress();
@@ -38,7 +45,12 @@ public:
     void keepPendingFindings(const std::string &detail);
 
 private:
+    // The columns of the plant's tables and of this connection's own, read once.
+    void readCatalogue();
+
     Connection m_conn;
+    dialect::Catalogue m_catalogue;
+    std::map<std::string, dialect::Catalogue::Columns> m_tables;  // "schema.table" and "table"
     std::string m_server;
     std::string m_user;
     long long m_id;

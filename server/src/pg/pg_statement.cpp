@@ -8,6 +8,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ namespace {
 // Type OIDs of PostgreSQL's catalogue (pg_type.dat).
 enum : unsigned {
     kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701,
-    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kBytea = 17,
+    kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kBytea = 17, kText = 25,
 };
 
 ColumnType columnType(unsigned oid)
@@ -39,44 +40,108 @@ Param paramText(const Value &v)
     switch (v.type()) {
     case Value::Type::Null: return std::nullopt;
     case Value::Type::Integer: return std::to_string(v.asInteger());
-    case Value::Type::Float: std::snprintf(buf, sizeof buf, "%.17g", v.asDouble()); return std::string(buf);
-    case Value::Type::Text: return v.asText();
+    case Value::Type::Float: {
+        // the shortest text that reads back as the same double, in every locale
+        const auto r = std::to_chars(buf, buf + sizeof buf, v.asDouble());
+        return std::string(buf, r.ptr);
+    }
+    // Oracle holds '' as NULL.
+    case Value::Type::Text: return v.asText().empty() ? Param() : Param(v.asText());
     case Value::Type::Date: return timestampText(v.asDouble());
     }
     return std::nullopt;
 }
 
+// The type a value is sent as when its place does not type it.
+unsigned ownType(const Value &v)
+{
+    switch (v.type()) {
+    case Value::Type::Integer: return kInt8;
+    case Value::Type::Float: return kNumeric;
+    case Value::Type::Date: return kTimestamp;
+    case Value::Type::Null:
+    case Value::Type::Text: break;
+    }
+    return kText;
+}
+
 } // namespace
 
-PgStatement::PgStatement(PgSession &session, const std::string &sql)
+PgStatement::PgStatement(PgSession &session, const std::string &sql, int expectRows)
     : m_session(session)
-    , m_name(session.nextStatementName())
+    , m_sql(sql)
+    , m_expectRows(expectRows)
 {
-    pg_conn *conn = session.connection().get();
     if (session.activeQuery())
         throw oraError(Ora::OperationActive);
-    Result prepared(PQprepare(conn, m_name.c_str(), sql.c_str(), 0, nullptr));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+    if (!prepare({}, expectRows >= 0)) {
+        // typed by the values bound: as many parameters as the text holds
+        int params = 0;
+        for (std::size_t i = 0; i < sql.size(); ++i) {
+            if (sql[i] != '$')
+                continue;
+            int n = 0;
+            const auto r = std::from_chars(sql.data() + i + 1, sql.data() + sql.size(), n);
+            if (r.ec == std::errc())
+                params = std::max(params, n);
+        }
+        m_binds.resize(std::size_t(params));
+        for (int i = 1; i <= params; ++i)
+            m_names.push_back(std::to_string(i));
+    }
+}
+
+bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
+{
+    pg_conn *conn = m_session.connection().get();
+    deallocate();
+    std::string name = m_session.nextStatementName();
+    Result prepared(PQprepare(conn, name.c_str(), m_sql.c_str(), int(types.size()),
+                              types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data())));
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+        const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
+        // 42P18: a parameter of undetermined type
+        if (tolerant && state && std::string(state) == "42P18")
+            return false;
         throw errorOf(conn, prepared.get());
+    }
+    m_name = std::move(name);
     Result described(PQdescribePrepared(conn, m_name.c_str()));
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
         throw errorOf(conn, described.get());
     const int params = PQnparams(described.get());
-    for (int i = 1; i <= params; ++i)
+    m_names.clear();
+    m_paramTypes.clear();
+    for (int i = 1; i <= params; ++i) {
         m_names.push_back(std::to_string(i));
+        m_paramTypes.push_back(PQparamtype(described.get(), i - 1));
+    }
     m_binds.resize(std::size_t(params));
+    m_columns.clear();
+    m_types.clear();
     for (int c = 0; c < PQnfields(described.get()); ++c) {
         const unsigned oid = PQftype(described.get(), c);
         m_columns.push_back({upperAscii(PQfname(described.get(), c)), columnType(oid)});
         m_types.push_back(oid);
     }
+    m_prepared = true;
+    return true;
+}
+
+void PgStatement::deallocate()
+{
+    if (m_name.empty())
+        return;
+    // The name is the session's own "korax_N": nothing to quote, nothing to throw.
+    PQclear(PQexec(m_session.connection().get(), ("DEALLOCATE " + m_name).c_str()));
+    m_name.clear();
+    m_prepared = false;
 }
 
 PgStatement::~PgStatement()
 {
     abandon();
-    // The name is the session's own "korax_N": nothing to quote, nothing to throw.
-    PQclear(PQexec(m_session.connection().get(), ("DEALLOCATE " + m_name).c_str()));
+    deallocate();
 }
 
 void PgStatement::bind(const std::string &name, const Value &value)
@@ -126,6 +191,23 @@ void PgStatement::execute()
     pg_conn *conn = m_session.connection().get();
     if (m_session.activeQuery())
         throw oraError(Ora::OperationActive);
+    // A date goes as a timestamp where the server took its place for another type; a
+    // statement not prepared yet takes its types from the values.
+    bool retype = !m_prepared;
+    std::vector<unsigned> types(m_binds.size(), 0);
+    for (std::size_t i = 0; i < m_binds.size(); ++i) {
+        if (m_binds[i].type() == Value::Type::Date) {
+            types[i] = kTimestamp;
+            retype = retype || i >= m_paramTypes.size() || m_paramTypes[i] != kTimestamp;
+        } else if (m_prepared && i < m_paramTypes.size()) {
+            types[i] = m_paramTypes[i];
+        }
+    }
+    if (retype && !prepare(types, true)) {
+        for (std::size_t i = 0; i < m_binds.size(); ++i)
+            types[i] = ownType(m_binds[i]);
+        prepare(types, false);
+    }
     std::vector<Param> texts;
     for (const Value &v : m_binds)
         texts.push_back(paramText(v));

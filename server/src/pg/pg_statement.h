@@ -11,16 +11,23 @@ class PgSession;
 // A prepared statement on the server. A query streams its rows one at a time (libpq's
 // single-row mode): the first row is read by execute(), so a failing query fails there, and
 // never more than one row is held.
+//
+// Parameters are typed by the server from where they stand; a DATE value is sent as a
+// timestamp, so a statement whose parameter the server took for text is prepared again
+// with that one typed. A parameter no place types (":P IS NULL" alone) takes the type of
+// the value bound to it.
 class PgStatement final : public Statement
 {
 public:
-    PgStatement(PgSession &session, const std::string &sql);
+    // expectRows: whether the statement is a query, for one whose parameters need values
+    // before the server can prepare it (-1: the server tells).
+    PgStatement(PgSession &session, const std::string &sql, int expectRows = -1);
     ~PgStatement() override;
 
     const std::vector<std::string> &parameterNames() const override { return m_names; }
     void bind(const std::string &name, const Value &value) override;
     void clearBindings() override;
-    bool isQuery() const override { return !m_columns.empty(); }
+    bool isQuery() const override { return m_prepared ? !m_columns.empty() : m_expectRows > 0; }
     void execute() override;
     const std::vector<Column> &columns() const override { return m_columns; }
     bool next() override;
@@ -31,10 +38,18 @@ public:
     void abandon();
 
 private:
+    // Prepares with these parameter types (0: the server's choice); false when the server
+    // cannot type a parameter and `tolerant`.
+    bool prepare(const std::vector<unsigned> &types, bool tolerant);
+    void deallocate();
     void fail(pg_result *result);
     Result fetch();
 
     PgSession &m_session;
+    std::string m_sql;
+    int m_expectRows = -1;
+    bool m_prepared = false;
+    std::vector<unsigned> m_paramTypes;
     std::string m_name;
     std::vector<std::string> m_names;
     std::vector<Value> m_binds;

@@ -18,9 +18,9 @@ KORAX_SERVER_EXPORT void setPgClockOffsetDays(const std::string &server, double 
 KORAX_SERVER_EXPORT void createPgUser(const std::string &server, const std::string &user,
                                       const std::string &password);
 
-// A plant user's session on a PostgreSQL server; its statements are PostgreSQL's own SQL
-// with $1, $2, ... parameters, bound by the names "1", "2", ... Refused log-in: ORA-01017;
-// a server that cannot be reached: ORA-12154.
+// A plant user's session on a PostgreSQL server; its statements are the module's Oracle
+// dialect, as on the embedded server. Refused log-in: ORA-01017; a server that cannot be
+// reached: ORA-12154.
 KORAX_SERVER_EXPORT std::unique_ptr<Session> loginPg(const std::string &server,
                                                      const std::string &user,
                                                      const std::string &password);

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "korax/server/statement.h"
+
+#include "dialect/translator.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace korax::server::pg {
+
+class PgSession;
+class PgStatement;
+
+// A statement of the module's Oracle dialect on PostgreSQL: translated once, bound by
+// name as on the embedded server. A block runs in one transaction: all of it or nothing.
+class PgOracleStatement final : public Statement
+{
+public:
+    PgOracleStatement(PgSession &session, const std::string &oracleSql);
+    ~PgOracleStatement() override;
+
+    const std::vector<std::string> &parameterNames() const override { return m_translation.paramNames; }
+    void bind(const std::string &name, const Value &value) override;
+    void clearBindings() override;
+    bool isQuery() const override { return m_translation.kind == dialect::Translation::Kind::Query; }
+    void execute() override;
+    const std::vector<Column> &columns() const override;
+    bool next() override;
+    Value value(int column) const override;
+    long long rowsAffected() const override { return m_rowsAffected; }
+
+private:
+    // Runs a statement of the translation with the binds it numbers.
+    long long run(PgStatement &statement);
+    void executeBlock();
+
+    PgSession &m_session;
+    dialect::Translation m_translation;
+    std::unordered_map<std::string, std::size_t> m_bindIndex;  // upper-case name -> position
+    std::vector<Value> m_binds;
+    std::unique_ptr<PgStatement> m_statement;  // Query / Dml
+    mutable std::vector<Column> m_columns;
+    long long m_rowsAffected = 0;
+};
+
+} // namespace korax::server::pg
