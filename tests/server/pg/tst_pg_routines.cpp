@@ -47,15 +47,15 @@ TEST_F(PgRoutinesTest, previousBalanceMatchesTheEmbeddedServerForEveryInventoryA
             SCOPED_TRACE("inventory " + std::to_string(inventory) + " option " + std::to_string(option));
             const auto want = run(*embedded, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(:i, :o))",
                                   {{"i", Value::integer(inventory)}, {"o", Value::integer(option)}});
-            const auto got = run(*pg, "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior($1, $2)",
-                                 {{"1", Value::integer(inventory)}, {"2", Value::integer(option)}});
+            const auto got = run(*pg, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(:i, :o))",
+                                 {{"i", Value::integer(inventory)}, {"o", Value::integer(option)}});
             EXPECT_EQ(texts(got), texts(want));
             rows += got.size();
         }
     }
     EXPECT_GT(rows, 20u);
     // the table function's columns, as the module reads them
-    auto query = pg->prepare("select * from korax_pcp.pkg_inventario__ppl_saldo_anterior($1, $2)");
+    auto query = pg->prepare("select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(:i, :o))");
     std::vector<std::string> names;
     for (const Column &c : query->columns())
         names.push_back(c.name);
@@ -65,7 +65,7 @@ TEST_F(PgRoutinesTest, previousBalanceMatchesTheEmbeddedServerForEveryInventoryA
     const std::string embeddedError = failureOf([&] {
         run(*embedded, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 2))");
     });
-    EXPECT_EQ(failureOf([&] { run(*pg, "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior(1, 2)"); }),
+    EXPECT_EQ(failureOf([&] { run(*pg, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 2))"); }),
               embeddedError);
     EXPECT_EQ(embeddedError.rfind("ORA-20001", 0), 0u) << embeddedError;
 }
@@ -81,21 +81,25 @@ TEST_F(PgRoutinesTest, errorMessagesAndTheSessionCompanyAsOnTheEmbeddedServer)
           "Erro: ORA-00001: unique constraint (X) violated"}) {
         SCOPED_TRACE(raw);
         const auto want = run(*embedded, "select korax.pkg_erro.mensagem_erro(:t) from dual", {{"t", Value::text(raw)}});
-        const auto got = run(*pg, "select korax.pkg_erro__mensagem_erro($1)", {{"1", Value::text(raw)}});
+        const auto got = run(*pg, "select korax.pkg_erro.mensagem_erro(:t) from dual", {{"t", Value::text(raw)}});
         EXPECT_EQ(texts(got), texts(want));
     }
-    EXPECT_EQ(texts(run(*pg, "select korax.pkg_erro__mensagem_erro(null)")), (std::vector<std::string>{"NULL | "}));
+    EXPECT_EQ(texts(run(*pg, "select korax.pkg_erro.mensagem_erro(null) from dual")), (std::vector<std::string>{"NULL | "}));
 
     auto other = loginPgUser();
-    EXPECT_TRUE(run(*pg, "select korax.pkg_korax__get_empresa()")[0][0].isNull());
-    run(*pg, "call korax.pkg_korax__set_empresa($1)", {{"1", Value::real(2)}});
-    EXPECT_EQ(run(*pg, "select korax.pkg_korax__get_empresa()")[0][0].asInteger(), 2);
-    EXPECT_TRUE(run(*other, "select korax.pkg_korax__get_empresa()")[0][0].isNull());
+    const char *company = "select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual";
+    EXPECT_TRUE(run(*pg, company)[0][0].isNull());
+    run(*pg, "begin korax.pkg_korax.set_empresa(:c); end;", {{"c", Value::real(2)}});
+    EXPECT_EQ(run(*pg, company)[0][0].asInteger(), 2);
+    EXPECT_TRUE(run(*other, company)[0][0].isNull());
 
-    run(*pg, "call korax.set_nls_parameters()");
-    EXPECT_EQ(run(*pg, "select current_setting('korax.nls_date_format'),"
-                       " current_setting('korax.nls_numeric_characters')")[0][0].asText(), "DD/MM/YYYY");
-    EXPECT_EQ(run(*pg, "select current_setting('korax.nls_numeric_characters')")[0][0].asText(), ",.");
+    // the session's NLS settings: dates and decimals read and written as the module sets them
+    run(*pg, "begin korax.set_nls_parameters; end;");
+    run(*embedded, "begin korax.set_nls_parameters; end;");
+    const char *nls = "select to_char(to_date('15/06/2026', 'DD/MM/YYYY')) || ' ' || 2.5 || ' ' || to_number('1,25') * 2"
+                      " from dual";
+    EXPECT_EQ(texts(run(*pg, nls)), texts(run(*embedded, nls)));
+    EXPECT_EQ(texts(run(*pg, nls)), (std::vector<std::string>{"'15/06/2026 2,5 2,5' | "}));
 }
 
 // A failed posting: the same error, the finding kept past the failed statement, written by
@@ -106,52 +110,48 @@ TEST_F(PgRoutinesTest, aFailedPostingIsRecordedInItsOwnSessionAsOnTheEmbeddedSer
     auto pg = loginPgUser();
     auto other = loginPgUser();
     run(*embedded, "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(3); END;");
-    run(*pg, "call korax.pkg_korax__set_empresa(3)");
+    run(*pg, "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(3); END;");
     const std::string embeddedError = failureOf([&] {
         run(*embedded, "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_documento("
                        "null, 4711, 'NF-e Saída', '000123', 'Conta contábil não cadastrada'); end;");
     });
     EXPECT_EQ(failureOf([&] {
-                  run(*pg, "call korax_fis.pkg_inconsistencia_contabil__contabiliza_documento("
-                           "null, 4711, 'NF-e Saída', '000123', 'Conta contábil não cadastrada')");
+                  run(*pg, "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_documento("
+                           "null, 4711, 'NF-e Saída', '000123', 'Conta contábil não cadastrada'); end;");
               }),
               embeddedError);
     EXPECT_EQ(embeddedError.rfind("ORA-20100: CTB_ONLINE", 0), 0u) << embeddedError;
 
     const char *list = "select codigo_empresa, trunc(data) = trunc(sysdate), chave, especie, documento,"
                        " descricao_erro from korax_fis.inconsistencia_contabilizacao order by 1";
-    const char *pgList = "select codigo_empresa, data = date_trunc('day', korax.sysdate()), chave, especie,"
-                         " documento, descricao_erro from pg_temp.inconsistencia_contabilizacao order by 1";
-    EXPECT_TRUE(run(*pg, pgList).empty());
+    EXPECT_TRUE(run(*pg, list).empty());
     run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
-    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+    run(*pg, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
     const auto want = texts(run(*embedded, list));
     ASSERT_EQ(want.size(), 1u);
-    auto got = texts(run(*pg, pgList));
+    auto got = texts(run(*pg, list));
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], "3 | 1 | 4711 | 'NF-e Saída' | '000123' | 'Conta contábil não cadastrada' | ");
     // recording again adds nothing; the other connection sees none of it
-    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
-    EXPECT_EQ(run(*pg, pgList).size(), 1u);
-    EXPECT_TRUE(run(*other, "select * from pg_temp.inconsistencia_contabilizacao").empty());
+    run(*pg, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
+    EXPECT_EQ(run(*pg, list).size(), 1u);
+    EXPECT_TRUE(run(*other, "select * from korax_fis.inconsistencia_contabilizacao").empty());
 
     // every pending document at once: the same findings in the same order as embedded
-    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__zera_inconsistencia()");
-    EXPECT_TRUE(run(*pg, pgList).empty());
+    run(*pg, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
+    EXPECT_TRUE(run(*pg, list).empty());
     run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
     const std::string embeddedBatch = failureOf(
         [&] { run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.contabiliza_pendentes; END;"); });
-    EXPECT_EQ(failureOf([&] { run(*pg, "call korax_fis.pkg_inconsistencia_contabil__contabiliza_pendentes()"); }),
+    EXPECT_EQ(failureOf([&] { run(*pg, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.contabiliza_pendentes; END;"); }),
               embeddedBatch);
     run(*embedded, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
-    run(*pg, "call korax_fis.pkg_inconsistencia_contabil__grava_inconsistencia()");
+    run(*pg, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;");
     const char *batch = "select codigo_empresa, data, chave, especie, documento, descricao_erro"
                         " from korax_fis.inconsistencia_contabilizacao";
-    const char *pgBatch = "select codigo_empresa, data, chave, especie, documento, descricao_erro"
-                          " from pg_temp.inconsistencia_contabilizacao";
     const auto wantBatch = texts(run(*embedded, batch));
     EXPECT_EQ(wantBatch.size(), 30u);
-    EXPECT_EQ(texts(run(*pg, pgBatch)), wantBatch);
+    EXPECT_EQ(texts(run(*pg, batch)), wantBatch);
 }
 
 } // namespace
