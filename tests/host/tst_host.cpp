@@ -30,7 +30,7 @@ HostOptions serverOptions()
 {
     const ServerFixture &server = ServerFixture::instance();
     HostOptions options;
-    options.dataDir = server.dataDir();
+    options.serverName = server.dataDir();
     options.user = server.user();
     options.password = server.password();
     options.language = 3;
@@ -60,7 +60,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const HostOptions options = HostOptions::parse(
         arguments(QStringLiteral("--data /srv/d --user u --password p --language 2 --company 5 --nonmodal")));
-    EXPECT_EQ(options.dataDir, QStringLiteral("/srv/d"));
+    EXPECT_EQ(options.serverName, QStringLiteral("/srv/d"));
     EXPECT_EQ(options.user, QStringLiteral("u"));
     EXPECT_EQ(options.password, QStringLiteral("p"));
     EXPECT_EQ(options.language, 2);
@@ -80,7 +80,7 @@ TEST(HostOptionsTest, RefusesWhatItCannotRunWith)
         QString line;
         const char *error;
     } cases[] = {
-        {QStringLiteral("--user u --password p"), "--data is required"},
+        {QStringLiteral("--user u --password p"), "--data DIR or --server URL is required"},
         {QStringLiteral("--data d --password p"), "--user is required"},
         {QStringLiteral("--data d --user u --password p --language 4"), "--language must be 1"},
         {QStringLiteral("--data d --user u --password p --company x"), "--company needs a whole number"},
@@ -120,7 +120,7 @@ TEST(HostSessionTest, PreparesTheSessionAndHandsOverEverythingButThePassword)
     session.writeSessionRows();
     const QStringList rows = rowsOf(QStringLiteral("select name, c_value from korax.korax_session order by n_value"));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("*BDE*USER NAME=") + options.user,
-                                 QStringLiteral("*BDE*SERVER NAME=") + options.dataDir,
+                                 QStringLiteral("*BDE*SERVER NAME=") + options.serverName,
                                  QStringLiteral("*BDE*LANGUAGE=3"), QStringLiteral("*BDE*DEFAULT COMPANY=2")}));
     EXPECT_FALSE(rows.join(QLatin1Char('\n')).contains(options.password));
 }

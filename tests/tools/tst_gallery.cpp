@@ -51,7 +51,7 @@ TEST_F(GalleryTest, OptionsRefuseWhatTheToolCannotRunWith)
         const char *message;
     } cases[] = {
         {common(), "role-pw", "no scenario given"},
-        {{"--user", "plant", "--password", "x", "lookup-word"}, "role-pw", "--data DIR is required"},
+        {{"--user", "plant", "--password", "x", "lookup-word"}, "role-pw", "--data DIR or --server URL is required"},
         {{"--data", "/nonexistent/korax", "--user", "u", "--password", "x", "s"}, "role-pw", "no server data directory"},
         {common() + QStringList{"lookup-word"}, "", "no role password"},
         {common() + QStringList{"--language", "4", "lookup-word"}, "role-pw", "--language needs a number from 1 to 3"},
