@@ -54,8 +54,8 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
         *target = arguments[++i];
     }
 
-    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven, options.rolePassword,
-                        environmentPassword, environmentRolePassword);
+    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven,
+                        options.rolePassword, environmentPassword, environmentRolePassword);
     if (options.pdfFile.isEmpty() && options.xlsxFile.isEmpty())
         throw UsageError("--pdf FILE or --xlsx FILE is required");
     if (inventory.isEmpty())

@@ -66,7 +66,7 @@ GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString
     options.scenario = arguments[i];
     options.scenarioArguments = arguments.mid(i + 1);
 
-    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven, options.rolePassword,
-                        environmentPassword, environmentRolePassword);
+    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven,
+                        options.rolePassword, environmentPassword, environmentRolePassword);
     return options;
 }
