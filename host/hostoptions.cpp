@@ -1,5 +1,7 @@
 #include "hostoptions.h"
 
+#include "korax/db/servername.h"
+
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
 
@@ -32,6 +34,7 @@ HostOptions HostOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.addOptions({
         {QStringLiteral("data"), QStringLiteral("Server data directory."), QStringLiteral("DIR")},
+        {QStringLiteral("server"), QStringLiteral("PostgreSQL server."), QStringLiteral("URL")},
         {QStringLiteral("user"), QStringLiteral("User name."), QStringLiteral("U")},
         {QStringLiteral("password"), QStringLiteral("Password."), QStringLiteral("P")},
         {QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
@@ -46,7 +49,12 @@ HostOptions HostOptions::parse(const QStringList &arguments)
                                  .arg(parser.positionalArguments().constFirst()).toStdString());
 
     HostOptions options;
-    options.dataDir = required(parser, QStringLiteral("data"));
+    try {
+        options.serverName = korax::db::serverNameOf(parser.value(QStringLiteral("data")),
+                                                     parser.value(QStringLiteral("server")));
+    } catch (const std::invalid_argument &error) {
+        throw HostUsageError(error.what());
+    }
     options.user = required(parser, QStringLiteral("user"));
     options.password = required(parser, QStringLiteral("password"),
                                 QProcessEnvironment::systemEnvironment().value(
@@ -62,8 +70,10 @@ HostOptions HostOptions::parse(const QStringList &arguments)
 QString HostOptions::usage()
 {
     return QStringLiteral(
-        "usage: korax-host --data DIR --user U --password P [--language 1|2|3] [--company N] "
-        "[--nonmodal]\n"
+        "usage: korax-host (--data DIR | --server URL) --user U --password P [--language 1|2|3]\n"
+        "                  [--company N] [--nonmodal]\n"
+        "URL is a PostgreSQL server, postgresql://host:port/database, or the folder of its Unix "
+        "socket; it holds no password.\n"
         "The password may come from KORAX_HOST_PASSWORD instead of --password; the password of "
         "the role KORAX_USER comes from KORAX_ROLE_PASSWORD.\n");
 }

@@ -12,10 +12,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// korax-host --data DIR --user U --password P [--language 1|2|3] [--company N] [--nonmodal]
+// korax-host (--data DIR | --server URL) --user U --password P [--language 1|2|3] [--company N]
+// [--nonmodal]
 struct HostOptions
 {
-    QString dataDir;
+    // The connection's "SERVER NAME": the data directory or the PostgreSQL server's URL.
+    QString serverName;
     QString user;
     QString password;
     int language = 1;

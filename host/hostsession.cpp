@@ -19,7 +19,7 @@ HostSession::HostSession(const HostOptions &options, const QString &rolePassword
     , m_database(std::make_unique<korax::db::Database>())
 {
     m_database->setDatabaseName(kAlias);
-    m_database->setParams({QStringLiteral("SERVER NAME=") + options.dataDir,
+    m_database->setParams({QStringLiteral("SERVER NAME=") + options.serverName,
                            QStringLiteral("USER NAME=") + options.user,
                            QStringLiteral("PASSWORD=") + options.password});
     m_database->open();
@@ -52,7 +52,7 @@ void HostSession::writeSessionRows()
 {
     const std::pair<QString, QString> rows[] = {
         {QStringLiteral("USER NAME"), m_options.user},
-        {QStringLiteral("SERVER NAME"), m_options.dataDir},
+        {QStringLiteral("SERVER NAME"), m_options.serverName},
         {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
         {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company)},
     };

@@ -5,10 +5,13 @@
 QString SummaryOptions::usage()
 {
     return QStringLiteral(
-        "usage: inventory-summary --data DIR --user U [--password P] --inventory N [--pdf FILE] [--xlsx FILE] [--labels]\n"
+        "usage: inventory-summary (--data DIR | --server URL) --user U [--password P] --inventory N\n"
+        "                         [--pdf FILE] [--xlsx FILE] [--labels]\n"
         "  Writes the physical inventory summary of inventory N as a PDF file, and/or its rows\n"
         "  as an xlsx workbook (sheet \"Relatório\"); at least one of the two.\n"
         "  --labels        list the labels read under each product\n"
+        "  --server URL    a PostgreSQL server, postgresql://host:port/database or the folder of\n"
+        "                  its Unix socket, in place of the data directory; it holds no password\n"
         "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
         "  password is read from KORAX_PASSWORD.\n");
 }
@@ -18,6 +21,8 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
 {
     SummaryOptions options;
     QString inventory;
+    QString dataDir;
+    QString server;
     bool passwordGiven = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -27,7 +32,9 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
         }
         QString *target = nullptr;
         if (argument == QLatin1String("--data")) {
-            target = &options.dataDir;
+            target = &dataDir;
+        } else if (argument == QLatin1String("--server")) {
+            target = &server;
         } else if (argument == QLatin1String("--user")) {
             target = &options.user;
         } else if (argument == QLatin1String("--password")) {
@@ -47,8 +54,8 @@ SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString
         *target = arguments[++i];
     }
 
-    completeServerLogin(options.dataDir, options.user, options.password, passwordGiven, options.rolePassword,
-                        environmentPassword, environmentRolePassword);
+    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven,
+                        options.rolePassword, environmentPassword, environmentRolePassword);
     if (options.pdfFile.isEmpty() && options.xlsxFile.isEmpty())
         throw UsageError("--pdf FILE or --xlsx FILE is required");
     if (inventory.isEmpty())

@@ -8,7 +8,8 @@
 // What one run of inventory-summary prints, and where.
 struct SummaryOptions
 {
-    QString dataDir;
+    // The connection's "SERVER NAME": the data directory or the PostgreSQL server's URL.
+    QString serverName;
     QString user;
     QString password;
     QString rolePassword;

@@ -18,7 +18,7 @@
 void writeInventorySummary(const SummaryOptions &options)
 {
     korax::data::ModuleSettings settings;
-    settings.serverName = options.dataDir;
+    settings.serverName = options.serverName;
     settings.userName = options.user;
     settings.password = options.password;
     settings.rolePassword = options.rolePassword;

@@ -10,9 +10,14 @@
 #include "korax/db/field.h"
 #include "korax/db/query.h"
 
+#include "pgcluster.h"
+
+#include <korax/server/pg_server.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -30,7 +35,7 @@ HostOptions serverOptions()
 {
     const ServerFixture &server = ServerFixture::instance();
     HostOptions options;
-    options.dataDir = server.dataDir();
+    options.serverName = server.dataDir();
     options.user = server.user();
     options.password = server.password();
     options.language = 3;
@@ -60,7 +65,7 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
 {
     const HostOptions options = HostOptions::parse(
         arguments(QStringLiteral("--data /srv/d --user u --password p --language 2 --company 5 --nonmodal")));
-    EXPECT_EQ(options.dataDir, QStringLiteral("/srv/d"));
+    EXPECT_EQ(options.serverName, QStringLiteral("/srv/d"));
     EXPECT_EQ(options.user, QStringLiteral("u"));
     EXPECT_EQ(options.password, QStringLiteral("p"));
     EXPECT_EQ(options.language, 2);
@@ -71,6 +76,15 @@ TEST(HostOptionsTest, ReadsTheCommandLine)
     EXPECT_EQ(defaults.language, 1);
     EXPECT_EQ(defaults.company, 1);
     EXPECT_FALSE(defaults.nonModal);
+
+    // A PostgreSQL server in place of the data directory: the URL as given, a socket folder
+    // as the URL naming it.
+    EXPECT_EQ(HostOptions::parse(arguments(QStringLiteral("--server postgresql://db.plant:5432/korax --user u "
+                                                          "--password p")))
+                  .serverName,
+              QStringLiteral("postgresql://db.plant:5432/korax"));
+    EXPECT_EQ(HostOptions::parse(arguments(QStringLiteral("--server /run/korax --user u --password p"))).serverName,
+              QStringLiteral("postgresql://?host=/run/korax"));
 }
 
 TEST(HostOptionsTest, RefusesWhatItCannotRunWith)
@@ -80,12 +94,18 @@ TEST(HostOptionsTest, RefusesWhatItCannotRunWith)
         QString line;
         const char *error;
     } cases[] = {
-        {QStringLiteral("--user u --password p"), "--data is required"},
+        {QStringLiteral("--user u --password p"), "--data DIR or --server URL is required"},
         {QStringLiteral("--data d --password p"), "--user is required"},
         {QStringLiteral("--data d --user u --password p --language 4"), "--language must be 1"},
         {QStringLiteral("--data d --user u --password p --company x"), "--company needs a whole number"},
         {QStringLiteral("--data d --user u --password p extra"), "Unexpected argument 'extra'"},
         {QStringLiteral("--data d --user u --password p --bogus"), "bogus"},
+        {QStringLiteral("--data d --server postgresql://db/korax --user u --password p"),
+         "give --data DIR or --server URL, not both"},
+        {QStringLiteral("--server db.plant:5432 --user u --password p"), "--server needs a postgresql:// URL"},
+        {QStringLiteral("--server postgresql://u:secret@db/korax --user u --password p"),
+         "may not hold a password"},
+        {QStringLiteral("--server postgresql://db/korax --password p"), "--user is required"},
     };
     for (const auto &c : cases)
         EXPECT_NE(failureOf([&] { HostOptions::parse(arguments(c.line)); }).find(c.error), std::string::npos)
@@ -99,7 +119,7 @@ TEST(HostProgramTest, ABadCommandLineEndsWithUsage)
     ASSERT_TRUE(host.waitForFinished(60000));
     EXPECT_EQ(host.exitCode(), 2);
     const QString error = QString::fromLocal8Bit(host.readAllStandardError());
-    EXPECT_TRUE(error.contains(QStringLiteral("usage: korax-host"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("usage: korax-host (--data DIR | --server URL)"))) << error.toStdString();
 
     for (const QString &help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
         QProcess asked;
@@ -120,7 +140,7 @@ TEST(HostSessionTest, PreparesTheSessionAndHandsOverEverythingButThePassword)
     session.writeSessionRows();
     const QStringList rows = rowsOf(QStringLiteral("select name, c_value from korax.korax_session order by n_value"));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("*BDE*USER NAME=") + options.user,
-                                 QStringLiteral("*BDE*SERVER NAME=") + options.dataDir,
+                                 QStringLiteral("*BDE*SERVER NAME=") + options.serverName,
                                  QStringLiteral("*BDE*LANGUAGE=3"), QStringLiteral("*BDE*DEFAULT COMPANY=2")}));
     EXPECT_FALSE(rows.join(QLatin1Char('\n')).contains(options.password));
 }
@@ -143,6 +163,31 @@ TEST(HostSessionTest, WrongCredentialsAreRefused)
         EXPECT_NE(failureOf([&] { HostSession session(options, c.rolePassword); }).find(c.error), std::string::npos)
             << c.error;
     }
+}
+
+TEST(HostSessionTest, APostgresServerThatIsDownOrRefusesThePasswordIsAClearError)
+{
+    // No server listens in an empty folder, as when the server is stopped.
+    QTemporaryDir down;
+    ASSERT_TRUE(down.isValid());
+    HostOptions options = serverOptions();
+    options.serverName = HostOptions::parse(arguments(QStringLiteral("--server ") + down.path()
+                                                      + QStringLiteral(" --user plant --password p")))
+                             .serverName;
+    std::string failure = failureOf([&] { HostSession session(options, ServerFixture::instance().rolePassword()); });
+    EXPECT_NE(failure.find("ORA-12154"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(down.path().toStdString()), std::string::npos) << "names the server: " << failure;
+
+    KORAX_REQUIRE_PG_CLUSTER();
+    korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
+    const std::string user = database.uniqueUser("operador");
+    korax::server::createPgUser(database.adminUrl(), user, "senha-certa-1");
+    options.serverName = QString::fromStdString(database.userUrl());
+    options.user = QString::fromStdString(user);
+    options.password = QStringLiteral("senha-errada-2");
+    failure = failureOf([&] { HostSession session(options, ServerFixture::instance().rolePassword()); });
+    EXPECT_NE(failure.find("ORA-01017"), std::string::npos) << failure;
+    EXPECT_EQ(failure.find("senha-errada-2"), std::string::npos) << failure;
 }
 
 TEST(ModuleLibraryTest, DrivesTheBuiltModuleThroughItsEntryPoints)

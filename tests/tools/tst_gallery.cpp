@@ -9,6 +9,7 @@
 #include "datagrid.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,12 +52,18 @@ TEST_F(GalleryTest, OptionsRefuseWhatTheToolCannotRunWith)
         const char *message;
     } cases[] = {
         {common(), "role-pw", "no scenario given"},
-        {{"--user", "plant", "--password", "x", "lookup-word"}, "role-pw", "--data DIR is required"},
+        {{"--user", "plant", "--password", "x", "lookup-word"}, "role-pw", "--data DIR or --server URL is required"},
         {{"--data", "/nonexistent/korax", "--user", "u", "--password", "x", "s"}, "role-pw", "no server data directory"},
         {common() + QStringList{"lookup-word"}, "", "no role password"},
         {common() + QStringList{"--language", "4", "lookup-word"}, "role-pw", "--language needs a number from 1 to 3"},
         {common() + QStringList{"--bogus", "1", "lookup-word"}, "role-pw", "unknown argument: --bogus"},
         {{"--data"}, "role-pw", "--data needs a value"},
+        {{"--data", dataDir(), "--server", "postgresql://db/korax", "--user", "u", "--password", "x", "s"}, "role-pw",
+         "give --data DIR or --server URL, not both"},
+        {{"--server", "korax-db", "--user", "u", "--password", "x", "s"}, "role-pw", "--server needs a postgresql:// URL"},
+        {{"--server", "postgresql://db/korax?password=x", "--user", "u", "--password", "x", "s"}, "role-pw",
+         "may not hold a password"},
+        {{"--server"}, "role-pw", "--server needs a value"},
     };
     for (const auto &c : cases) {
         try {
@@ -69,6 +76,11 @@ TEST_F(GalleryTest, OptionsRefuseWhatTheToolCannotRunWith)
     const GalleryOptions parsed = options({"lookup-word", "--result", "3", "--list-only"});
     EXPECT_EQ(parsed.scenario, "lookup-word");
     EXPECT_EQ(parsed.scenarioArguments, (QStringList{"--result", "3", "--list-only"}));
+    EXPECT_EQ(parsed.serverName, QDir(dataDir()).absolutePath());
+
+    const GalleryOptions shared = GalleryOptions::parse(
+        {"--server", "/run/korax", "--user", "u", "--password", "x", "lookup-word"}, {}, "role-pw");
+    EXPECT_EQ(shared.serverName, "postgresql://?host=/run/korax");
 }
 
 TEST_F(GalleryTest, ScenarioArgumentsRefuseLeftoversAndBadNumbers)

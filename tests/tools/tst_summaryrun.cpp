@@ -49,7 +49,7 @@ TEST(SummaryRun, WritesThePdfWithoutCreatingAnyWidget)
     application.overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
 
     SummaryOptions options;
-    options.dataDir = dir.filePath("server");
+    options.serverName = dir.filePath("server");
     options.user = summaryfixture::kUser;
     options.password = summaryfixture::kPassword;
     options.rolePassword = summaryfixture::kRolePassword;

@@ -20,7 +20,7 @@ GalleryModule::GalleryModule(const GalleryOptions &options)
     m_module->load();
 
     HostOptions host;
-    host.dataDir = options.dataDir;
+    host.serverName = options.serverName;
     host.user = options.user;
     host.password = options.password;
     host.language = options.language;

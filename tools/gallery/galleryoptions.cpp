@@ -6,12 +6,13 @@
 QString GalleryOptions::usage(const QString &scenarios)
 {
     return QStringLiteral(
-               "usage: korax-gallery --data DIR --user U [--password P] [--language 1|2|3] [--company N]\n"
-               "                     SCENARIO [arguments]\n"
+               "usage: korax-gallery (--data DIR | --server URL) --user U [--password P] [--language 1|2|3]\n"
+               "                     [--company N] SCENARIO [arguments]\n"
                "  Starts the module as the host does (its shared windows, then DBSync on the tool's own\n"
                "  connection), opens one shared window and, when it closes, prints its result.\n"
                "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
-               "  password is read from KORAX_PASSWORD.\n"
+               "  password is read from KORAX_PASSWORD. URL is a PostgreSQL server,\n"
+               "  postgresql://host:port/database or the folder of its Unix socket; it holds no password.\n"
                "scenarios:\n")
            + scenarios;
 }
@@ -34,6 +35,8 @@ GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString
                                      const QString &environmentRolePassword)
 {
     GalleryOptions options;
+    QString dataDir;
+    QString server;
     bool passwordGiven = false;
     int i = 0;
     for (; i < arguments.size() && arguments[i].startsWith(QLatin1String("--")); ++i) {
@@ -42,7 +45,9 @@ GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString
             throw UsageError(argument.toStdString() + " needs a value");
         const QString value = arguments[++i];
         if (argument == QLatin1String("--data")) {
-            options.dataDir = value;
+            dataDir = value;
+        } else if (argument == QLatin1String("--server")) {
+            server = value;
         } else if (argument == QLatin1String("--user")) {
             options.user = value;
         } else if (argument == QLatin1String("--password")) {
@@ -61,7 +66,7 @@ GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString
     options.scenario = arguments[i];
     options.scenarioArguments = arguments.mid(i + 1);
 
-    completeServerLogin(options.dataDir, options.user, options.password, passwordGiven, options.rolePassword,
-                        environmentPassword, environmentRolePassword);
+    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven,
+                        options.rolePassword, environmentPassword, environmentRolePassword);
     return options;
 }

@@ -6,7 +6,8 @@
 // korax-gallery [common options] SCENARIO [scenario arguments]
 struct GalleryOptions
 {
-    QString dataDir;
+    // The connection's "SERVER NAME": the data directory or the PostgreSQL server's URL.
+    QString serverName;
     QString user;
     QString password;
     QString rolePassword;
