@@ -76,20 +76,14 @@ void PgOracleStatement::execute()
 
 void PgOracleStatement::executeBlock()
 {
-    Connection &conn = m_session.connection();
-    if (m_session.activeQuery())
-        throw oraError(Ora::OperationActive);
-    conn.exec("BEGIN");
-    try {
-        for (const dialect::Translation::BlockItem &item : m_translation.block) {
-            PgStatement statement(m_session, item.sql, 0);
-            m_rowsAffected += run(statement);
-        }
-        conn.exec("COMMIT");
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    m_session.write(
+        [&] {
+            for (const dialect::Translation::BlockItem &item : m_translation.block) {
+                PgStatement statement(m_session, item.sql, 0);
+                m_rowsAffected += run(statement);
+            }
+        },
+        true);
 }
 
 const std::vector<Column> &PgOracleStatement::columns() const

@@ -118,18 +118,111 @@ std::string PgSession::nextStatementName()
     return "korax_" + std::to_string(++m_statements);
 }
 
-void PgSession::keepPendingFindings(const std::string &detail)
+std::string PgSession::beginRead()
 {
-    const std::string marker = kPendingMarker;
-    if (detail.rfind(marker, 0) != 0)
+    if (PQtransactionStatus(m_conn.get()) == PQTRANS_IDLE)
+        m_conn.exec("BEGIN");
+    ++m_openCursors;
+    return "korax_c" + std::to_string(++m_cursors);
+}
+
+void PgSession::endRead(const std::string &cursor)
+{
+    --m_openCursors;
+    // The session may be gone with its connection: nothing left to close then.
+    try {
+        if (!cursor.empty())
+            m_conn.exec("CLOSE " + cursor);
+        if (m_openCursors == 0 && PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS)
+            m_conn.exec("COMMIT");
+    } catch (const Error &) {
+    }
+}
+
+void PgSession::guarded(const std::function<void()> &command)
+{
+    if (PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS) {
+        command();
         return;
-    m_conn.exec("SELECT korax_fis.pkg_inconsistencia_contabil__guarda_pendentes($1)",
-                {detail.substr(marker.size())});
+    }
+    m_conn.exec("SAVEPOINT korax_comando");
+    try {
+        command();
+    } catch (...) {
+        m_conn.exec("ROLLBACK TO SAVEPOINT korax_comando");
+        throw;
+    }
+    m_conn.exec("RELEASE SAVEPOINT korax_comando");
+}
+
+void PgSession::write(const std::function<void()> &work, bool group)
+{
+    // a statement of a group already being written
+    if (m_writing > 0)
+        return work();
+    struct Depth
+    {
+        int &count;
+        explicit Depth(int &writing) : count(writing) { ++count; }
+        ~Depth() { --count; }
+    } depth(m_writing);
+    const bool reading = PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS;
+    if (!reading && !group) {
+        // one statement in autocommit mode is all or nothing by itself
+        try {
+            work();
+        } catch (...) {
+            keepPendingFindings();
+            throw;
+        }
+        return;
+    }
+    m_conn.exec(reading ? "SAVEPOINT korax_escrita" : "BEGIN");
+    try {
+        work();
+    } catch (...) {
+        // the statement's own error is the one to report
+        try {
+            if (reading)
+                m_conn.exec("ROLLBACK TO SAVEPOINT korax_escrita");
+            else
+                m_conn.rollback();
+            keepPendingFindings();
+        } catch (const Error &) {
+        }
+        throw;
+    }
+    if (reading)
+        m_conn.exec("RELEASE SAVEPOINT korax_escrita");
+    // Published at once: the open cursors are held past the commit.
+    m_conn.exec("COMMIT");
+}
+
+void PgSession::notePendingFindings(const std::string &detail)
+{
+    if (detail.rfind(kPendingMarker, 0) == 0)
+        m_pendingFindings = detail.substr(std::string(kPendingMarker).size());
+}
+
+void PgSession::keepPendingFindings()
+{
+    std::string findings;
+    std::swap(findings, m_pendingFindings);
+    if (!findings.empty())
+        m_conn.exec("SELECT korax_fis.pkg_inconsistencia_contabil__guarda_pendentes($1)", {findings});
 }
 
 } // namespace korax::server::pg
 
 namespace korax::server {
+
+void executePostgresSql(Session &session, const std::string &sql)
+{
+    auto *pg = dynamic_cast<pg::PgSession *>(&session);
+    if (!pg)
+        throw oraError(Ora::InvalidSqlStatement);
+    pg->write([&] { pg->connection().exec(sql); }, false);
+}
 
 std::unique_ptr<Session> loginPg(const std::string &server, const std::string &user,
                                  const std::string &password)

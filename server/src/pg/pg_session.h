@@ -14,11 +14,9 @@ struct pg_cancel;
 
 namespace korax::server::pg {
 
-class PgStatement;
-
 // A plant user's session on a PostgreSQL server. Its statements are the module's Oracle
-// dialect, as on the embedded server; statements run in autocommit mode. One query at a
-// time reads rows from the server; starting another while one is being read is ORA-03127.
+// dialect, as on the embedded server; statements run in autocommit mode, and any number
+// of queries may be open at once.
 class PgSession final : public Session
 {
 public:
@@ -37,16 +35,29 @@ public:
     const dialect::Catalogue &catalogue() const { return m_catalogue; }
     // SET ROLE ... IDENTIFIED BY: the server checks the password, which travels bound.
     void setRole(const std::string &role, const std::string &password);
-    // The query reading rows now, if any.
-    PgStatement *&activeQuery() { return m_active; }
     void progress();
     std::string nextStatementName();
-    // After a failed statement: keeps the findings a failed posting reported.
-    void keepPendingFindings(const std::string &detail);
+
+    // Queries read through cursors; while one is open, reads share a transaction of
+    // their own, so that writes may run in between.
+    // beginRead: before a query's cursor is declared; its name. endRead: after it is
+    // closed ("" for one whose declaration failed).
+    std::string beginRead();
+    void endRead(const std::string &cursor);
+    // Runs a command inside the reads' transaction, if one is open, so that its failure
+    // leaves the other cursors readable.
+    void guarded(const std::function<void()> &command);
+    // Runs a write: all of it or nothing (a group of statements in one transaction), and
+    // committed at once, also while cursors are open.
+    void write(const std::function<void()> &work, bool group);
+    // A failed statement's detail: the findings of a failed posting are kept past it.
+    void notePendingFindings(const std::string &detail);
 
 private:
     // The columns of the plant's tables and of this connection's own, read once.
     void readCatalogue();
+    // Keeps the findings a failed posting reported, once its statement is undone.
+    void keepPendingFindings();
 
     Connection m_conn;
     dialect::Catalogue m_catalogue;
@@ -55,10 +66,13 @@ private:
     std::string m_user;
     long long m_id;
     pg_cancel *m_cancel = nullptr;
-    PgStatement *m_active = nullptr;
     std::function<void()> m_progress;
     bool m_inProgress = false;
+    std::string m_pendingFindings;  // reported by a failed posting, to keep after its rollback
     long long m_statements = 0;
+    long long m_cursors = 0;
+    int m_openCursors = 0;
+    int m_writing = 0;
 };
 
 } // namespace korax::server::pg

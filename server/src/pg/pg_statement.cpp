@@ -72,8 +72,6 @@ PgStatement::PgStatement(PgSession &session, const std::string &sql, int expectR
     , m_sql(sql)
     , m_expectRows(expectRows)
 {
-    if (session.activeQuery())
-        throw oraError(Ora::OperationActive);
     if (!prepare({}, expectRows >= 0)) {
         // typed by the values bound: as many parameters as the text holds
         int params = 0;
@@ -100,8 +98,8 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
                               types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data())));
     if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
         const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
-        // 42P18: a parameter of undetermined type
-        if (tolerant && state && std::string(state) == "42P18")
+        // 42P18, 42P08: a parameter whose type nothing around it tells
+        if (tolerant && state && (std::string(state) == "42P18" || std::string(state) == "42P08"))
             return false;
         throw errorOf(conn, prepared.get());
     }
@@ -163,25 +161,10 @@ void PgStatement::clearBindings()
 void PgStatement::fail(pg_result *raw)
 {
     Result result(raw);
-    pg_conn *conn = m_session.connection().get();
-    Error error = errorOf(conn, result.get());
+    Error error = errorOf(m_session.connection().get(), result.get());
     const char *detail = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_DETAIL) : nullptr;
-    // Drain what the failed command left, so the connection takes the next one.
-    while (pg_result *rest = PQgetResult(conn))
-        PQclear(rest);
-    if (m_session.activeQuery() == this)
-        m_session.activeQuery() = nullptr;
-    m_reading = false;
-    if (detail) {
-        const std::string text = detail;
-        result.reset();
-        // The statement's own error is the one to report; a finding that cannot be kept
-        // (the connection broke) is gone with the session anyway.
-        try {
-            m_session.keepPendingFindings(text);
-        } catch (const std::exception &) {
-        }
-    }
+    if (detail)
+        m_session.notePendingFindings(detail);
     throw error;
 }
 
@@ -189,8 +172,6 @@ void PgStatement::execute()
 {
     abandon();
     pg_conn *conn = m_session.connection().get();
-    if (m_session.activeQuery())
-        throw oraError(Ora::OperationActive);
     // A date goes as a timestamp where the server took its place for another type; a
     // statement not prepared yet takes its types from the values.
     bool retype = !m_prepared;
@@ -216,63 +197,87 @@ void PgStatement::execute()
         values.push_back(p ? p->c_str() : nullptr);
     m_rowsAffected = 0;
     if (!isQuery()) {
-        pg_result *r = PQexecPrepared(conn, m_name.c_str(), int(values.size()), values.data(), nullptr,
-                                      nullptr, 0);
-        const auto status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            fail(r);
-        const char *n = PQcmdTuples(r);
-        m_rowsAffected = n && *n ? std::atoll(n) : 0;
-        PQclear(r);
+        m_session.write(
+            [&] {
+                Result r(PQexecPrepared(conn, m_name.c_str(), int(values.size()), values.data(), nullptr,
+                                        nullptr, 0));
+                const auto status = PQresultStatus(r.get());
+                if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+                    fail(r.release());
+                const char *n = PQcmdTuples(r.get());
+                m_rowsAffected = n && *n ? std::atoll(n) : 0;
+            },
+            false);
         return;
     }
-    if (!PQsendQueryPrepared(conn, m_name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0))
-        fail(nullptr);
-    PQsetSingleRowMode(conn);
-    m_session.activeQuery() = this;
-    m_reading = true;
-    m_firstRow = fetch();
+    // A cursor of its own: rows come a batch at a time, and other statements may run
+    // while it is open. Held past a commit, it goes on reading what it would have read.
+    const std::string cursor = m_session.beginRead();
+    try {
+        m_session.guarded([&] {
+            Result r(PQexecParams(conn, ("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql).c_str(),
+                                  int(values.size()), reinterpret_cast<const Oid *>(m_paramTypes.data()),
+                                  values.data(), nullptr, nullptr, 0));
+            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+                fail(r.release());
+        });
+    } catch (...) {
+        m_session.endRead(std::string());
+        throw;
+    }
+    m_cursor = cursor;
+    // The first rows now: a failing query fails on open.
+    try {
+        fetchBatch();
+    } catch (...) {
+        abandon();
+        throw;
+    }
 }
 
-Result PgStatement::fetch()
+void PgStatement::fetchBatch()
 {
-    pg_conn *conn = m_session.connection().get();
-    pg_result *r = PQgetResult(conn);
-    const auto status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
-    if (status == PGRES_SINGLE_TUPLE)
-        return Result(r);
-    if (status != PGRES_TUPLES_OK)
-        fail(r);
-    // The end: the final (empty) result, then nothing.
-    PQclear(r);
-    while (pg_result *rest = PQgetResult(conn))
-        PQclear(rest);
-    m_reading = false;
-    if (m_session.activeQuery() == this)
-        m_session.activeQuery() = nullptr;
-    return Result();
+    m_batch.reset();
+    m_batchRow = -1;
+    m_batchRows = 0;
+    m_session.guarded([&] {
+        Result r(PQexec(m_session.connection().get(),
+                        ("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_cursor).c_str()));
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            fail(r.release());
+        m_batch = std::move(r);
+    });
+    m_batchRows = PQntuples(m_batch.get());
+    m_more = m_batchRows == kBatchRows;
 }
 
 bool PgStatement::next()
 {
-    if (m_firstRow) {
-        m_row = std::move(m_firstRow);
-    } else if (m_reading) {
-        m_row = fetch();
-        m_session.progress();
-    } else {
-        m_row.reset();
+    if (m_cursor.empty())
+        return false;
+    if (++m_batchRow >= m_batchRows) {
+        if (m_more)
+            fetchBatch();
+        else
+            m_batchRows = 0;
+        if (m_batchRows == 0) {
+            abandon();
+            return false;
+        }
+        m_batchRow = 0;
     }
-    return bool(m_row);
+    m_session.progress();
+    return true;
 }
 
 Value PgStatement::value(int column) const
 {
-    if (!m_row || column < 0 || column >= int(m_columns.size()))
+    if (!m_batch || m_batchRow < 0 || m_batchRow >= m_batchRows || column < 0 || column >= int(m_columns.size()))
         throw oraError(Ora::FetchOutOfSequence);
-    if (PQgetisnull(m_row.get(), 0, column))
+    if (PQgetisnull(m_batch.get(), m_batchRow, column))
         return Value::null();
-    const std::string text(PQgetvalue(m_row.get(), 0, column), std::size_t(PQgetlength(m_row.get(), 0, column)));
+    const std::string text(PQgetvalue(m_batch.get(), m_batchRow, column),
+                           std::size_t(PQgetlength(m_batch.get(), m_batchRow, column)));
     switch (m_types[std::size_t(column)]) {
     case kBool: return Value::integer(text == "t" ? 1 : 0);
     case kInt2: case kInt4: case kInt8: return Value::integer(std::atoll(text.c_str()));
@@ -297,17 +302,15 @@ Value PgStatement::value(int column) const
 
 void PgStatement::abandon()
 {
-    m_firstRow.reset();
-    m_row.reset();
-    if (!m_reading)
+    m_batch.reset();
+    m_batchRow = -1;
+    m_batchRows = 0;
+    m_more = false;
+    if (m_cursor.empty())
         return;
-    pg_conn *conn = m_session.connection().get();
-    m_session.cancel();
-    while (pg_result *r = PQgetResult(conn))
-        PQclear(r);
-    m_reading = false;
-    if (m_session.activeQuery() == this)
-        m_session.activeQuery() = nullptr;
+    std::string cursor;
+    std::swap(cursor, m_cursor);
+    m_session.endRead(cursor);
 }
 
 } // namespace korax::server::pg

@@ -8,9 +8,9 @@ namespace korax::server::pg {
 
 class PgSession;
 
-// A prepared statement on the server. A query streams its rows one at a time (libpq's
-// single-row mode): the first row is read by execute(), so a failing query fails there, and
-// never more than one row is held.
+// A prepared statement on the server. A query reads its rows through a cursor of its own,
+// a batch at a time: the first batch is read by execute(), so a failing query fails there,
+// never more than one batch is held, and other statements run while it is open.
 //
 // Parameters are typed by the server from where they stand; a DATE value is sent as a
 // timestamp, so a statement whose parameter the server took for text is prepared again
@@ -38,12 +38,13 @@ public:
     void abandon();
 
 private:
+    static constexpr int kBatchRows = 500;
+    void fetchBatch();
     // Prepares with these parameter types (0: the server's choice); false when the server
     // cannot type a parameter and `tolerant`.
     bool prepare(const std::vector<unsigned> &types, bool tolerant);
     void deallocate();
-    void fail(pg_result *result);
-    Result fetch();
+    [[noreturn]] void fail(pg_result *result);
 
     PgSession &m_session;
     std::string m_sql;
@@ -55,9 +56,11 @@ private:
     std::vector<Value> m_binds;
     std::vector<Column> m_columns;
     std::vector<unsigned> m_types;
-    Result m_row;          // the current row
-    Result m_firstRow;     // read by execute(), handed out by the first next()
-    bool m_reading = false;
+    std::string m_cursor;  // open while rows are being read
+    Result m_batch;
+    int m_batchRow = -1;
+    int m_batchRows = 0;
+    bool m_more = false;   // the batch was full: the cursor may hold more
     long long m_rowsAffected = 0;
 };
 

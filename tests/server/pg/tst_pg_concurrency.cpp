@@ -26,11 +26,11 @@ TEST_F(PgConcurrencyTest, writersAndAReaderOnSeveralConnectionsLoseNothing)
             auto session = loginPgUser();
             auto insert = session->prepare(
                 "insert into korax_pcp.inventario_contagem (id_inventario_produto, id_lote_entrada, leitura,"
-                " data_leitura) select $1::bigint, $2::bigint, $3, korax.sysdate() from generate_series(1, 2)");
+                " data_leitura) select :produto, :lote, :leitura, sysdate from korax_pcp.inventario where rownum <= 2");
             for (int i = 0; i < kRounds; ++i) {
-                insert->bind("1", pair[0][0]);
-                insert->bind("2", pair[0][1]);
-                insert->bind("3", Value::text(kind == 0 ? "M" : "A"));
+                insert->bind("produto", pair[0][0]);
+                insert->bind("lote", pair[0][1]);
+                insert->bind("leitura", Value::text(kind == 0 ? "M" : "A"));
                 insert->execute();
             }
         } catch (...) {
@@ -42,8 +42,8 @@ TEST_F(PgConcurrencyTest, writersAndAReaderOnSeveralConnectionsLoseNothing)
     std::thread reader([&] {
         try {
             auto session = loginPgUser();
-            auto count = session->prepare("select count(*) - $1::bigint from korax_pcp.inventario_contagem");
-            count->bind("1", Value::integer(before));
+            auto count = session->prepare("select count(*) - :antes from korax_pcp.inventario_contagem");
+            count->bind("antes", Value::integer(before));
             int reads = 0;
             while (writing || reads < 3) {
                 count->execute();

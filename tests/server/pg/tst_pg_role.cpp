@@ -32,27 +32,25 @@ TEST_F(PgRoleTest, withoutTheRequiredRoleNoPlantTableIsReadAndOnlyItsPasswordEna
     EXPECT_EQ(failureOf([&] { run(*user, "insert into korax_mat.almoxarifado values (99, 'X')"); }),
               "ORA-00942: table or view does not exist");
     // DUAL, the session's own tables and the packages stay reachable
-    EXPECT_EQ(run(*user, "select dummy from korax.dual")[0][0].asText(), "X");
-    EXPECT_TRUE(run(*user, "select * from pg_temp.korax_session").empty());
-    EXPECT_FALSE(run(*user, "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior(1, 0)").empty());
+    EXPECT_EQ(run(*user, "select dummy from dual")[0][0].asText(), "X");
+    EXPECT_TRUE(run(*user, "select * from korax.korax_session").empty());
+    EXPECT_FALSE(run(*user, "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 0))").empty());
 
     // a table of enabled roles the user made himself proves nothing
-    run(*user, "create temp table korax_papel_ativo (nome text)");
-    run(*user, "insert into pg_temp.korax_papel_ativo values ('KORAX_USER')");
+    executePostgresSql(*user, "create temp table korax_papel_ativo (nome text)");
+    executePostgresSql(*user, "insert into pg_temp.korax_papel_ativo values ('KORAX_USER')");
     EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
-    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('KORAX_USER', $1)", {{"1", Value::text(kRolePassword)}}); }),
+    EXPECT_EQ(failureOf([&] { run(*user, std::string("set role korax_user identified by \"") + kRolePassword + "\""); }),
               "ORA-01031: insufficient privileges");
-    run(*user, "drop table pg_temp.korax_papel_ativo");
+    executePostgresSql(*user, "drop table pg_temp.korax_papel_ativo");
 
-    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('KORAX_USER', 'errada')"); }),
+    EXPECT_EQ(failureOf([&] { run(*user, "set role KORAX_USER identified by errada"); }),
               "ORA-01979: missing or invalid password for role 'KORAX_USER'");
-    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('KORAX_USER', null)"); }),
-              "ORA-01979: missing or invalid password for role 'KORAX_USER'");
-    EXPECT_EQ(failureOf([&] { run(*user, "call korax.set_role('OUTRO_PAPEL', 'x')"); }),
+    EXPECT_EQ(failureOf([&] { run(*user, "set role OUTRO_PAPEL identified by x"); }),
               "ORA-01919: role 'OUTRO_PAPEL' does not exist");
     EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
 
-    run(*user, "call korax.set_role('korax_user', $1)", {{"1", Value::text(kRolePassword)}});
+    run(*user, std::string("set role korax_user identified by \"") + kRolePassword + "\"");
     EXPECT_EQ(run(*user, kPlantQuery)[0][0].asInteger(), 8);
     // enabled for this connection only
     EXPECT_EQ(failureOf([&] { run(*loginPgUser(), kPlantQuery); }), "ORA-00942: table or view does not exist");
@@ -61,7 +59,7 @@ TEST_F(PgRoleTest, withoutTheRequiredRoleNoPlantTableIsReadAndOnlyItsPasswordEna
 TEST_F(PgRoleTest, passwordsAreStoredAsHashesThatNoPlantUserReads)
 {
     auto user = loginPgUser();
-    run(*user, "call korax.set_role('KORAX_USER', $1)", {{"1", Value::text(kRolePassword)}});
+    run(*user, std::string("set role korax_user identified by \"") + kRolePassword + "\"");
     EXPECT_EQ(failureOf([&] { run(*user, "select * from korax_srv.papel"); }), "ORA-01031: insufficient privileges");
     EXPECT_EQ(failureOf([&] { run(*user, "select * from korax_srv.configuracao"); }),
               "ORA-01031: insufficient privileges");
@@ -78,10 +76,7 @@ TEST_F(PgRoleTest, passwordsAreStoredAsHashesThatNoPlantUserReads)
     EXPECT_EQ(login[0][0].find(kPassword), std::string::npos);
 
     // nothing in the server's log names a password, a refused one neither
-    EXPECT_NE(failureOf([&] {
-                  run(*user, "call korax.set_role('KORAX_USER', $1)", {{"1", Value::text("senha-recusada-123")}});
-              }),
-              "(no error)");
+    EXPECT_NE(failureOf([&] { run(*user, "set role korax_user identified by \"senha-recusada-123\""); }), "(no error)");
     if (const auto log = korax::test::PgCluster::instance()->log()) {
         EXPECT_EQ(log->find(kRolePassword), std::string::npos);
         EXPECT_EQ(log->find(kPassword), std::string::npos);

@@ -16,6 +16,9 @@ protected:
         if (IsSkipped())
             return;
         initPg(true, 8, 4, 2);
+        // as many rows as a report may read, made by the server as they are read
+        m_db->admin("create view korax.numeros as select g from generate_series(1, 2000000) g");
+        m_db->admin("grant select on korax.numeros to public");
         m_session = loginPgUser();
     }
     std::unique_ptr<Session> m_session;
@@ -23,48 +26,85 @@ protected:
 
 TEST_F(PgSessionTest, fieldsAreTypedAndBindsTravelAsValues)
 {
-    auto q = m_session->prepare("select 42::bigint as n, 2.5::float8 as f, 1.25::numeric as d,"
-                                " $1::timestamp as quando, $2::text as t, null::text as nada, true as sim");
+    auto q = m_session->prepare("select 42 n, 2.5 f, max(peso) d, :quando quando, :t t, null nada,"
+                                " max(data_etiqueta) etiqueta from korax_pcp.lote_entrada where :t is not null");
+    EXPECT_EQ(q->parameterNames(), (std::vector<std::string>{"quando", "t"}));
+    const double when = dayCount(2026, 6, 15, 7, 30, 15) + 0.25 / 86400; // a quarter second past
+    q->bind(":QUANDO", Value::date(when));
+    q->bind("t", Value::text("O'Brien'); drop table korax_ven.produto; --"));
+    q->execute();
     std::vector<ColumnType> types;
     for (const Column &c : q->columns())
         types.push_back(c.type);
     EXPECT_EQ(types, (std::vector<ColumnType>{ColumnType::Integer, ColumnType::Float, ColumnType::Float,
                                               ColumnType::Date, ColumnType::String, ColumnType::String,
-                                              ColumnType::Integer}));
+                                              ColumnType::Date}));
     EXPECT_EQ(q->columns()[3].name, "QUANDO");
-    EXPECT_EQ(q->parameterNames(), (std::vector<std::string>{"1", "2"}));
-    const double when = dayCount(2026, 6, 15, 7, 30, 15) + 0.25 / 86400; // a quarter second past
-    q->bind("1", Value::date(when));
-    q->bind("2", Value::text("O'Brien'); drop table korax_ven.produto; --"));
-    q->execute();
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->value(0).asInteger(), 42);
     EXPECT_EQ(q->value(1).asDouble(), 2.5);
-    EXPECT_EQ(q->value(2).asDouble(), 1.25);
+    EXPECT_GT(q->value(2).asDouble(), 0);
     EXPECT_EQ(q->value(3).type(), Value::Type::Date);
     EXPECT_NEAR(q->value(3).asDouble(), when, 1e-10);
     EXPECT_EQ(q->value(4).asText(), "O'Brien'); drop table korax_ven.produto; --");
     EXPECT_TRUE(q->value(5).isNull());
-    EXPECT_EQ(q->value(6).asInteger(), 1);
+    EXPECT_EQ(q->value(6).type(), Value::Type::Date);
     EXPECT_FALSE(q->next());
     EXPECT_EQ(failureOf([&] { q->bind("3", Value::integer(1)); }), "ORA-01036: illegal variable name/number");
+    // '' is NULL, as on Oracle
+    q->bind("t", Value::text(""));
+    q->execute();
+    ASSERT_TRUE(q->next());
+    EXPECT_TRUE(q->value(4).isNull());
+    EXPECT_TRUE(q->value(6).isNull());
     EXPECT_EQ(run(*m_session, "select count(*) from korax_ven.produto")[0][0].asInteger(), 8);
 }
 
-// A query of millions of rows opens at once and reads one row at a time; another statement
-// waits for it, and a statement that is given up leaves the connection usable.
-TEST_F(PgSessionTest, queriesReadLazilyOneAtATime)
+// A query of millions of rows opens at once and reads a batch at a time. Other statements
+// run while it is open: a write is committed at once, a failing one changes nothing, and
+// the open query reads on.
+TEST_F(PgSessionTest, queriesReadLazilyWhileOtherStatementsRun)
 {
-    auto big = m_session->prepare("select g, repeat('x', 200) from generate_series(1, 20000000) g");
+    auto big = m_session->prepare("select g, lpad('x', 200, 'x') from korax.numeros");
     big->execute();
     ASSERT_TRUE(big->next());
     EXPECT_EQ(big->value(0).asInteger(), 1);
     ASSERT_TRUE(big->next());
     EXPECT_EQ(big->value(0).asInteger(), 2);
-    EXPECT_EQ(failureOf([&] { run(*m_session, "select 1"); }),
-              "ORA-03127: no new operations allowed until the active operation ends");
+    EXPECT_EQ(run(*m_session, "select 7 from dual")[0][0].asInteger(), 7);
+    ASSERT_TRUE(big->next());
+    EXPECT_EQ(big->value(0).asInteger(), 3);
     big.reset();
-    EXPECT_EQ(run(*m_session, "select 7")[0][0].asInteger(), 7);
+
+    // a write commits at once: what the open query has still to read is kept for it
+    auto report = m_session->prepare("select g from korax.numeros where g <= 5000");
+    report->execute();
+    ASSERT_TRUE(report->next());
+    const long long stores = run(*m_session, "select count(*) from korax_mat.almoxarifado")[0][0].asInteger();
+    run(*m_session, "insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (90, 'Doca')");
+    EXPECT_EQ(failureOf([&] { run(*m_session, "insert into korax_mat.almoxarifado values (91, 1/0)"); }),
+              "ORA-01476: divisor is equal to zero");
+    EXPECT_EQ(failureOf([&] { run(*m_session, "select 1/0 from dual"); }), "ORA-01476: divisor is equal to zero");
+    // another workstation sees the write, and only it, while this one still reads
+    auto other = loginPgUser();
+    EXPECT_EQ(run(*other, "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado >= 90")[0][0].asInteger(),
+              1);
+    for (int expected = 2; expected <= 1200; ++expected) {
+        ASSERT_TRUE(report->next());
+        ASSERT_EQ(report->value(0).asInteger(), expected);
+    }
+    report.reset();
+    EXPECT_EQ(run(*m_session, "select 7 from dual")[0][0].asInteger(), 7);
+    // a query read to its end, and one given up after a few rows, close their cursors
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(run(*m_session, "select codigo_almoxarifado from korax_mat.almoxarifado").size(),
+                  std::size_t(stores + 1));
+        auto partial = m_session->prepare("select g from korax.numeros");
+        partial->execute();
+        ASSERT_TRUE(partial->next());
+    }
+    EXPECT_EQ(m_db->admin("select count(*) from pg_stat_activity where usename = $1"
+                          " and state = 'idle in transaction'", {m_user})[0][0], "0");
 }
 
 TEST_F(PgSessionTest, serverErrorsComeBackInTheServersCatalogue)
@@ -83,8 +123,12 @@ TEST_F(PgSessionTest, serverErrorsComeBackInTheServersCatalogue)
          "ORA-02291: integrity constraint violated - parent key not found"},
         {"delete from korax_pcp.inventario", "ORA-02292: integrity constraint violated - child record found"},
         {"select * from korax_pcp.nao_existe", "ORA-00942: table or view does not exist"},
-        {"select 1 / 0", "ORA-01476: divisor is equal to zero"},
-        {"select 'abc'::integer", "ORA-01722: invalid number"},
+        {"select 1 / 0 from dual", "ORA-01476: divisor is equal to zero"},
+        {"select to_number('abc') from dual", "ORA-01722: invalid number"},
+        {"select codigo_produto from korax_ven.produto where descricao = 1", "ORA-01722: invalid number"},
+        {"select (select codigo_produto from korax_ven.produto) from dual",
+         "ORA-01427: single-row subquery returns more than one row"},
+        {"select to_date('31/02/2026', 'DD/MM/YYYY') from dual", "ORA-01839: date not valid for month specified"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(failureOf([&] { run(*m_session, c.sql); }), c.error) << c.sql;
@@ -92,15 +136,15 @@ TEST_F(PgSessionTest, serverErrorsComeBackInTheServersCatalogue)
     EXPECT_EQ(run(*m_session, "select count(*) from korax_ven.produto")[0][0].asInteger(), 8);
     // the generated keys continue after the plant's highest
     run(*m_session, "insert into korax_pcp.inventario_contagem (id_inventario_produto, id_lote_entrada, leitura)"
-                    " select id_inventario_produto, 1, 'M' from korax_pcp.inventario_produto limit 1");
+                    " select id_inventario_produto, 1, 'M' from korax_pcp.inventario_produto where rownum <= 1");
 }
 
 TEST_F(PgSessionTest, theServerClockRunsWithItsOffset)
 {
-    const char *ahead = "select extract(epoch from korax.sysdate() - localtimestamp) / 86400";
-    EXPECT_NEAR(run(*m_session, ahead)[0][0].asDouble(), 0, 0.001);
+    const char *now = "select sysdate from dual";
+    const double before = run(*m_session, now)[0][0].asDouble();
     setPgClockOffsetDays(m_db->adminUrl(), 2.5);
-    EXPECT_NEAR(run(*m_session, ahead)[0][0].asDouble(), 2.5, 0.001);
+    EXPECT_NEAR(run(*m_session, now)[0][0].asDouble() - before, 2.5, 0.001);
 }
 
 TEST_F(PgSessionTest, aServerThatIsDownOrDropsTheConnectionIsAClearError)
@@ -111,8 +155,10 @@ TEST_F(PgSessionTest, aServerThatIsDownOrDropsTheConnectionIsAClearError)
     EXPECT_EQ(notUrl.rfind("ORA-12154:", 0), 0u) << notUrl;
 
     // the connection drops in the middle of a report
-    const std::string pid = std::to_string(run(*m_session, "select pg_backend_pid()")[0][0].asInteger());
-    auto report = m_session->prepare("select g from generate_series(1, 5000000) g");
+    const auto pids = m_db->admin("select pid from pg_stat_activity where usename = $1", {m_user});
+    ASSERT_EQ(pids.size(), 1u);
+    const std::string pid = pids[0][0];
+    auto report = m_session->prepare("select g from korax.numeros");
     report->execute();
     ASSERT_TRUE(report->next());
     m_db->admin("select pg_terminate_backend($1::int)", {pid});
@@ -123,7 +169,7 @@ TEST_F(PgSessionTest, aServerThatIsDownOrDropsTheConnectionIsAClearError)
     EXPECT_EQ(lost.rfind("ORA-", 0), 0u) << lost;
     EXPECT_NE(lost, "(no error)");
     report.reset();
-    const std::string after = failureOf([&] { run(*m_session, "select 1"); });
+    const std::string after = failureOf([&] { run(*m_session, "select 1 from dual"); });
     EXPECT_EQ(after.rfind("ORA-12154:", 0), 0u) << after;
 }
 

@@ -42,14 +42,14 @@ TEST_F(PgToolTest, initFillsTheServerAndSqlRunsStatementsThereAsThePlantUser)
     EXPECT_EQ(init.out.find(kPassword), std::string::npos);
     EXPECT_EQ(products(), 12);
 
-    const ToolRun sql = tool({"sql", "--server", userUrl(), "--user", user(), "--bind", "1=3",
+    const ToolRun sql = tool({"sql", "--server", userUrl(), "--user", user(), "--bind", "limite=3",
                               "select codigo_almoxarifado, nome from korax_mat.almoxarifado"
-                              " where codigo_almoxarifado < $1 order by 1"});
+                              " where codigo_almoxarifado < :limite order by 1"});
     ASSERT_EQ(sql.exitCode, 0) << sql.err;
     EXPECT_EQ(sql.out.substr(0, sql.out.find('\n')), "CODIGO_ALMOXARIFADO  NOME");
     EXPECT_NE(sql.out.find("                  1  Câmara"), std::string::npos) << sql.out;
 
-    const ToolRun unbound = tool({"sql", "--server", userUrl(), "--user", user(), "select $1::int"});
+    const ToolRun unbound = tool({"sql", "--server", userUrl(), "--user", user(), "select :x from dual"});
     EXPECT_EQ(unbound.exitCode, 1);
     EXPECT_NE(unbound.err.find("ORA-01008"), std::string::npos) << unbound.err;
 
@@ -63,15 +63,15 @@ TEST_F(PgToolTest, initFillsTheServerAndSqlRunsStatementsThereAsThePlantUser)
 
 TEST_F(PgToolTest, badServersAndPasswordsAreClearErrors)
 {
-    const ToolRun down = tool({"sql", "--server", "/tmp/korax-sem-servidor", "select 1"});
+    const ToolRun down = tool({"sql", "--server", "/tmp/korax-sem-servidor", "select 1 from dual"});
     EXPECT_EQ(down.exitCode, 1);
     EXPECT_EQ(down.err.rfind("ORA-12154:", 0), 0u) << down.err;
-    const ToolRun both = tool({"sql", "--server", admin(), "--data", "/tmp/x", "select 1"});
+    const ToolRun both = tool({"sql", "--server", admin(), "--data", "/tmp/x", "select 1 from dual"});
     EXPECT_EQ(both.exitCode, 2);
 
     ASSERT_EQ(tool({"init", "--server", admin(), "--user", user()}).exitCode, 0);
     const ToolRun refused = tool({"sql", "--server", userUrl(), "--user", user(), "--password", "errada-123",
-                                  "select 1"});
+                                  "select 1 from dual"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, "ORA-01017: invalid username/password; logon denied\n");
 }

@@ -25,4 +25,9 @@ KORAX_SERVER_EXPORT std::unique_ptr<Session> loginPg(const std::string &server,
                                                      const std::string &user,
                                                      const std::string &password);
 
+// Runs PostgreSQL's own SQL (no parameters, no rows) on a session of loginPg, as its user:
+// for the server's own administration and tests, never for the module's statements.
+// Another kind of session: ORA-00900.
+KORAX_SERVER_EXPORT void executePostgresSql(Session &session, const std::string &sql);
+
 } // namespace korax::server
