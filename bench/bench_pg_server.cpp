@@ -1,5 +1,5 @@
-// The previous balance (the table function the summary reads) on PostgreSQL against the embedded
-// server on the same generated plant, and 8 clients at once while one writes readings against
+// The inventory summary's statement on PostgreSQL against the embedded server on the same
+// generated plant, and 8 clients each printing summaries while one writes readings against
 // one client alone.
 //
 //   bench_pg_server [--quick] [--data-root DIR] [--runs N]
@@ -9,6 +9,7 @@
 
 #include "benchoptions.h"
 #include "generatedserver.h"
+#include "sqlresource.h"
 
 #include <korax/server/init.h>
 #include <korax/server/pg_server.h>
@@ -125,27 +126,31 @@ private:
 // Keeps the reads from being optimised away.
 volatile double g_sink = 0;
 
-const char *kPgBalance = "select * from korax_pcp.pkg_inventario__ppl_saldo_anterior($1, 0)";
-const char *kEmbeddedBalance = "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(:i, 0))";
+// The summary as the report window runs it.
+const std::string &summarySql()
+{
+    static const std::string sql =
+        reportSqlLines(QStringLiteral("Q_Relatorio.sql")).join(QLatin1Char('\n')).trimmed().toStdString();
+    return sql;
+}
 
 // The inventory with the most products.
-long long largestInventory(Session &session, bool pg)
+long long largestInventory(Session &session)
 {
-    auto s = session.prepare(pg ? "select id_inventario from korax_pcp.inventario_produto group by 1 order by count(*) desc, 1"
-                                : "select id_inventario from korax_pcp.inventario_produto group by id_inventario"
-                                  " order by count(*) desc, 1");
+    auto s = session.prepare("select id_inventario from korax_pcp.inventario_produto group by id_inventario"
+                             " order by count(*) desc, 1");
     s->execute();
     if (!s->next())
         throw std::runtime_error("the plant holds no inventory");
     return s->value(0).asInteger();
 }
 
-// Every row and field of the previous balance; the seconds it took.
-double readBalance(Session &session, bool pg, long long inventory, long long &rows)
+// Every row and field of the summary; the seconds it took.
+double readSummary(Session &session, long long inventory, long long &rows)
 {
     const double start = now();
-    auto s = session.prepare(pg ? kPgBalance : kEmbeddedBalance);
-    s->bind(pg ? "1" : "i", Value::integer(inventory));
+    auto s = session.prepare(summarySql());
+    s->bind("ID_INVENTARIO", Value::integer(inventory));
     s->execute();
     double checksum = 0;
     rows = 0;
@@ -160,16 +165,16 @@ double readBalance(Session &session, bool pg, long long inventory, long long &ro
     return now() - start;
 }
 
-double best(Session &session, bool pg, long long inventory, int runs, long long &rows)
+double best(Session &session, long long inventory, int runs, long long &rows)
 {
-    readBalance(session, pg, inventory, rows); // warm caches
+    readSummary(session, inventory, rows); // warm caches
     double fastest = 1e30;
     for (int r = 0; r < runs; ++r)
-        fastest = std::min(fastest, readBalance(session, pg, inventory, rows));
+        fastest = std::min(fastest, readSummary(session, inventory, rows));
     return fastest;
 }
 
-// Balances per second of `clients` sessions at once, with a writer adding readings or not.
+// Summaries per second of `clients` sessions at once, with a writer adding readings or not.
 double throughput(const PgPlant &plant, long long inventory, int clients, bool writer)
 {
     std::atomic<bool> stop{false};
@@ -184,7 +189,7 @@ double throughput(const PgPlant &plant, long long inventory, int clients, bool w
             try {
                 long long rows = 0;
                 while (!stop) {
-                    readBalance(*sessions[std::size_t(c)], true, inventory, rows);
+                    readSummary(*sessions[std::size_t(c)], inventory, rows);
                     ++done;
                 }
             } catch (...) {
@@ -198,9 +203,9 @@ double throughput(const PgPlant &plant, long long inventory, int clients, bool w
                 auto session = plant.login();
                 auto insert = session->prepare(
                     "insert into korax_pcp.inventario_contagem (id_inventario_produto, id_lote_entrada, leitura,"
-                    " data_leitura) select min(id_inventario_produto), 1, 'M', korax.sysdate()"
-                    " from korax_pcp.inventario_produto where id_inventario = $1");
-                insert->bind("1", Value::integer(inventory));
+                    " data_leitura) select min(id_inventario_produto), 1, 'M', sysdate"
+                    " from korax_pcp.inventario_produto where id_inventario = :i");
+                insert->bind("i", Value::integer(inventory));
                 // A busy scanner line: a reading every 5 ms, far above a plant's pace.
                 while (!stop) {
                     insert->execute();
@@ -248,15 +253,15 @@ int main(int argc, char **argv)
         PgPlant plant(admin, products);
         auto pg = plant.login();
         long long embeddedRows = 0, pgRows = 0;
-        const double embeddedTime = best(*embedded, false, largestInventory(*embedded, false), options.runs, embeddedRows);
-        const long long inventory = largestInventory(*pg, true);
-        const double pgTime = best(*pg, true, inventory, options.runs, pgRows);
+        const double embeddedTime = best(*embedded, largestInventory(*embedded), options.runs, embeddedRows);
+        const long long inventory = largestInventory(*pg);
+        const double pgTime = best(*pg, inventory, options.runs, pgRows);
         std::fprintf(stderr, "# %d products: %lld / %lld rows, embedded %.4f s, PostgreSQL %.4f s (best of %d)\n",
                      products, embeddedRows, pgRows, embeddedTime, pgTime, options.runs);
-        std::printf("pg_balance_vs_embedded_%dk: %.2f (goal <= 2)\n", products / 1000, pgTime / embeddedTime);
+        std::printf("pg_summary_vs_embedded_%dk: %.2f (goal <= 2)\n", products / 1000, pgTime / embeddedTime);
         std::fflush(stdout);
 
-        // The clients read the 1,000-product plant, so each window counts many balances.
+        // The clients read the 1,000-product plant, so each window counts many summaries.
         std::unique_ptr<PgPlant> small;
         const PgPlant *busy = &plant;
         if (products != 1000) {
@@ -264,12 +269,12 @@ int main(int argc, char **argv)
             busy = small.get();
         }
         auto probe = busy->login();
-        const long long busyInventory = largestInventory(*probe, true);
+        const long long busyInventory = largestInventory(*probe);
         probe.reset();
         const double alone = throughput(*busy, busyInventory, 1, false);
         const double together = throughput(*busy, busyInventory, 8, true);
-        std::fprintf(stderr, "# balances per second: one client %.1f, 8 clients and a writer %.1f\n", alone, together);
-        std::printf("pg_8_clients_vs_1: %.2f (goal >= 1.6)\n", together / alone);
+        std::fprintf(stderr, "# summaries per second: one client %.1f, 8 clients and a writer %.1f\n", alone, together);
+        std::printf("pg_8_clients_summaries_vs_1: %.2f (goal >= 1.6)\n", together / alone);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_pg_server: %s\n", error.what());
