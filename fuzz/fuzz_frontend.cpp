@@ -81,6 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             for (const std::string &argument : item.argumentSql)
                 requireOneStatementAndRun(f.db, "SELECT " + argument);
         }
+        // The same tree written for PostgreSQL: whatever SQLite took, the other emitter
+        // writes too (no server to run it here).
+        const Translation pg = korax::server::dialect::translate(sql, f.catalogue,
+                                                                 korax::server::dialect::Engine::Postgres);
+        if (pg.kind != t.kind || pg.paramNames != t.paramNames || pg.columnNames != t.columnNames) {
+            std::fprintf(stderr, "the two emitters read the statement differently\n");
+            std::abort();
+        }
     } catch (const korax::server::Error &e) {
         if (std::strcmp(korax::server::oraText(static_cast<korax::server::Ora>(e.code())), "unknown error") == 0) {
             std::fprintf(stderr, "uncatalogued error: %s\n", e.what());

@@ -81,7 +81,7 @@ TEST(ServerNameTest, ASocketFolderReachesItsServer)
     database.open();
     Query query;
     query.setDatabaseName(QStringLiteral("Socket_Base"));
-    query.setSqlText(QStringLiteral("select current_database() as db"));
+    query.setSqlText(QStringLiteral("select current_database() db from pg_catalog.pg_database where rownum <= 1"));
     query.open();
     EXPECT_EQ(query.fieldByName(QStringLiteral("DB")).asString(), QStringLiteral("postgres"));
 }
