@@ -17,13 +17,6 @@ namespace {
 
 using Kind = dialect::Translation::Kind;
 
-std::string upperName(std::string name)
-{
-    for (char &c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
 ColumnType typeFromDecl(const char *decl)
 {
     if (!decl || !*decl)
@@ -107,11 +100,8 @@ private:
 StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
     : m_session(session)
     , m_translation(dialect::translate(oracleSql, session.translatorCatalogue()))
+    , m_binds(m_translation.paramNames)
 {
-    m_binds.resize(m_translation.paramNames.size());
-    m_bindIndex.reserve(m_translation.paramNames.size());
-    for (std::size_t i = 0; i < m_translation.paramNames.size(); ++i)
-        m_bindIndex.emplace(upperName(m_translation.paramNames[i]), i);
     if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml) {
         PositionalSql positional = positionalSql(m_translation.sql);
         m_stmt = korax::server::prepare(session.db(), positional.sql);
@@ -135,25 +125,12 @@ const std::vector<std::string> &StatementImpl::parameterNames() const
 
 void StatementImpl::bind(const std::string &name, const Value &value)
 {
-    std::string wanted = name;
-    if (!wanted.empty() && wanted.front() == ':')
-        wanted.erase(0, 1);
-    const auto it = m_bindIndex.find(upperName(wanted));
-    if (it == m_bindIndex.end())
-        throw oraError(Ora::IllegalVariable);
-    if (value.type() == Value::Type::Date) {
-        try {
-            dialect::checkedDate(value.asDouble());
-        } catch (const dialect::OraFailure &f) {
-            throw oraError(f.code);
-        }
-    }
-    m_binds[it->second] = value;
+    m_binds.set(name, value);
 }
 
 void StatementImpl::clearBindings()
 {
-    std::fill(m_binds.begin(), m_binds.end(), Value());
+    m_binds.clear();
 }
 
 bool StatementImpl::isQuery() const
@@ -166,8 +143,8 @@ void StatementImpl::bindAll(sqlite3_stmt *stmt, const std::vector<std::size_t> &
     sqlite3_clear_bindings(stmt);
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 0; i < int(slots.size()) && i < count; ++i) {
-        if (slots[std::size_t(i)] < m_binds.size())
-            bindValue(stmt, i + 1, m_binds[slots[std::size_t(i)]]);
+        if (slots[std::size_t(i)] < m_binds.values().size())
+            bindValue(stmt, i + 1, m_binds.values()[slots[std::size_t(i)]]);
     }
 }
 

@@ -3,10 +3,10 @@
 #include "korax/server/statement.h"
 
 #include "dialect/translator.h"
+#include "named_binds.h"
 #include "sqlite_util.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace korax::server {
@@ -43,10 +43,9 @@ private:
 
     SessionImpl &m_session;
     dialect::Translation m_translation;
+    NamedBinds m_binds;
     StmtHandle m_stmt;
-    std::vector<Value> m_binds;
     std::vector<std::size_t> m_slots;
-    std::unordered_map<std::string, std::size_t> m_bindIndex;  // upper-case name -> position
     std::vector<Column> m_columns;
     std::vector<bool> m_dateColumn;
     bool m_executed = false;

@@ -69,7 +69,19 @@ protected:
     void asDate(const ast::Expr &e, std::string &o);                // text literal / bind / text -> DATE
     void asNumber(const ast::Expr &e, std::string &o);              // text -> number, whole text or ORA-01722
     void stored(const ast::Expr &e, bool date, std::string &o);     // what a column receives
-    virtual void chain(const ast::Expr &e, std::string &o) = 0;    // + - ||
+    // + - || left to right: runs of || are one concatenation of text; + and - a step each.
+    void chain(const ast::Expr &e, std::string &o);
+    struct Operand
+    {
+        std::string sql;
+        ast::Type type;
+        bool maybeText;
+    };
+    // The text of the value so far, as an operand of ||; a run of || joined; one + or - step
+    // (`steps` counts the steps of this chain).
+    virtual std::string textOperand(Operand l) = 0;
+    virtual std::string concatenation(const std::vector<std::string> &parts) = 0;
+    virtual Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) = 0;
     virtual void product(const ast::Expr &e, std::string &o) = 0;  // * /
     virtual void subquery(const ast::Expr &e, std::string &o) = 0;
     virtual void like(const ast::Expr &e, std::string &o) = 0;

@@ -22,6 +22,33 @@ std::string Emitter::call(const RoutineCall &c)
     return o + ")";
 }
 
+void Emitter::chain(const Expr &e, std::string &o)
+{
+    Operand l{expression(*e.args[0]), e.args[0]->type, mayBeText(*e.args[0])};
+    int steps = 0;
+    std::vector<std::string> pending;  // operands of a run of ||, as text
+    for (size_t i = 0; i < e.ops.size(); ++i) {
+        const std::string_view op = e.ops[i];
+        const Expr &r = *e.args[i + 1];
+        if (op == "||") {
+            if (pending.empty())
+                pending.push_back(textOperand(std::move(l)));
+            std::string text;
+            asText(r, text);
+            pending.push_back(std::move(text));
+            continue;
+        }
+        if (!pending.empty()) {
+            l = Operand{concatenation(pending), Type::Text, true};
+            pending.clear();
+        }
+        l = arithmetic(std::move(l), op, r, steps);
+    }
+    if (!pending.empty())
+        l.sql = concatenation(pending);
+    o += l.sql;
+}
+
 void Emitter::asDate(const Expr &e, std::string &o)
 {
     if (!(isTextLiteral(e) || isBind(e) || e.type == Type::Text))

@@ -183,62 +183,42 @@ void PostgresEmitter::asText(const Expr &e, std::string &o)
     o += ')';
 }
 
-// + - || left to right: runs of || are one concat; + and - read text as numbers;
-// a date moves by days, and a date less a date is the days between them.
-void PostgresEmitter::chain(const Expr &e, std::string &o)
+std::string PostgresEmitter::textOperand(Operand l)
 {
-    struct Value
-    {
-        std::string sql;
-        Type type;
-        bool maybeText;
-    };
-    auto text = [&](const Expr &x) {
-        std::string s;
-        asText(x, s);
-        return s;
-    };
-    auto number = [&](const Expr &x) {
-        std::string s;
-        asNumber(x, s);
-        return s;
-    };
-    Value l{std::string(), e.args[0]->type, mayBeText(*e.args[0])};
-    expr(*e.args[0], l.sql);
-    std::vector<std::string> pending;  // operands of a run of ||, as text
-    for (size_t i = 0; i < e.ops.size(); ++i) {
-        const std::string_view op = e.ops[i];
-        const Expr &r = *e.args[i + 1];
-        if (op == "||") {
-            if (pending.empty())
-                pending.push_back(l.type == Type::Text ? std::move(l.sql) : "korax_ora.text(" + l.sql + ")");
-            pending.push_back(text(r));
-            continue;
-        }
-        if (!pending.empty()) {
-            l = Value{concatSql(pending), Type::Text, true};
-            pending.clear();
-        }
-        const std::string left = l.type == Type::Date || !l.maybeText ? std::move(l.sql) : "korax_ora.num(" + l.sql + ")";
-        std::string sql;
-        if (l.type == Type::Date && r.type == Type::Date) {
-            sql = op == "-" ? "korax_ora.days_between(" + left + ", " : "(" + left + " + ";
+    return l.type == Type::Text ? std::move(l.sql) : "korax_ora.text(" + l.sql + ")";
+}
+
+std::string PostgresEmitter::concatenation(const std::vector<std::string> &parts)
+{
+    return concatSql(parts);
+}
+
+// + and - read text as numbers; a date moves by days, and a date less a date is the
+// days between them.
+Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, const Expr &r, int &)
+{
+    const std::string left = l.type == Type::Date || !l.maybeText ? std::move(l.sql) : "korax_ora.num(" + l.sql + ")";
+    std::string sql;
+    if (l.type == Type::Date && r.type == Type::Date) {
+        sql = op == "-" ? "korax_ora.days_between(" + left + ", " : "(" + left + " + ";
+        expr(r, sql);
+        sql += ')';
+    } else if (l.type == Type::Date) {
+        sql = "(" + left + " " + std::string(op) + " (";
+        asNumber(r, sql);
+        sql += ") * INTERVAL '1 day')";
+    } else if (r.type == Type::Date && op == "+") {
+        sql = "(";
+        expr(r, sql);
+        sql += " + (" + left + ") * INTERVAL '1 day')";
+    } else {
+        sql = left + " " + std::string(op) + " ";
+        if (r.type == Type::Date)
             expr(r, sql);
-            sql += ')';
-        } else if (l.type == Type::Date) {
-            sql = "(" + left + " " + std::string(op) + " (" + number(r) + ") * INTERVAL '1 day')";
-        } else if (r.type == Type::Date && op == "+") {
-            sql = "(";
-            expr(r, sql);
-            sql += " + (" + left + ") * INTERVAL '1 day')";
-        } else {
-            sql = left + " " + std::string(op) + " " + (r.type == Type::Date ? expression(r) : number(r));
-        }
-        l = Value{std::move(sql), arithmeticType(l.type, op, r.type), false};
+        else
+            asNumber(r, sql);
     }
-    if (!pending.empty())
-        l.sql = concatSql(pending);
-    o += l.sql;
+    return Operand{std::move(sql), arithmeticType(l.type, op, r.type), false};
 }
 
 // * and /: Oracle divides exactly (numeric, never integer division) and refuses a

@@ -50,7 +50,6 @@ constexpr size_t maxCompoundBranches = 400;
 
 } // namespace
 
-
 void SqliteEmitter::asText(const Expr &e, std::string &o)
 {
     if (e.type != Type::Date)
@@ -60,63 +59,40 @@ void SqliteEmitter::asText(const Expr &e, std::string &o)
     o += ')';
 }
 
-void SqliteEmitter::chain(const Expr &e, std::string &o)
+std::string SqliteEmitter::textOperand(Operand l)
 {
-    struct Value
-    {
-        std::string sql;
-        Type type;
-        bool maybeText;
-    };
-    auto text = [&](const Expr &x) {
-        std::string s;
-        asText(x, s);
-        return s;
-    };
-    Value l{std::string(), e.args[0]->type, mayBeText(*e.args[0])};
-    expr(*e.args[0], l.sql);
-    int dateSteps = 0;
-    std::vector<std::string> pending;  // operands of a run of ||, as text
-    for (size_t i = 0; i < e.ops.size(); ++i) {
-        const std::string_view op = e.ops[i];
-        const Expr &r = *e.args[i + 1];
-        if (op == "||") {
-            if (pending.empty())
-                pending.push_back(l.type == Type::Date ? "ora_date_text(" + l.sql + ")" : std::move(l.sql));
-            pending.push_back(text(r));
-            continue;
-        }
-        if (!pending.empty()) {
-            l = Value{concatSql(pending), Type::Text, true};
-            pending.clear();
-        }
-        const Type type = arithmeticType(l.type, op, r.type);
-        // Left to right as SQLite reads it: no parentheses per operand, which a
-        // long chain would pile up past SQLite's parser stack.
-        std::string sql;
-        if (l.type == Type::Date || !l.maybeText)
-            sql = std::move(l.sql);
-        else
-            sql = "ora_number(" + l.sql + ")";
-        sql += ' ';
-        sql += op;
-        sql += ' ';
-        if (r.type == Type::Date)
-            expr(r, sql);
-        else
-            asNumber(r, sql);
-        if (type == Type::Date) {
-            // each step nests one call deeper, as a parenthesis would
-            if (++dateSteps > maxNestingDepth)
-                tooDeep(r.offset, "date steps");
-            l = Value{"ora_date_value(" + sql + ")", type, false};
-        } else {
-            l = Value{std::move(sql), type, false};
-        }
-    }
-    if (!pending.empty())
-        l.sql = concatSql(pending);
-    o += l.sql;
+    return l.type == Type::Date ? "ora_date_text(" + l.sql + ")" : std::move(l.sql);
+}
+
+std::string SqliteEmitter::concatenation(const std::vector<std::string> &parts)
+{
+    return concatSql(parts);
+}
+
+// + and - read text as numbers and keep a date moved by a number a date.
+Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const Expr &r, int &steps)
+{
+    const Type type = arithmeticType(l.type, op, r.type);
+    // Left to right as SQLite reads it: no parentheses per operand, which a
+    // long chain would pile up past SQLite's parser stack.
+    std::string sql;
+    if (l.type == Type::Date || !l.maybeText)
+        sql = std::move(l.sql);
+    else
+        sql = "ora_number(" + l.sql + ")";
+    sql += ' ';
+    sql += op;
+    sql += ' ';
+    if (r.type == Type::Date)
+        expr(r, sql);
+    else
+        asNumber(r, sql);
+    if (type != Type::Date)
+        return Operand{std::move(sql), type, false};
+    // each step nests one call deeper, as a parenthesis would
+    if (++steps > maxNestingDepth)
+        tooDeep(r.offset, "date steps");
+    return Operand{"ora_date_value(" + sql + ")", type, false};
 }
 
 // * and /: Oracle divides exactly and refuses a zero divisor (ORA-01476).

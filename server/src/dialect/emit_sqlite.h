@@ -18,7 +18,9 @@ protected:
     void bind(size_t index, std::string &o) override;
     void special(const ast::Expr &e, std::string &o) override;
     void asText(const ast::Expr &e, std::string &o) override;
-    void chain(const ast::Expr &e, std::string &o) override;
+    std::string textOperand(Operand l) override;
+    std::string concatenation(const std::vector<std::string> &parts) override;
+    Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) override;
     void product(const ast::Expr &e, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
     void like(const ast::Expr &e, std::string &o) override;

@@ -3,8 +3,6 @@
 #include "pg_session.h"
 #include "pg_statement.h"
 
-#include "catalogue.h"
-#include "dialect/nls_date.h"
 #include "dialect/ora_errors.h"
 
 namespace korax::server::pg {
@@ -14,10 +12,8 @@ using Kind = dialect::Translation::Kind;
 PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &oracleSql)
     : m_session(session)
     , m_translation(dialect::translate(oracleSql, session.catalogue(), dialect::Engine::Postgres))
+    , m_binds(m_translation.paramNames)
 {
-    m_binds.resize(m_translation.paramNames.size());
-    for (std::size_t i = 0; i < m_translation.paramNames.size(); ++i)
-        m_bindIndex.emplace(upperAscii(m_translation.paramNames[i]), i);
     if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml)
         m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0);
 }
@@ -26,32 +22,20 @@ PgOracleStatement::~PgOracleStatement() = default;
 
 void PgOracleStatement::bind(const std::string &name, const Value &value)
 {
-    std::string wanted = name;
-    if (!wanted.empty() && wanted.front() == ':')
-        wanted.erase(0, 1);
-    const auto it = m_bindIndex.find(upperAscii(wanted));
-    if (it == m_bindIndex.end())
-        throw oraError(Ora::IllegalVariable);
-    if (value.type() == Value::Type::Date) {
-        try {
-            dialect::checkedDate(value.asDouble());
-        } catch (const dialect::OraFailure &f) {
-            throw oraError(f.code);
-        }
-    }
-    m_binds[it->second] = value;
+    m_binds.set(name, value);
 }
 
 void PgOracleStatement::clearBindings()
 {
-    std::fill(m_binds.begin(), m_binds.end(), Value());
+    m_binds.clear();
 }
 
 long long PgOracleStatement::run(PgStatement &statement)
 {
     // The engine's text numbers the binds $1..$n in the order of the names.
-    for (std::size_t i = 0; i < statement.parameterNames().size() && i < m_binds.size(); ++i)
-        statement.bind(std::to_string(i + 1), m_binds[i]);
+    const std::vector<Value> &values = m_binds.values();
+    for (std::size_t i = 0; i < statement.parameterNames().size() && i < values.size(); ++i)
+        statement.bind(std::to_string(i + 1), values[i]);
     statement.execute();
     return statement.rowsAffected();
 }

@@ -3,9 +3,9 @@
 #include "korax/server/statement.h"
 
 #include "dialect/translator.h"
+#include "named_binds.h"
 
 #include <memory>
-#include <unordered_map>
 
 namespace korax::server::pg {
 
@@ -37,8 +37,7 @@ private:
 
     PgSession &m_session;
     dialect::Translation m_translation;
-    std::unordered_map<std::string, std::size_t> m_bindIndex;  // upper-case name -> position
-    std::vector<Value> m_binds;
+    NamedBinds m_binds;
     std::unique_ptr<PgStatement> m_statement;  // Query / Dml
     mutable std::vector<Column> m_columns;
     long long m_rowsAffected = 0;

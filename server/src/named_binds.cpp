@@ -1,0 +1,42 @@
+#include "named_binds.h"
+
+#include "catalogue.h"
+#include "dialect/nls_date.h"
+#include "dialect/ora_errors.h"
+
+#include <algorithm>
+
+namespace korax::server {
+
+NamedBinds::NamedBinds(const std::vector<std::string> &names)
+    : m_values(names.size())
+{
+    m_index.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        m_index.emplace(upperAscii(names[i]), i);
+}
+
+void NamedBinds::set(const std::string &name, const Value &value)
+{
+    std::string wanted = name;
+    if (!wanted.empty() && wanted.front() == ':')
+        wanted.erase(0, 1);
+    const auto it = m_index.find(upperAscii(wanted));
+    if (it == m_index.end())
+        throw oraError(Ora::IllegalVariable);
+    if (value.type() == Value::Type::Date) {
+        try {
+            dialect::checkedDate(value.asDouble());
+        } catch (const dialect::OraFailure &f) {
+            throw oraError(f.code);
+        }
+    }
+    m_values[it->second] = value;
+}
+
+void NamedBinds::clear()
+{
+    std::fill(m_values.begin(), m_values.end(), Value());
+}
+
+} // namespace korax::server
