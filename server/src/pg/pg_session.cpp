@@ -149,7 +149,11 @@ void PgSession::guarded(const std::function<void()> &command)
     try {
         command();
     } catch (...) {
-        m_conn.exec("ROLLBACK TO SAVEPOINT korax_comando");
+        // the command's own error is the one to report (a broken connection fails here too)
+        try {
+            m_conn.exec("ROLLBACK TO SAVEPOINT korax_comando");
+        } catch (const Error &) {
+        }
         throw;
     }
     m_conn.exec("RELEASE SAVEPOINT korax_comando");
