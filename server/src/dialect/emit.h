@@ -84,7 +84,9 @@ protected:
     virtual Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) = 0;
     virtual void product(const ast::Expr &e, std::string &o) = 0;  // * /
     virtual void subquery(const ast::Expr &e, std::string &o) = 0;
-    virtual void like(const ast::Expr &e, std::string &o) = 0;
+    void like(const ast::Expr &e, std::string &o);
+    // What LIKE without ESCAPE needs: Oracle has no escape character unless one is given.
+    virtual std::string_view defaultEscape() = 0;
     // The engine's helper for an Oracle built-in ("ora_substr" -> its name).
     virtual std::string helper(std::string_view name) = 0;
     // GREATEST / LEAST of two or more values.

@@ -49,6 +49,21 @@ void Emitter::chain(const Expr &e, std::string &o)
     o += l.sql;
 }
 
+void Emitter::like(const Expr &e, std::string &o)
+{
+    o += '(';
+    asText(*e.args[0], o);
+    o += e.negated ? " NOT LIKE " : " LIKE ";
+    asText(*e.args[1], o);
+    if (e.args.size() > 2) {
+        o += " ESCAPE ";
+        expr(*e.args[2], o);
+    } else {
+        o += defaultEscape();
+    }
+    o += ')';
+}
+
 void Emitter::asDate(const Expr &e, std::string &o)
 {
     if (!(isTextLiteral(e) || isBind(e) || e.type == Type::Text))

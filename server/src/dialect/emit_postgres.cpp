@@ -250,21 +250,6 @@ void PostgresEmitter::subquery(const Expr &e, std::string &o)
     o += ')';
 }
 
-// Oracle's LIKE has no escape character unless one is given.
-void PostgresEmitter::like(const Expr &e, std::string &o)
-{
-    o += '(';
-    asText(*e.args[0], o);
-    o += e.negated ? " NOT LIKE " : " LIKE ";
-    asText(*e.args[1], o);
-    o += " ESCAPE ";
-    if (e.args.size() > 2)
-        expr(*e.args[2], o);
-    else
-        o += "''";
-    o += ')';
-}
-
 std::string PostgresEmitter::helper(std::string_view name)
 {
     if (name == "ora_upper" || name == "ora_lower" || name == "ora_length")

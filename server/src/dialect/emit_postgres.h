@@ -27,7 +27,7 @@ protected:
     Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) override;
     void product(const ast::Expr &e, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
-    void like(const ast::Expr &e, std::string &o) override;
+    std::string_view defaultEscape() override { return " ESCAPE ''"; }
     std::string helper(std::string_view name) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS NOT DISTINCT FROM "; }

@@ -248,19 +248,6 @@ void SqliteEmitter::special(const Expr &e, std::string &o)
     }
 }
 
-void SqliteEmitter::like(const Expr &e, std::string &o)
-{
-    o += '(';
-    asText(*e.args[0], o);
-    o += e.negated ? " NOT LIKE " : " LIKE ";
-    asText(*e.args[1], o);
-    if (e.args.size() > 2) {
-        o += " ESCAPE ";
-        expr(*e.args[2], o);
-    }
-    o += ')';
-}
-
 std::string SqliteEmitter::helper(std::string_view name)
 {
     return name == "ora_chr" ? std::string("char") : std::string(name);
