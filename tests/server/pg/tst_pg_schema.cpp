@@ -1,11 +1,17 @@
 #include "pg_fixture.h"
 
+#include "statements.h"
+
+#include <korax/server/init.h>
+#include <korax/server/pg_server.h>
+
 #include <sqlite3.h>
 
 #include <QDir>
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -211,6 +217,42 @@ TEST_F(PgSchemaTest, theSameSeedGivesTheSamePlantOnBothServers)
         }
     }
     EXPECT_GT(rowsCompared, 300);
+}
+
+// A plant's administrator is the database's owner with CREATEROLE, not the cluster's
+// superuser: that is enough to make the server and for its user to print a summary.
+TEST(PgOwnerTest, theDatabaseOwnerWithCreateRoleMakesTheServerWithoutASuperuser)
+{
+    KORAX_REQUIRE_PG_CLUSTER();
+    korax::test::PgCluster &cluster = *korax::test::PgCluster::instance();
+    korax::test::PgTestDatabase db(cluster);
+    const std::string owner = db.uniqueUser("dono");
+    const std::string plantUser = db.uniqueUser("operador");
+    const std::string ownerPassword = "dono-senha-" + db.name();
+    db.admin("CREATE ROLE " + owner + " LOGIN CREATEROLE PASSWORD '" + ownerPassword + "'");
+    db.admin("ALTER DATABASE " + db.name() + " OWNER TO " + owner);
+    db.admin("ALTER SCHEMA public OWNER TO " + owner);
+    InitOptions options;
+    options.server = "postgresql://" + owner + "@/" + db.name() + "?host=" + cluster.socketFolder();
+    options.user = plantUser;
+    options.password = kPassword;
+    options.rolePassword = kRolePassword;
+    options.demo = true;
+    options.products = 6;
+    options.boxesPerProduct = 4;
+    options.inventories = 2;
+    options.today = fixedToday();
+    // the owner's password as libpq takes it, never in the URL
+    ::setenv("PGPASSWORD", ownerPassword.c_str(), 1);
+    const std::string failure = failureOf([&] { initServer(options); });
+    ::unsetenv("PGPASSWORD");
+    ASSERT_EQ(failure, "(no error)");
+    EXPECT_EQ(db.admin("select rolsuper::text from pg_roles where rolname = $1", {owner})[0][0], "false");
+    auto session = loginPg(db.userUrl(), plantUser, kPassword);
+    run(*session, std::string("set role korax_user identified by \"") + kRolePassword + "\"");
+    const auto summary = run(*session, korax::test::moduleStatement("Q_Relatorio.sql"),
+                             {{"ID_INVENTARIO", Value::integer(1)}});
+    EXPECT_FALSE(summary.empty());
 }
 
 } // namespace
