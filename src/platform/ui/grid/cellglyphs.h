@@ -2,10 +2,13 @@
 
 #include <QFont>
 #include <QGlyphRun>
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QRawFont>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -30,11 +33,24 @@ public:
     void draw(QPainter &painter, const QPointF &origin) const;
 
 private:
+    // The font's glyph and advance of each plain character and the kerning of
+    // each pair, looked up once: the same few dozen characters fill every cell.
+    struct Glyph
+    {
+        quint32 index = 0;
+        qreal advance = 0;
+        bool known = false;
+    };
+    const Glyph &glyphOf(char16_t c);
+    qreal kerning(quint32 left, quint32 right);
+    void useFont(const QFont &font);
+
     QFont m_font;
     bool m_haveFont = false;
     QRawFont m_raw;
+    std::vector<Glyph> m_glyphOf; // by character, plain range only
+    QHash<quint64, qreal> m_kerning;
     QList<quint32> m_glyphs;
-    QList<QPointF> m_advances;
     QList<QPointF> m_positions;
     qreal m_width = 0;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
+#include <QSize>
+#include <QString>
 
 namespace korax::ui {
 
@@ -20,12 +23,19 @@ public:
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    // A plain title measured once per text: a search keeps the titles, yet the
+    // grid asks for their sizes again after every new set of rows.
+    QSize sectionSizeFromContents(int logicalIndex) const override;
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
 private:
     void setHot(int section);
+    void forgetTitleSizesOn(const QEvent *event);
 
+    mutable QHash<QString, QSize> m_titleSizes; // for the current font and style
     int m_hot = -1;
     bool m_hotTracking = true;
 };

@@ -9,7 +9,12 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +200,56 @@ TEST_F(DataGridTest, titlesAreBoldHotTrackedAndClickableWithoutSelectingTheColum
 
     QTest::mouseMove(header->viewport(), QPoint(header->length() + 50, header->height() / 2));
     EXPECT_EQ(header->hotSection(), -1);
+}
+
+// The grid fills its own lines between cells; they must cover the pixels
+// QTableView's solid lines do, whatever is hidden, scrolled or mirrored.
+TEST_F(DataGridTest, gridLinesFallWhereQtDrawsThem)
+{
+    struct Case
+    {
+        const char *name;
+        int rows;
+        std::function<void(ui::DataGrid &)> arrange;
+    };
+    const std::vector<Case> cases{
+        {"a few rows, columns narrower than the grid", 4, [](ui::DataGrid &) {}},
+        {"a screen and more, scrolled", 200,
+         [](ui::DataGrid &grid) { grid.verticalScrollBar()->setValue(7); }},
+        {"a hidden column and a hidden row", 30,
+         [](ui::DataGrid &grid) {
+             grid.setColumnHidden(1, true);
+             grid.setRowHidden(2, true);
+         }},
+        {"right to left", 30, [](ui::DataGrid &grid) { grid.setLayoutDirection(Qt::RightToLeft); }},
+        {"no row indicator", 30, [](ui::DataGrid &grid) { grid.setRowIndicator(false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openRows(c.rows);
+        c.arrange(m_grid);
+        QCoreApplication::processEvents();
+        m_grid.setGridStyle(Qt::NoPen);
+        const QImage own = m_grid.viewport()->grab().toImage();
+        m_grid.setGridStyle(Qt::SolidLine); // QTableView draws them
+        const QImage qts = m_grid.viewport()->grab().toImage();
+        EXPECT_EQ(own, qts);
+        // Not two pictures without lines: one runs under the first row.
+        const QRect cell = m_grid.visualRect(m_grid.model()->index(0, 0));
+        QStyleOption option;
+        option.initFrom(&m_grid);
+        const QColor lineColour = QColor::fromRgba(
+            QRgb(m_grid.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &m_grid)));
+        if (!m_grid.isRowHidden(0) && m_grid.verticalScrollBar()->value() == 0) {
+            EXPECT_EQ(own.pixelColor(cell.center().x(), cell.bottom() + 1), lineColour);
+        }
+
+        m_grid.setGridStyle(Qt::NoPen);
+        m_grid.setLayoutDirection(Qt::LeftToRight);
+        m_grid.setRowIndicator(true);
+        m_grid.setColumnHidden(1, false);
+        m_grid.setRowHidden(2, false);
+    }
 }
 
 TEST_F(DataGridTest, selectedIndexMovesTheCurrentColumnOnTheSameRecord)
