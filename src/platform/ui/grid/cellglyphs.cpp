@@ -1,20 +1,29 @@
 #include "cellglyphs.h"
 
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QStyle>
 
 namespace korax::ui {
 
 namespace {
 
 // Characters drawn glyph by glyph: printable Latin (accented Portuguese included,
-// as precomposed letters) and the spacing punctuation of numbers and dates.
-// Combining marks start at U+0300 and need the shaper to be placed.
+// as precomposed letters), the spacing punctuation of numbers and dates, and the
+// geometric shapes of markers. Combining marks start at U+0300 and need the
+// shaper to be placed.
 constexpr char16_t kPlainEnd = 0x0300;
+
+bool isSymbol(char16_t u)
+{
+    return u >= 0x25A0 && u < 0x2600;
+}
 
 bool isPlain(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < kPlainEnd);
+    return (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < kPlainEnd) || isSymbol(u);
 }
 
 } // namespace
@@ -27,12 +36,13 @@ void CellGlyphs::useFont(const QFont &font)
     m_font = font;
     m_haveFont = true;
     m_glyphOf.assign(kPlainEnd, Glyph());
+    m_symbols.clear();
     m_kerning.clear();
 }
 
 const CellGlyphs::Glyph &CellGlyphs::glyphOf(char16_t c)
 {
-    Glyph &glyph = m_glyphOf[c];
+    Glyph &glyph = c < kPlainEnd ? m_glyphOf[c] : m_symbols[c];
     if (!glyph.known) {
         const QChar character(c);
         int count = 1;
@@ -88,11 +98,33 @@ bool CellGlyphs::layOut(const QFont &font, const QString &text)
     qreal x = 0;
     for (qsizetype i = 0; i < length; ++i) {
         m_positions[i] = QPointF(x, 0);
-        x += m_glyphOf[text[i].unicode()].advance;
+        x += glyphOf(text[i].unicode()).advance;
         if (i + 1 < length)
             x += kerning(m_glyphs[i], m_glyphs[i + 1]);
     }
     m_width = x;
+    return true;
+}
+
+bool CellGlyphs::drawAligned(QPainter &painter, const QFont &font, const QRect &rect,
+                             Qt::Alignment alignment, Qt::LayoutDirection direction, const QString &text)
+{
+    if (QFontMetrics(font).height() > rect.height() || !layOut(font, text) || m_width > rect.width())
+        return false;
+    const QFontMetricsF line(font);
+    const Qt::Alignment visual = QStyle::visualAlignment(direction, alignment);
+    qreal x = rect.left();
+    if (visual & Qt::AlignRight)
+        x = rect.left() + rect.width() - m_width;
+    else if (visual & Qt::AlignHCenter)
+        x = rect.left() + (rect.width() - m_width) / 2;
+    const qreal height = line.ascent() + line.descent();
+    qreal top = rect.top() + (rect.height() - height) / 2;
+    if (visual & Qt::AlignTop)
+        top = rect.top();
+    else if (visual & Qt::AlignBottom)
+        top = rect.top() + rect.height() - height;
+    draw(painter, QPointF(x, top + line.ascent()));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointF>
+#include <QRect>
 #include <QRawFont>
 #include <QString>
 
@@ -32,6 +33,12 @@ public:
     // Draws the laid-out glyphs with their baseline starting at origin.
     void draw(QPainter &painter, const QPointF &origin) const;
 
+    // Draws text on one line in rect where QPainter::drawText(rect, alignment)
+    // puts it, in the painter's pen; false, with nothing drawn, when the text
+    // needs the text engine or does not fit whole in rect.
+    bool drawAligned(QPainter &painter, const QFont &font, const QRect &rect, Qt::Alignment alignment,
+                     Qt::LayoutDirection direction, const QString &text);
+
 private:
     // The font's glyph and advance of each plain character and the kerning of
     // each pair, looked up once: the same few dozen characters fill every cell.
@@ -48,7 +55,8 @@ private:
     QFont m_font;
     bool m_haveFont = false;
     QRawFont m_raw;
-    std::vector<Glyph> m_glyphOf; // by character, plain range only
+    std::vector<Glyph> m_glyphOf;     // by character, below U+0300
+    QHash<char16_t, Glyph> m_symbols; // geometric shapes (row markers)
     QHash<quint64, qreal> m_kerning;
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;

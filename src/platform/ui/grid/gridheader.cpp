@@ -6,7 +6,7 @@
 namespace korax::ui {
 
 GridHeader::GridHeader(QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent)
+    : GlyphHeaderView(Qt::Horizontal, parent)
 {
     QFont bold = font();
     bold.setBold(true);
@@ -90,7 +90,7 @@ bool GridHeader::viewportEvent(QEvent *event)
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
+    GlyphHeaderView::paintSection(painter, rect, logicalIndex);
     if (logicalIndex != m_hot)
         return;
     // The hot title: a light wash and an underline, as a button under the mouse.

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "glyphheaderview.h"
+
 #include <QHash>
-#include <QHeaderView>
 #include <QSize>
 #include <QString>
 
@@ -9,7 +10,7 @@ namespace korax::ui {
 
 // The title row of a data grid: bold titles that act as buttons, the one
 // under the mouse drawn raised (hot-tracking).
-class GridHeader : public QHeaderView
+class GridHeader : public GlyphHeaderView
 {
     Q_OBJECT
 

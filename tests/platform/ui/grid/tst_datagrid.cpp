@@ -252,6 +252,46 @@ TEST_F(DataGridTest, gridLinesFallWhereQtDrawsThem)
     }
 }
 
+// Titles and the row marker are drawn as glyph runs; a plain QHeaderView set up
+// alike, beside them in the same window, must paint the same pixels.
+TEST_F(DataGridTest, titlesAndTheRowMarkerLookAsTheStyleDrawsThem)
+{
+    openRows(30);
+    m_query->next();
+    m_query->next();
+    m_grid.setColumnTitle(QStringLiteral("B_ID"), QStringLiteral("Código açúcar"));
+    m_grid.setColumnTitle(QStringLiteral("C_ID"), QStringLiteral("Título largo demais para a coluna"));
+    m_grid.titleHeader()->resizeSection(2, 40); // elided by the style
+    QCoreApplication::processEvents();
+
+    for (QHeaderView *own : {static_cast<QHeaderView *>(m_grid.titleHeader()), m_grid.verticalHeader()}) {
+        SCOPED_TRACE(own->orientation() == Qt::Horizontal ? "titles" : "row marker");
+        QHeaderView plain(own->orientation(), &m_grid);
+        plain.setModel(m_grid.model());
+        plain.setFont(own->font());
+        plain.setDefaultAlignment(own->defaultAlignment());
+        plain.setHighlightSections(own->highlightSections());
+        plain.setSectionsClickable(own->sectionsClickable());
+        plain.setDefaultSectionSize(own->defaultSectionSize());
+        for (int i = 0; i < own->count(); ++i) {
+            plain.resizeSection(i, own->sectionSize(i));
+            plain.setSectionHidden(i, own->isSectionHidden(i));
+        }
+        plain.setGeometry(own->geometry());
+        plain.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(plain.viewport()->size(), own->viewport()->size());
+        const QImage mine = own->viewport()->grab().toImage();
+        EXPECT_EQ(mine, plain.viewport()->grab().toImage());
+        // Not two empty pictures: some text is there.
+        bool ink = false;
+        for (int y = 0; y < mine.height() && !ink; ++y)
+            for (int x = 0; x < mine.width() && !ink; ++x)
+                ink = qGray(mine.pixel(x, y)) < 100;
+        EXPECT_TRUE(ink);
+    }
+}
+
 TEST_F(DataGridTest, selectedIndexMovesTheCurrentColumnOnTheSameRecord)
 {
     openRows(1000);
