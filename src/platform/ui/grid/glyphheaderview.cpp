@@ -11,6 +11,38 @@ GlyphHeaderView::GlyphHeaderView(Qt::Orientation orientation, QWidget *parent)
 {
 }
 
+void GlyphHeaderView::drawBareSection(QPainter *painter, const QStyleOptionHeaderV2 &option) const
+{
+    if (!option.text.isEmpty() || !option.icon.isNull() || option.sortIndicator != QStyleOptionHeader::None
+        || !painter->transform().isIdentity() || style()->inherits("QStyleSheetStyle")) {
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatio();
+    // Everything of the option a bare section's look can depend on.
+    const qint64 fields[] = {option.rect.width(), option.rect.height(), qint64(option.state),
+                             option.position, option.selectedPosition, option.orientation,
+                             option.direction, option.isSectionDragTarget, qint64(option.palette.cacheKey()),
+                             qint64(ratio * 1000), qint64(reinterpret_cast<quintptr>(style()))};
+    const QByteArray key(reinterpret_cast<const char *>(fields), sizeof fields);
+    auto known = m_sections.constFind(key);
+    if (known == m_sections.cend()) {
+        if (m_sections.size() >= 64)
+            m_sections.clear();
+        QPixmap picture(option.rect.size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QStyleOptionHeaderV2 atOrigin = option;
+        atOrigin.rect.moveTopLeft(QPoint(0, 0));
+        QPainter pictured(&picture);
+        pictured.setFont(painter->font());
+        style()->drawControl(QStyle::CE_Header, &atOrigin, &pictured, this);
+        pictured.end();
+        known = m_sections.insert(key, picture);
+    }
+    painter->drawPixmap(option.rect.topLeft(), *known);
+}
+
 void GlyphHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     if (!rect.isValid())
@@ -35,7 +67,7 @@ void GlyphHeaderView::paintSection(QPainter *painter, const QRect &rect, int log
     // The common style leaves the painter clipped to nothing after a header section
     // when it had no clip before: what is drawn next must not inherit that.
     painter->save();
-    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    drawBareSection(painter, option);
     painter->restore();
     if (plain && !title.isEmpty()) {
         // The style's label: its rectangle, its alignment, the button text colour.

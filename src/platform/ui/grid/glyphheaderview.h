@@ -2,7 +2,12 @@
 
 #include "cellglyphs.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QHeaderView>
+#include <QPixmap>
+
+class QStyleOptionHeaderV2;
 
 namespace korax::ui {
 
@@ -22,7 +27,13 @@ protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
+    // A section without a label, drawn by the style once per look and kept:
+    // the style builds each one from gradients and colour sums, and a screen
+    // of rows repaints a marker section per row.
+    void drawBareSection(QPainter *painter, const QStyleOptionHeaderV2 &option) const;
+
     mutable CellGlyphs m_glyphs;
+    mutable QHash<QByteArray, QPixmap> m_sections;
 };
 
 } // namespace korax::ui
