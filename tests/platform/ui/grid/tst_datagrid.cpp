@@ -292,6 +292,24 @@ TEST_F(DataGridTest, titlesAndTheRowMarkerLookAsTheStyleDrawsThem)
     }
 }
 
+// The title under the mouse shows a wash and an underline drawn over its section.
+TEST_F(DataGridTest, theHotTitleIsDrawnRaised)
+{
+    openRows(30);
+    ui::GridHeader *header = m_grid.titleHeader();
+    const QRect section(header->sectionViewportPosition(2), 0, header->sectionSize(2), header->height());
+    const QImage cold = header->viewport()->grab().toImage();
+    QTest::mouseMove(header->viewport(), section.center());
+    ASSERT_EQ(header->hotSection(), 2);
+    const QImage hot = header->viewport()->grab().toImage();
+    const QPoint underline(section.center().x(), section.bottom() - 1);
+    EXPECT_EQ(hot.pixelColor(underline), header->palette().color(QPalette::Highlight));
+    EXPECT_NE(hot.pixelColor(underline), cold.pixelColor(underline));
+    // The other titles stay as they were.
+    const QRect first(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+    EXPECT_EQ(hot.copy(first), cold.copy(first));
+}
+
 TEST_F(DataGridTest, selectedIndexMovesTheCurrentColumnOnTheSameRecord)
 {
     openRows(1000);
