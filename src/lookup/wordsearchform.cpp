@@ -174,12 +174,12 @@ void WordSearchForm::acceptSingleRow()
 {
     if (Query->isEmpty())
         return;
-    Query->first();
-    Query->next();
-    if (!Query->eof()) {
+    // Counted without walking the cursor: the grid would follow each step.
+    if (Query->hasAtLeast(2)) {
         Query->first();
         korax::ui::abortSilently();
     }
+    Query->last(); // the one row, read to its end as a walk would leave it
     performClick(B_OK);
 }
 

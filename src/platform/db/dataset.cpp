@@ -212,6 +212,14 @@ bool DataSet::isEmpty()
     return m_rows.empty();
 }
 
+bool DataSet::hasAtLeast(int rows)
+{
+    checkActive();
+    while (int(m_rows.size()) < rows && fetchOne()) {
+    }
+    return int(m_rows.size()) >= rows;
+}
+
 int DataSet::recordCount()
 {
     checkActive();

@@ -37,8 +37,9 @@ bool hasAmPm(const QString &p)
                 quote = QChar();
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        } else if (startsWithCI(p, i, QLatin1String("am/pm")) || startsWithCI(p, i, QLatin1String("a/p"))
-                   || startsWithCI(p, i, QLatin1String("ampm"))) {
+        } else if (c.toLower() == QLatin1Char('a')
+                   && (startsWithCI(p, i, QLatin1String("am/pm")) || startsWithCI(p, i, QLatin1String("a/p"))
+                       || startsWithCI(p, i, QLatin1String("ampm")))) {
             return true;
         }
     }

@@ -245,6 +245,40 @@ TEST_F(QueryTest, openingAHugeResultReadsOnlyItsFirstRow)
     q->close();
 }
 
+TEST_F(QueryTest, hasAtLeastFetchesOnlyWhatItCountsAndLeavesTheCursor)
+{
+    auto q = query(QStringLiteral("select id_lote_entrada id from korax_pcp.lote_entrada "
+                                  "where id_lote_entrada <= 3 order by id_lote_entrada"));
+    DataSource source;
+    source.setDataSet(q.get());
+    QSignalSpy moved(&source, &DataSource::recordChanged);
+    q->open();
+    moved.clear();
+
+    EXPECT_TRUE(q->hasAtLeast(2));
+    EXPECT_EQ(q->fetchedCount(), 2);
+    EXPECT_TRUE(q->hasAtLeast(1)); // nothing more to fetch for fewer
+    EXPECT_EQ(q->fetchedCount(), 2);
+    EXPECT_TRUE(q->hasAtLeast(3));
+    EXPECT_FALSE(q->hasAtLeast(4));
+    EXPECT_EQ(q->fetchedCount(), 3);
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(q->recNo(), 1);
+    EXPECT_TRUE(q->bof());
+    EXPECT_FALSE(q->eof());
+
+    // The cursor walks the rows fetched ahead as it would have fetched them.
+    q->next();
+    q->next();
+    EXPECT_EQ(q->fieldByName(QStringLiteral("ID")).asInteger(), 3);
+    q->next();
+    EXPECT_TRUE(q->eof());
+    EXPECT_EQ(q->recNo(), 3);
+
+    q->close();
+    EXPECT_ANY_THROW(q->hasAtLeast(1));
+}
+
 TEST_F(QueryTest, recordCountFetchesTheRestAndAnEmptyResultHasNoCurrentRow)
 {
     auto q = query(QStringLiteral("select numero_caixa from korax_pcp.lote_entrada"));

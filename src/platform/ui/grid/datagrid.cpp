@@ -11,6 +11,8 @@
 #include <korax/db/datasource.h>
 
 #include <QHeaderView>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 
@@ -46,6 +48,10 @@ DataGrid::DataGrid(QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setShowGrid(true);
+    // QTableView strokes its solid grid lines a pixel at a time, a good part of
+    // repainting a screen of rows; with no pen it keeps the lines' room and
+    // paintGridLines() fills the same pixels. Another style is Qt's to draw.
+    setGridStyle(Qt::NoPen);
     setTabKeyNavigation(false);
     setWordWrap(false);
     m_header->setSectionResizeMode(QHeaderView::Interactive);
@@ -253,6 +259,82 @@ void DataGrid::currentChanged(const QModelIndex &current, const QModelIndex &pre
         return;
     const int row = current.row();
     runGuarded(this, [&] { m_model->moveToRow(row); });
+}
+
+void DataGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (showGrid() && gridStyle() == Qt::NoPen)
+        paintGridLines(event->region());
+}
+
+void DataGrid::paintGridLines(const QRegion &region)
+{
+    const QHeaderView *rows = verticalHeader();
+    const QHeaderView *columns = horizontalHeader();
+    if (rows->count() == 0 || columns->count() == 0 || !itemDelegate())
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = columns->length() - columns->offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows->length() - rows->offset() - 1;
+    const bool edgesWhenHidden = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
+    QPainter painter(viewport());
+    // The rows and columns of each dirty rectangle as QTableView::paintEvent picks them.
+    for (QRect area : region) {
+        area.setBottom(std::min(area.bottom(), lastY));
+        if (rightToLeft)
+            area.setLeft(std::max(area.left(), viewport()->width() - lastX));
+        else
+            area.setRight(std::min(area.right(), lastX));
+        if (!area.isValid())
+            continue;
+        int left = columns->visualIndexAt(area.left());
+        int right = columns->visualIndexAt(area.right());
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = columns->count() - 1;
+        int bottom = rows->visualIndexAt(area.bottom());
+        if (bottom == -1)
+            bottom = rows->count() - 1;
+        const int top = rows->visualIndexAt(area.top());
+        if (top == -1 || top > bottom)
+            continue;
+        while (bottom > 0 && rows->isSectionHidden(rows->logicalIndex(bottom)))
+            --bottom;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows->logicalIndex(visual);
+            if (rows->isSectionHidden(row))
+                continue;
+            const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+            painter.fillRect(QRect(area.left(), y, area.width(), 1), color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int column = columns->logicalIndex(visual);
+            if (columns->isSectionHidden(column))
+                continue;
+            const int x = columnViewportPosition(column) + (rightToLeft ? 0 : columnWidth(column) - 1);
+            painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
+        }
+        if (edgesWhenHidden && columns->isHidden()) {
+            const int row = rows->logicalIndex(top);
+            if (!rows->isSectionHidden(row) && rowViewportPosition(row) == area.top())
+                painter.fillRect(QRect(area.left(), area.top(), area.width(), 1), color);
+        }
+        if (edgesWhenHidden && rows->isHidden()) {
+            const int column = columns->logicalIndex(left);
+            if (!columns->isSectionHidden(column)) {
+                const int x = columnViewportPosition(column) + (rightToLeft ? columnWidth(left) - 1 : 0);
+                if (x == (rightToLeft ? area.right() : area.left()))
+                    painter.fillRect(QRect(x, area.top(), 1, area.height()), color);
+            }
+        }
+    }
 }
 
 void DataGrid::onCurrentRowChanged(int row)

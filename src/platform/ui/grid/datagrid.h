@@ -84,10 +84,14 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
 
 private:
+    // The lines between cells, where QTableView draws them, as filled
+    // one-pixel rectangles (see the constructor).
+    void paintGridLines(const QRegion &region);
     void onColumnsRebuilt();
     void onCurrentRowChanged(int row);
     void onTitleClicked(int section);

@@ -70,25 +70,10 @@ void GridDelegate::drawText(QPainter *painter, const QStyleOptionViewItem &optio
     const QVariant alignmentData = index.data(Qt::TextAlignmentRole);
     const Qt::Alignment alignment = alignmentData.isValid() ? Qt::Alignment(alignmentData.toInt())
                                                             : Qt::AlignLeft | Qt::AlignVCenter;
-    const QFontMetrics &metrics = option.fontMetrics;
-    if (metrics.height() <= textRect.height() && m_glyphs.layOut(option.font, text)
-        && m_glyphs.width() <= textRect.width()) {
-        // Whole inside the cell: no clipping to set up, the glyphs go straight down.
-        const Qt::Alignment visual = QStyle::visualAlignment(option.direction, alignment);
-        qreal x = textRect.left();
-        if (visual & Qt::AlignRight)
-            x = textRect.left() + textRect.width() - m_glyphs.width();
-        else if (visual & Qt::AlignHCenter)
-            x = textRect.left() + (textRect.width() - m_glyphs.width()) / 2;
-        const QFontMetricsF line(option.font);
-        qreal top = textRect.top() + (textRect.height() - (line.ascent() + line.descent())) / 2;
-        if (visual & Qt::AlignTop)
-            top = textRect.top();
-        else if (visual & Qt::AlignBottom)
-            top = textRect.top() + textRect.height() - (line.ascent() + line.descent());
-        m_glyphs.draw(*painter, QPointF(x, top + line.ascent()));
+    // Whole inside the cell: no clipping to set up, the glyphs go straight down.
+    if (m_glyphs.drawAligned(*painter, option.font, textRect, alignment, option.direction, text))
         return;
-    }
+    const QFontMetrics &metrics = option.fontMetrics;
     // drawText clips to its rectangle: no clip region of our own to set up per cell.
     const int flags = int(alignment) | Qt::TextSingleLine;
     painter->setFont(option.font);

@@ -3,7 +3,7 @@
 namespace korax::ui {
 
 RowHeader::RowHeader(int width, QWidget *parent)
-    : QHeaderView(Qt::Vertical, parent)
+    : GlyphHeaderView(Qt::Vertical, parent)
 {
     setSectionResizeMode(QHeaderView::Fixed);
     setMinimumWidth(width);

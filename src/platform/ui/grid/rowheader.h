@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QHeaderView>
+#include "glyphheaderview.h"
 
 namespace korax::ui {
 
 // The row indicator column left of a data grid's rows: one fixed width, rows of
 // one height. Its size hint is that width: QHeaderView would measure the texts of
 // up to 200 rows each time the grid lays out, which every search does.
-class RowHeader : public QHeaderView
+class RowHeader : public GlyphHeaderView
 {
     Q_OBJECT
 

@@ -9,7 +9,12 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
+
+#include <functional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +200,114 @@ TEST_F(DataGridTest, titlesAreBoldHotTrackedAndClickableWithoutSelectingTheColum
 
     QTest::mouseMove(header->viewport(), QPoint(header->length() + 50, header->height() / 2));
     EXPECT_EQ(header->hotSection(), -1);
+}
+
+// The grid fills its own lines between cells; they must cover the pixels
+// QTableView's solid lines do, whatever is hidden, scrolled or mirrored.
+TEST_F(DataGridTest, gridLinesFallWhereQtDrawsThem)
+{
+    struct Case
+    {
+        const char *name;
+        int rows;
+        std::function<void(ui::DataGrid &)> arrange;
+    };
+    const std::vector<Case> cases{
+        {"a few rows, columns narrower than the grid", 4, [](ui::DataGrid &) {}},
+        {"a screen and more, scrolled", 200,
+         [](ui::DataGrid &grid) { grid.verticalScrollBar()->setValue(7); }},
+        {"a hidden column and a hidden row", 30,
+         [](ui::DataGrid &grid) {
+             grid.setColumnHidden(1, true);
+             grid.setRowHidden(2, true);
+         }},
+        {"right to left", 30, [](ui::DataGrid &grid) { grid.setLayoutDirection(Qt::RightToLeft); }},
+        {"no row indicator", 30, [](ui::DataGrid &grid) { grid.setRowIndicator(false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        openRows(c.rows);
+        c.arrange(m_grid);
+        QCoreApplication::processEvents();
+        m_grid.setGridStyle(Qt::NoPen);
+        const QImage own = m_grid.viewport()->grab().toImage();
+        m_grid.setGridStyle(Qt::SolidLine); // QTableView draws them
+        const QImage qts = m_grid.viewport()->grab().toImage();
+        EXPECT_EQ(own, qts);
+        // Not two pictures without lines: one runs under the first row.
+        const QRect cell = m_grid.visualRect(m_grid.model()->index(0, 0));
+        QStyleOption option;
+        option.initFrom(&m_grid);
+        const QColor lineColour = QColor::fromRgba(
+            QRgb(m_grid.style()->styleHint(QStyle::SH_Table_GridLineColor, &option, &m_grid)));
+        if (!m_grid.isRowHidden(0) && m_grid.verticalScrollBar()->value() == 0) {
+            EXPECT_EQ(own.pixelColor(cell.center().x(), cell.bottom() + 1), lineColour);
+        }
+
+        m_grid.setGridStyle(Qt::NoPen);
+        m_grid.setLayoutDirection(Qt::LeftToRight);
+        m_grid.setRowIndicator(true);
+        m_grid.setColumnHidden(1, false);
+        m_grid.setRowHidden(2, false);
+    }
+}
+
+// Titles and the row marker are drawn as glyph runs; a plain QHeaderView set up
+// alike, beside them in the same window, must paint the same pixels.
+TEST_F(DataGridTest, titlesAndTheRowMarkerLookAsTheStyleDrawsThem)
+{
+    openRows(30);
+    m_query->next();
+    m_query->next();
+    m_grid.setColumnTitle(QStringLiteral("B_ID"), QStringLiteral("Código açúcar"));
+    m_grid.setColumnTitle(QStringLiteral("C_ID"), QStringLiteral("Título largo demais para a coluna"));
+    m_grid.titleHeader()->resizeSection(2, 40); // elided by the style
+    QCoreApplication::processEvents();
+
+    for (QHeaderView *own : {static_cast<QHeaderView *>(m_grid.titleHeader()), m_grid.verticalHeader()}) {
+        SCOPED_TRACE(own->orientation() == Qt::Horizontal ? "titles" : "row marker");
+        QHeaderView plain(own->orientation(), &m_grid);
+        plain.setModel(m_grid.model());
+        plain.setFont(own->font());
+        plain.setDefaultAlignment(own->defaultAlignment());
+        plain.setHighlightSections(own->highlightSections());
+        plain.setSectionsClickable(own->sectionsClickable());
+        plain.setDefaultSectionSize(own->defaultSectionSize());
+        for (int i = 0; i < own->count(); ++i) {
+            plain.resizeSection(i, own->sectionSize(i));
+            plain.setSectionHidden(i, own->isSectionHidden(i));
+        }
+        plain.setGeometry(own->geometry());
+        plain.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(plain.viewport()->size(), own->viewport()->size());
+        const QImage mine = own->viewport()->grab().toImage();
+        EXPECT_EQ(mine, plain.viewport()->grab().toImage());
+        // Not two empty pictures: some text is there.
+        bool ink = false;
+        for (int y = 0; y < mine.height() && !ink; ++y)
+            for (int x = 0; x < mine.width() && !ink; ++x)
+                ink = qGray(mine.pixel(x, y)) < 100;
+        EXPECT_TRUE(ink);
+    }
+}
+
+// The title under the mouse shows a wash and an underline drawn over its section.
+TEST_F(DataGridTest, theHotTitleIsDrawnRaised)
+{
+    openRows(30);
+    ui::GridHeader *header = m_grid.titleHeader();
+    const QRect section(header->sectionViewportPosition(2), 0, header->sectionSize(2), header->height());
+    const QImage cold = header->viewport()->grab().toImage();
+    QTest::mouseMove(header->viewport(), section.center());
+    ASSERT_EQ(header->hotSection(), 2);
+    const QImage hot = header->viewport()->grab().toImage();
+    const QPoint underline(section.center().x(), section.bottom() - 1);
+    EXPECT_EQ(hot.pixelColor(underline), header->palette().color(QPalette::Highlight));
+    EXPECT_NE(hot.pixelColor(underline), cold.pixelColor(underline));
+    // The other titles stay as they were.
+    const QRect first(header->sectionViewportPosition(0), 0, header->sectionSize(0), header->height());
+    EXPECT_EQ(hot.copy(first), cold.copy(first));
 }
 
 TEST_F(DataGridTest, selectedIndexMovesTheCurrentColumnOnTheSameRecord)

@@ -196,4 +196,28 @@ TEST_F(GridColumnsTest, columnsFitTheirTitleAndTheFirstScreen)
     EXPECT_EQ(header->sectionResizeMode(3), QHeaderView::Interactive) << "the user can resize";
 }
 
+// Titles are measured once per text; a new text or font is measured anew.
+TEST_F(GridColumnsTest, aTitleIsMeasuredAgainWhenItsTextOrFontChanges)
+{
+    m_query->open();
+    QCoreApplication::processEvents();
+    QHeaderView *header = m_grid.horizontalHeader();
+    const int idWidth = header->sectionSizeHint(1);
+    const int idHeight = header->sizeHint().height();
+
+    m_grid.setColumnTitle(QStringLiteral("ID"), QStringLiteral("Código do lote de entrada"));
+    const int longWidth = header->sectionSizeHint(1);
+    EXPECT_GT(longWidth, idWidth + 60);
+    EXPECT_EQ(header->sectionSize(1), longWidth + 1) << "the column fits its new title";
+
+    QFont larger = header->font();
+    larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+    header->setFont(larger);
+    EXPECT_GT(header->sectionSizeHint(1), longWidth + 60);
+    EXPECT_GT(header->sizeHint().height(), idHeight);
+
+    m_grid.setColumnTitle(QStringLiteral("ID"), QStringLiteral("ID"));
+    EXPECT_LT(header->sectionSizeHint(1), longWidth);
+}
+
 } // namespace

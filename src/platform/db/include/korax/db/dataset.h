@@ -58,6 +58,9 @@ public:
     int recNo() const { return m_current + 1; }
     // Rows fetched so far.
     int fetchedCount() const { return int(m_rows.size()); }
+    // Whether there are at least `rows` rows, fetching no more than that; the
+    // cursor stays where it is, so the controls hear nothing.
+    bool hasAtLeast(int rows);
 
     void edit();
     void post();
