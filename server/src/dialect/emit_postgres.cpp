@@ -163,6 +163,10 @@ void PostgresEmitter::special(const Expr &e, std::string &o)
         o += " AS timestamp)";
         return;
     default:
+        if (isNullLiteral(*e.args[0])) {
+            o += "CAST(NULL AS integer)";
+            return;
+        }
         o += "CAST(EXTRACT(";
         o += equalsIgnoreCase(e.text, "YEAR") ? "YEAR" : equalsIgnoreCase(e.text, "MONTH") ? "MONTH" : "DAY";
         o += " FROM ";
@@ -226,11 +230,12 @@ void PostgresEmitter::chain(const Expr &e, std::string &o)
             expr(r, sql);
             sql += ')';
         } else if (l.type == Type::Date) {
-            sql = "(" + left + " " + std::string(op) + " (" + number(r) + ") * INTERVAL '1 day')";
+            // through the server's function: a move past Oracle's range is its error
+            sql = "korax_ora.add_days(" + left + ", " + (op == "-" ? "-" : "") + "(" + number(r) + "))";
         } else if (r.type == Type::Date && op == "+") {
-            sql = "(";
+            sql = "korax_ora.add_days(";
             expr(r, sql);
-            sql += " + (" + left + ") * INTERVAL '1 day')";
+            sql += ", (" + left + "))";
         } else {
             sql = left + " " + std::string(op) + " " + (r.type == Type::Date ? expression(r) : number(r));
         }

@@ -81,6 +81,10 @@ BEGIN
   IF s !~ '^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$' THEN
     )" + raise(Ora::InvalidNumber, "22P02") + R"(;
   END IF;
+  -- Beyond what the embedded server's numbers hold: an overflow, not a number.
+  IF abs(s::numeric) > 1.7976931348623157e308 THEN
+    )" + raise(Ora::NumericOverflow, "22003") + R"(;
+  END IF;
   RETURN s::numeric;
 END
 $f$;
@@ -92,6 +96,28 @@ BEGIN
   END IF;
   RETURN d;
 END
+$f$;
+-- A date moved by days; a move past Oracle's range is refused before PostgreSQL's intervals overflow.
+CREATE FUNCTION korax_ora.add_days(d timestamp, n numeric) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
+DECLARE
+  day numeric := extract(epoch FROM d) / 86400 + n;
+BEGIN
+  IF day < extract(epoch FROM '4712-01-01 BC'::timestamp) / 86400
+     OR day >= extract(epoch FROM '10000-01-01'::timestamp) / 86400 THEN
+    )" + raise(Ora::YearOutOfRange, "22008") + R"(;
+  END IF;
+  RETURN d + n * interval '1 day';
+END
+$f$;
+CREATE FUNCTION korax_ora.add_days(d timestamp, n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT korax_ora.add_days(d, n::numeric)
+$f$;
+-- A number written to a DATE is a day count, as on the embedded server.
+CREATE FUNCTION korax_ora.date_value(n numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT korax_ora.add_days('1899-12-30'::timestamp, n)
+$f$;
+CREATE FUNCTION korax_ora.date_value(n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT korax_ora.add_days('1899-12-30'::timestamp, n::numeric)
 $f$;
 CREATE FUNCTION korax_ora.to_date(t text, m text) RETURNS timestamp LANGUAGE sql STABLE AS $f$
   SELECT korax_ora.date_value(to_timestamp(nullif(t, ''), korax_ora.pg_date_model(m))::timestamp)
@@ -160,9 +186,11 @@ std::string texts()
 CREATE FUNCTION korax_ora.concat(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT nullif(concat(a, b), '')
 $f$;
--- Position 0 is 1; a negative one counts from the end.
+-- Position 0 is 1; a negative one counts from the end. Positions past any text stay past it.
 CREATE FUNCTION korax_ora.substr_start(s text, p double precision) RETURNS integer LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN trunc(p) = 0 THEN 1 WHEN p < 0 THEN length(s) + trunc(p)::integer + 1 ELSE trunc(p)::integer END
+  SELECT CASE WHEN trunc(p) = 0 THEN 1
+              WHEN p < 0 THEN CASE WHEN -trunc(p) > length(s) THEN 0 ELSE length(s) + trunc(p)::integer + 1 END
+              ELSE least(trunc(p), 2147483647)::integer END
 $f$;
 CREATE FUNCTION korax_ora.substr(s text, p double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT CASE WHEN korax_ora.substr_start(s, p) < 1 THEN NULL
@@ -170,13 +198,14 @@ CREATE FUNCTION korax_ora.substr(s text, p double precision) RETURNS text LANGUA
 $f$;
 CREATE FUNCTION korax_ora.substr(s text, p double precision, l double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT CASE WHEN korax_ora.substr_start(s, p) < 1 OR trunc(l) < 1 THEN NULL
-              ELSE nullif(substr(s, korax_ora.substr_start(s, p), trunc(l)::integer), '') END
+              ELSE nullif(substr(s, korax_ora.substr_start(s, p), least(trunc(l), 2147483647)::integer), '') END
 $f$;
+-- A padded text holds at most 32767 characters, as on the embedded server.
 CREATE FUNCTION korax_ora.lpad(s text, n double precision, p text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN trunc(n) < 1 THEN NULL ELSE nullif(lpad(s, trunc(n)::integer, p), '') END
+  SELECT CASE WHEN trunc(n) < 1 THEN NULL ELSE nullif(lpad(s, least(trunc(n), 32767)::integer, p), '') END
 $f$;
 CREATE FUNCTION korax_ora.rpad(s text, n double precision, p text DEFAULT ' ') RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN trunc(n) < 1 THEN NULL ELSE nullif(rpad(s, trunc(n)::integer, p), '') END
+  SELECT CASE WHEN trunc(n) < 1 THEN NULL ELSE nullif(rpad(s, least(trunc(n), 32767)::integer, p), '') END
 $f$;
 -- No text to find leaves the text as it is; no replacement removes what was found.
 CREATE FUNCTION korax_ora.replace(s text, f text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
@@ -240,11 +269,12 @@ std::string dates()
 CREATE FUNCTION korax_ora.last_day(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
   SELECT date_trunc('month', d) + interval '1 month' - interval '1 day' + (d - date_trunc('day', d))
 $f$;
--- The last day of a month stays the last day of the month reached.
+-- The last day of a month stays the last day of the month reached; never past Oracle's range.
 CREATE FUNCTION korax_ora.add_months(d timestamp, n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN date_trunc('day', d) = date_trunc('day', korax_ora.last_day(d))
+  SELECT korax_ora.date_value(CASE WHEN abs(n) > 120000 THEN '10000-01-01'::timestamp
+              WHEN date_trunc('day', d) = date_trunc('day', korax_ora.last_day(d))
               THEN korax_ora.last_day(d + trunc(n)::integer * interval '1 month')
-              ELSE d + trunc(n)::integer * interval '1 month' END
+              ELSE d + trunc(n)::integer * interval '1 month' END)
 $f$;
 CREATE FUNCTION korax_ora.trunc_date(d timestamp, f text DEFAULT '') RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE
