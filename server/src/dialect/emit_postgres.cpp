@@ -3,8 +3,12 @@
 // Oracle way (NLS date format and decimal character of the session, '' as NULL).
 #include "emit_postgres.h"
 
+#include "ora_errors.h"
+#include "parse.h"
 #include "tokenizer.h"
 #include "translator.h"
+
+#include <algorithm>
 
 namespace korax::server::dialect {
 
@@ -14,6 +18,17 @@ namespace {
 
 // PostgreSQL takes at most 100 arguments per function call: long chains nest.
 constexpr size_t maxConcatArguments = 90;
+
+// PostgreSQL reads a compound query as a tree as deep as its branches: a long chain of one
+// UNION or UNION ALL is split into groups, each read as an inline view.
+constexpr size_t maxCompoundBranches = 400;
+
+[[noreturn]] void tooDeep(size_t offset, std::string_view what)
+{
+    throw oraErrorAt(offset, Ora::Unimplemented,
+                     {"statement nested too deeply: more than " + std::to_string(maxNestingDepth) + " " + std::string(what)
+                      + " in a row"});
+}
 
 std::string lowerAscii(std::string_view text)
 {
@@ -71,6 +86,33 @@ void PostgresEmitter::nestedBranch(const Query &inner, std::string &o)
     o += '(';
     query(inner, o);
     o += ')';
+}
+
+void PostgresEmitter::compound(const Query &q, std::string &o)
+{
+    const size_t n = q.branches.size();
+    const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
+    if (n <= maxCompoundBranches || !oneOperator
+        || (q.ops.front() != Query::SetOp::UnionAll && q.ops.front() != Query::SetOp::Union))
+        return Emitter::compound(q, o);
+    const std::string_view op = setOperator(q.ops.front());
+    for (size_t i = 0; i < n; i += maxCompoundBranches) {
+        if (i) {
+            o += ' ';
+            o += op;
+            o += ' ';
+        }
+        o += "SELECT * FROM (";
+        for (size_t b = i; b < std::min(n, i + maxCompoundBranches); ++b) {
+            if (b > i) {
+                o += ' ';
+                o += op;
+                o += ' ';
+            }
+            branch(q.branches[b], o);
+        }
+        o += ") AS " + viewAlias();
+    }
 }
 
 // PostgreSQL 15 wants an alias on every inline view.
@@ -210,6 +252,7 @@ void PostgresEmitter::chain(const Expr &e, std::string &o)
     Value l{std::string(), e.args[0]->type, mayBeText(*e.args[0])};
     expr(*e.args[0], l.sql);
     std::vector<std::string> pending;  // operands of a run of ||, as text
+    int dateSteps = 0;
     for (size_t i = 0; i < e.ops.size(); ++i) {
         const std::string_view op = e.ops[i];
         const Expr &r = *e.args[i + 1];
@@ -230,6 +273,9 @@ void PostgresEmitter::chain(const Expr &e, std::string &o)
             expr(r, sql);
             sql += ')';
         } else if (l.type == Type::Date) {
+            // each step nests one call deeper, as a parenthesis would
+            if (++dateSteps > maxNestingDepth)
+                tooDeep(r.offset, "date steps");
             // through the server's function: a move past Oracle's range is its error
             sql = "korax_ora.add_days(" + left + ", " + (op == "-" ? "-" : "") + "(" + number(r) + "))";
         } else if (r.type == Type::Date && op == "+") {
@@ -252,9 +298,13 @@ void PostgresEmitter::product(const Expr &e, std::string &o)
 {
     std::string l;
     asNumber(*e.args[0], l);
+    int divisions = 0;
     for (size_t i = 0; i < e.ops.size(); ++i) {
         const Expr &r = *e.args[i + 1];
         if (e.ops[i] == "/") {
+            // each division nests one level deeper, as a parenthesis would
+            if (++divisions > maxNestingDepth)
+                tooDeep(r.offset, "divisions");
             std::string sql = "(CAST(" + l + " AS numeric) / CAST(";
             asNumber(r, sql);
             sql += " AS numeric))";

@@ -114,6 +114,9 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::InconsistentDatatypes, {f.message});
     if (s == "25006")
         return oraError(Ora::ReadOnly);
+    // PostgreSQL's own stack ends before the statement does
+    if (s == "54001")
+        return oraError(Ora::Unimplemented, {"statement nested too deeply for PostgreSQL: " + f.message});
     if (s == "53200")
         return oraError(Ora::OutOfMemory, {f.message});
     // The catalogue's text with PostgreSQL's reason: what the translation could not

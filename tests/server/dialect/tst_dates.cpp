@@ -76,6 +76,49 @@ TEST(DateModels, BadTextGivesTheOracleError)
     }
 }
 
+// TO_DATE in a statement reads as the server's own model reader does, on each back end.
+TEST_P(Dates, ToDateReadsTextByTheModel)
+{
+    struct Case { const char *text; const char *model; const char *result; };
+    const Case cases[] = {
+        {"15/12/2026", "DD/MM/YYYY", "2026-12-15 00:00:00"},
+        {"15-DEC-26", "DD-MON-RR", "2026-12-15 00:00:00"},
+        {"15-dec-1999", "DD-MON-RRRR", "1999-12-15 00:00:00"},
+        {"15/12/99", "DD/MM/RR", "1999-12-15 00:00:00"},
+        {"15/12/2026 18:00:00", "DD/MM/YYYY HH24:MI:SS", "2026-12-15 18:00:00"},
+        {"1 March 2026", "fmDD Month YYYY", "2026-03-01 00:00:00"},
+        {"TUE 15/12", "DY DD/MM", "2026-12-15 00:00:00"},
+        {"2026", "YYYY", "2026-12-01 00:00:00"},
+        {"  15 / 12 / 2026 ", "DD/MM/YYYY", "2026-12-15 00:00:00"},
+        {"15122026", "DDMMYYYY", "2026-12-15 00:00:00"},
+        {"15.12-2026", "DD/MM/YYYY", "2026-12-15 00:00:00"},
+        {"03:30 PM", "HH:MI AM", "2026-12-01 15:30:00"},
+        {"12:05 a.m.", "HH12:MI A.M.", "2026-12-01 00:05:00"},
+        {"032 2026", "DDD YYYY", "2026-02-01 00:00:00"},
+        {"29/02/2024", "DD/MM/YYYY", "2024-02-29 00:00:00"},
+        {"abc", "DD/MM/YYYY", "ORA-01858: a non-numeric character was found where a numeric was expected"},
+        {"15/13/2026", "DD/MM/YYYY", "ORA-01843: not a valid month"},
+        {"32/12/2026", "DD/MM/YYYY", "ORA-01847: day of month must be between 1 and last day of month"},
+        {"31/11/2026", "DD/MM/YYYY", "ORA-01839: date not valid for month specified"},
+        {"29/02/2026", "DD/MM/YYYY", "ORA-01839: date not valid for month specified"},
+        {"15x12/2026", "DD/MM/YYYY", "ORA-01861: literal does not match format string"},
+        {"15/12", "DD/MM/YYYY", "ORA-01840: input value not long enough for date format"},
+        {"15/12/2026 10", "DD/MM/YYYY", "ORA-01830: date format picture ends before converting entire input string"},
+        {"15-XYZ-26", "DD-MON-RR", "ORA-01843: not a valid month"},
+        {"24:00", "HH24:MI", "ORA-01850: hour must be between 0 and 23"},
+        {"13:00", "HH:MI", "ORA-01849: hour must be between 1 and 12"},
+        {"10:60", "HH24:MI", "ORA-01851: minutes must be between 0 and 59"},
+        {"10:00 XM", "HH:MI AM", "ORA-01855: AM/A.M. or PM/P.M. required"},
+        {"0000", "YYYY", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
+        {"15/12/2026", "DD/MM/YYYY Q", "ORA-01821: date format not recognized"},
+    };
+    for (const Case &c : cases) {
+        const std::string sql = std::string("select to_date('") + c.text + "', '" + c.model + "') d from dual";
+        const std::string error = b().errorOf(sql);
+        EXPECT_EQ(error.empty() ? b().query(sql)[0][0] : error, c.result) << sql;
+    }
+}
+
 TEST_P(Dates, DateColumnsReadAsNlsTextInTextContexts)
 {
     addInventories(b());
