@@ -5,14 +5,13 @@
 
 #include "pgcluster.h"
 
-#include <korax/server/error.h>
 #include <korax/server/init.h>
 #include <korax/server/pg_server.h>
 #include <korax/server/session.h>
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
-#include <cmath>
 
 namespace korax::server::dialect::test {
 
