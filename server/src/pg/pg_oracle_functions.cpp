@@ -97,17 +97,20 @@ BEGIN
   RETURN d;
 END
 $f$;
--- A date moved by days; a move past Oracle's range is refused before PostgreSQL's intervals overflow.
-CREATE FUNCTION korax_ora.add_days(d timestamp, n numeric) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE STRICT AS $f$
-DECLARE
-  day numeric := extract(epoch FROM d) / 86400 + n;
+-- A date moved by days; a move past Oracle's range is refused before PostgreSQL's intervals
+-- overflow. Plain SQL, so that PostgreSQL inlines it into the statements that read rows by it;
+-- the error is raised by a function the planner never evaluates ahead of time.
+CREATE FUNCTION korax_ora.year_out_of_range() RETURNS timestamp LANGUAGE plpgsql STABLE AS $f$
 BEGIN
-  IF day < extract(epoch FROM '4712-01-01 BC'::timestamp) / 86400
-     OR day >= extract(epoch FROM '10000-01-01'::timestamp) / 86400 THEN
-    )" + raise(Ora::YearOutOfRange, "22008") + R"(;
-  END IF;
-  RETURN d + n * interval '1 day';
+  )" + raise(Ora::YearOutOfRange, "22008") + R"(;
 END
+$f$;
+CREATE FUNCTION korax_ora.add_days(d timestamp, n numeric) RETURNS timestamp LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN extract(epoch FROM d) + n * 86400 < extract(epoch FROM '4712-01-01 BC'::timestamp)
+                OR extract(epoch FROM d) + n * 86400 >= extract(epoch FROM '10000-01-01'::timestamp)
+              THEN korax_ora.year_out_of_range()
+              -- clamped: the planner works out a constant move ahead of time, whichever branch runs
+              ELSE d + least(greatest(n, -4000000), 4000000) * interval '1 day' END
 $f$;
 CREATE FUNCTION korax_ora.add_days(d timestamp, n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
   SELECT korax_ora.add_days(d, n::numeric)
@@ -505,7 +508,11 @@ CREATE FUNCTION korax_ora.add_months(d timestamp, n double precision) RETURNS ti
               THEN korax_ora.last_day(d + trunc(n)::integer * interval '1 month')
               ELSE d + trunc(n)::integer * interval '1 month' END)
 $f$;
-CREATE FUNCTION korax_ora.trunc_date(d timestamp, f text DEFAULT '') RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
+-- TRUNC(date) alone is plain SQL, so that PostgreSQL inlines it into the statements that read rows by it.
+CREATE FUNCTION korax_ora.trunc_date(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT date_trunc('day', d)
+$f$;
+CREATE FUNCTION korax_ora.trunc_date(d timestamp, f text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE
   u text := upper(f);
 BEGIN
