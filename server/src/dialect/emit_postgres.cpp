@@ -3,8 +3,12 @@
 // Oracle way (NLS date format and decimal character of the session, '' as NULL).
 #include "emit_postgres.h"
 
+#include "ora_errors.h"
+#include "parse.h"
 #include "tokenizer.h"
 #include "translator.h"
+
+#include <algorithm>
 
 namespace korax::server::dialect {
 
@@ -14,6 +18,17 @@ namespace {
 
 // PostgreSQL takes at most 100 arguments per function call: long chains nest.
 constexpr size_t maxConcatArguments = 90;
+
+// PostgreSQL reads a compound query as a tree as deep as its branches: a long chain of one
+// UNION or UNION ALL is split into groups, each read as an inline view.
+constexpr size_t maxCompoundBranches = 400;
+
+[[noreturn]] void tooDeep(size_t offset, std::string_view what)
+{
+    throw oraErrorAt(offset, Ora::Unimplemented,
+                     {"statement nested too deeply: more than " + std::to_string(maxNestingDepth) + " " + std::string(what)
+                      + " in a row"});
+}
 
 std::string lowerAscii(std::string_view text)
 {
@@ -71,6 +86,33 @@ void PostgresEmitter::nestedBranch(const Query &inner, std::string &o)
     o += '(';
     query(inner, o);
     o += ')';
+}
+
+void PostgresEmitter::compound(const Query &q, std::string &o)
+{
+    const size_t n = q.branches.size();
+    const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
+    if (n <= maxCompoundBranches || !oneOperator
+        || (q.ops.front() != Query::SetOp::UnionAll && q.ops.front() != Query::SetOp::Union))
+        return Emitter::compound(q, o);
+    const std::string_view op = setOperator(q.ops.front());
+    for (size_t i = 0; i < n; i += maxCompoundBranches) {
+        if (i) {
+            o += ' ';
+            o += op;
+            o += ' ';
+        }
+        o += "SELECT * FROM (";
+        for (size_t b = i; b < std::min(n, i + maxCompoundBranches); ++b) {
+            if (b > i) {
+                o += ' ';
+                o += op;
+                o += ' ';
+            }
+            branch(q.branches[b], o);
+        }
+        o += ") AS " + viewAlias();
+    }
 }
 
 // PostgreSQL 15 wants an alias on every inline view.
@@ -163,6 +205,10 @@ void PostgresEmitter::special(const Expr &e, std::string &o)
         o += " AS timestamp)";
         return;
     default:
+        if (isNullLiteral(*e.args[0])) {
+            o += "CAST(NULL AS integer)";
+            return;
+        }
         o += "CAST(EXTRACT(";
         o += equalsIgnoreCase(e.text, "YEAR") ? "YEAR" : equalsIgnoreCase(e.text, "MONTH") ? "MONTH" : "DAY";
         o += " FROM ";
@@ -193,9 +239,9 @@ std::string PostgresEmitter::concatenation(const std::vector<std::string> &parts
     return concatSql(parts);
 }
 
-// + and - read text as numbers; a date moves by days, and a date less a date is the
-// days between them.
-Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, const Expr &r, int &)
+// + and - read text as numbers; a date moves by days through the server's function (a
+// move past Oracle's range is its error), and a date less a date is the days between them.
+Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, const Expr &r, int &steps)
 {
     const std::string left = l.type == Type::Date || !l.maybeText ? std::move(l.sql) : "korax_ora.num(" + l.sql + ")";
     std::string sql;
@@ -204,13 +250,16 @@ Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, con
         expr(r, sql);
         sql += ')';
     } else if (l.type == Type::Date) {
-        sql = "(" + left + " " + std::string(op) + " (";
+        // each step nests one call deeper, as a parenthesis would
+        if (++steps > maxNestingDepth)
+            tooDeep(r.offset, "date steps");
+        sql = "korax_ora.add_days(" + left + ", " + (op == "-" ? "-" : "") + "(";
         asNumber(r, sql);
-        sql += ") * INTERVAL '1 day')";
+        sql += "))";
     } else if (r.type == Type::Date && op == "+") {
-        sql = "(";
+        sql = "korax_ora.add_days(";
         expr(r, sql);
-        sql += " + (" + left + ") * INTERVAL '1 day')";
+        sql += ", (" + left + "))";
     } else {
         sql = left + " " + std::string(op) + " ";
         if (r.type == Type::Date)
@@ -227,9 +276,13 @@ void PostgresEmitter::product(const Expr &e, std::string &o)
 {
     std::string l;
     asNumber(*e.args[0], l);
+    int divisions = 0;
     for (size_t i = 0; i < e.ops.size(); ++i) {
         const Expr &r = *e.args[i + 1];
         if (e.ops[i] == "/") {
+            // each division nests one level deeper, as a parenthesis would
+            if (++divisions > maxNestingDepth)
+                tooDeep(r.offset, "divisions");
             std::string sql = "(CAST(" + l + " AS numeric) / CAST(";
             asNumber(r, sql);
             sql += " AS numeric))";

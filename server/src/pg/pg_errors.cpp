@@ -22,6 +22,33 @@ std::string keyColumns(const std::string &detail)
     return upperAscii(detail.substr(open + 5, close - open - 5));
 }
 
+// 'column "nao_existe" does not exist', 'column d.x does not exist' -> "NAO_EXISTE", "D"."X",
+// as the embedded server names the column; another text stays as it is.
+std::string missingColumn(const std::string &message)
+{
+    static const std::string prefix = "column ", suffix = " does not exist";
+    if (!startsWith(message, prefix.c_str()) || message.size() <= prefix.size() + suffix.size()
+        || message.compare(message.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return message;
+    const std::string name = message.substr(prefix.size(), message.size() - prefix.size() - suffix.size());
+    std::string out, part;
+    bool quoted = false;
+    auto flush = [&] {
+        out += (out.empty() ? "\"" : ".\"") + upperAscii(part) + "\"";
+        part.clear();
+    };
+    for (const char c : name) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '.' && !quoted)
+            flush();
+        else
+            part += c;
+    }
+    flush();
+    return out;
+}
+
 std::string dotted(const ErrorFields &f, const std::string &last)
 {
     std::string name = upperAscii(f.schema);
@@ -49,7 +76,7 @@ Error oraErrorOf(const ErrorFields &f)
     if (s == "42P01" || s == "3F000")
         return oraError(Ora::TableDoesNotExist);
     if (s == "42703")
-        return oraError(Ora::InvalidIdentifier, {f.message});
+        return oraError(Ora::InvalidIdentifier, {missingColumn(f.message)});
     if (s == "23505")
         return oraError(Ora::UniqueViolated, {dotted(f, keyColumns(f.detail))});
     if (s == "23502")
@@ -87,6 +114,9 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::InconsistentDatatypes, {f.message});
     if (s == "25006")
         return oraError(Ora::ReadOnly);
+    // PostgreSQL's own stack ends before the statement does
+    if (s == "54001")
+        return oraError(Ora::Unimplemented, {"statement nested too deeply for PostgreSQL: " + f.message});
     if (s == "53200")
         return oraError(Ora::OutOfMemory, {f.message});
     // The catalogue's text with PostgreSQL's reason: what the translation could not

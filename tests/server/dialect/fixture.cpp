@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "backend.h"
+
 #include "errors.h"
 #include "tokenizer.h"
 
@@ -272,8 +274,16 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         std::vector<std::string> row;
         for (int c = 0; c < sqlite3_column_count(st); ++c) {
-            const unsigned char *v = sqlite3_column_text(st, c);
-            row.push_back(v ? reinterpret_cast<const char *>(v) : "<null>");
+            const int type = sqlite3_column_type(st, c);
+            const bool isDate = size_t(c) < t.columnIsDate.size() && t.columnIsDate[size_t(c)];
+            if (type == SQLITE_NULL)
+                row.push_back("<null>");
+            else if (isDate && (type == SQLITE_FLOAT || type == SQLITE_INTEGER))
+                row.push_back(printDate(sqlite3_column_double(st, c)));
+            else if (type == SQLITE_FLOAT)
+                row.push_back(printNumber(sqlite3_column_double(st, c)));
+            else
+                row.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
         }
         rows.push_back(std::move(row));
     }

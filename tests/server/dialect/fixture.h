@@ -29,7 +29,7 @@ public:
     std::string m_numeric = ".,";
 };
 
-// Rows as text (NULL as "<null>"), numbers printed by SQLite.
+// Rows as text (NULL as "<null>"), numbers and dates printed as backend.h says.
 using Rows = std::vector<std::vector<std::string>>;
 
 class Fixture

@@ -1,3 +1,4 @@
+#include "backend.h"
 #include "fixture.h"
 
 #include "errors.h"
@@ -7,9 +8,12 @@
 using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
 
-TEST(Errors, MalformedSqlGivesOracleErrors)
+namespace {
+using Errors = OnBothBackends;
+} // namespace
+
+TEST_P(Errors, MalformedSqlGivesOracleErrors)
 {
-    Fixture f;
     struct Case { const char *sql; const char *error; };
     const Case cases[] = {
         {"select 1 from dual where", "ORA-00936: missing expression"},
@@ -32,10 +36,11 @@ TEST(Errors, MalformedSqlGivesOracleErrors)
          "ORA-06550: line 1, column 38: PLS-00103: Encountered the symbol \"END\""},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(f.errorOf(c.sql), c.error) << c.sql;
+        EXPECT_EQ(b().errorOf(c.sql), c.error) << c.sql;
 }
 
-TEST(Errors, TextErrorsTellWhereReadingStopped)
+// The front end alone: where the reader stopped, whatever the back end.
+TEST(ErrorOffsets, TextErrorsTellWhereReadingStopped)
 {
     Fixture f;
     struct Case { const char *sql; long long offset; };
@@ -65,17 +70,16 @@ TEST(Errors, TextErrorsTellWhereReadingStopped)
     }
 }
 
-TEST(Errors, ConstraintFailuresReadAsOracle)
+TEST_P(Errors, ConstraintFailuresReadAsOracle)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A')");
-    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (1, 'B')"),
+    b().run({"insert into korax_mat.almoxarifado values (1, 'A')"});
+    EXPECT_EQ(b().errorOf("insert into korax_mat.almoxarifado values (1, 'B')"),
               "ORA-00001: unique constraint (KORAX_MAT.ALMOXARIFADO.CODIGO_ALMOXARIFADO) violated");
-    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (2, '')"),
+    EXPECT_EQ(b().errorOf("insert into korax_mat.almoxarifado values (2, '')"),
               "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")");
 }
 
-TEST(Errors, SqliteMessagesMapToOracleTexts)
+TEST(SqliteErrors, SqliteMessagesMapToOracleTexts)
 {
     struct Case { int rc; const char *message; const char *oracle; };
     const Case cases[] = {
@@ -106,3 +110,5 @@ TEST(Errors, SqliteMessagesMapToOracleTexts)
     }
     EXPECT_EQ(fromSqlite(1, "ORA-20001: x").code(), 20001);
 }
+
+KORAX_ON_BOTH_BACKENDS(Errors);

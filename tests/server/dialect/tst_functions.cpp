@@ -1,4 +1,5 @@
-// Oracle semantics of expressions, run on SQLite through the translation.
+// Oracle semantics of expressions, run on each back end through the translation.
+#include "backend.h"
 #include "fixture.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,18 @@ using namespace korax::server::dialect::test;
 
 namespace {
 
-std::string scalar(Fixture &f, const std::string &expression)
+std::string scalar(Backend &f, const std::string &expression)
 {
     const Rows rows = f.query("select " + expression + " v from dual");
     return rows.at(0).at(0);
 }
 
+using Functions = OnBothBackends;
+
 } // namespace
 
-TEST(Functions, ExpressionsGiveOracleResults)
+TEST_P(Functions, ExpressionsGiveOracleResults)
 {
-    Fixture f;
     struct Case { const char *expression; const char *expected; };
     const Case cases[] = {
         // DECODE: NULL matches NULL, default, no match
@@ -59,15 +61,14 @@ TEST(Functions, ExpressionsGiveOracleResults)
         {"greatest(1, 3, 2)", "3"},
         {"lpad('7', 3, '0')", "007"},
         {"replace('a-b-c', '-', null)", "abc"},
-        {"user", "KORAX"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(scalar(f, c.expression), c.expected) << c.expression;
+        EXPECT_EQ(scalar(b(), c.expression), c.expected) << c.expression;
+    EXPECT_EQ(scalar(b(), "user"), b().user());
 }
 
-TEST(Functions, LikeIsCaseSensitiveAndKnowsEscape)
+TEST_P(Functions, LikeIsCaseSensitiveAndKnowsEscape)
 {
-    Fixture f;
     struct Case { const char *condition; bool matches; };
     const Case cases[] = {
         {"'Alcatra' like 'Alc%'", true},
@@ -80,62 +81,60 @@ TEST(Functions, LikeIsCaseSensitiveAndKnowsEscape)
         {"'*BDE*LANGUAGE' like '*BDE*%'", true},
     };
     for (const Case &c : cases) {
-        const Rows rows = f.query(std::string("select 1 from dual where ") + c.condition);
+        const Rows rows = b().query(std::string("select 1 from dual where ") + c.condition);
         EXPECT_EQ(rows.size(), c.matches ? 1u : 0u) << c.condition;
     }
 }
 
-TEST(Functions, NullsSortLastAscendingAndFirstDescending)
+TEST_P(Functions, NullsSortLastAscendingAndFirstDescending)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_ven.produto VALUES (1, 10, 'B'), (2, 20, NULL), (3, 30, 'A')");
-    const Rows asc = f.query("select descricao from korax_ven.produto order by descricao");
+    b().run({"insert into korax_ven.produto values (1, 10, 'B')", "insert into korax_ven.produto values (2, 20, null)",
+             "insert into korax_ven.produto values (3, 30, 'A')"});
+    const Rows asc = b().query("select descricao from korax_ven.produto order by descricao");
     ASSERT_EQ(asc.size(), 3u);
     EXPECT_EQ(asc[0][0], "A");
     EXPECT_EQ(asc[2][0], "<null>");
-    const Rows desc = f.query("select descricao from korax_ven.produto order by descricao desc");
+    const Rows desc = b().query("select descricao from korax_ven.produto order by descricao desc");
     EXPECT_EQ(desc[0][0], "<null>");
     EXPECT_EQ(desc[1][0], "B");
 }
 
-TEST(Functions, BindsAreSharedByNameAndNumbered)
+TEST_P(Functions, BindsAreSharedByNameAndNumbered)
 {
-    Fixture f;
-    const Rows rows = f.query("select :Empresa + :EMPRESA a, :1 b from dual", {{"empresa", "2"}, {"1", "x"}});
-    EXPECT_EQ(rows.at(0).at(0), "4.0");
+    const Rows rows = b().query("select :Empresa + :EMPRESA a, :1 b from dual", {{"empresa", "2"}, {"1", "x"}});
+    EXPECT_EQ(rows.at(0).at(0), "4");
     EXPECT_EQ(rows.at(0).at(1), "x");
 }
 
-TEST(Functions, ResultColumnsHaveOracleNames)
+TEST_P(Functions, ResultColumnsHaveOracleNames)
 {
-    Fixture f;
     std::vector<std::string> names;
-    f.query("select 1 empresa, 2 \"Data\", dummy, count(*) from dual group by dummy", {}, &names);
+    b().query("select 1 empresa, 2 \"Data\", dummy, count(*) from dual group by dummy", {}, &names);
     EXPECT_EQ(names, (std::vector<std::string>{"EMPRESA", "Data", "DUMMY", "COUNT(*)"}));
 }
 
-TEST(Functions, SysdateComesFromTheSessionClockAtEachExecution)
+// SQLite only: the fake session's clock is set by hand.
+TEST(FunctionsOnSqlite, SysdateComesFromTheSessionClockAtEachExecution)
 {
     Fixture f;
-    EXPECT_EQ(scalar(f, "sysdate"), "46371.5");
+    EXPECT_EQ(f.query("select sysdate v from dual")[0][0], "2026-12-15 12:00:00");
     f.context.m_now = 46372.25;
-    EXPECT_EQ(scalar(f, "sysdate"), "46372.25");
+    EXPECT_EQ(f.query("select sysdate v from dual")[0][0], "2026-12-16 06:00:00");
 }
 
-TEST(Functions, WithClauseKeepsColumnNamesAndDates)
+TEST_P(Functions, WithClauseKeepsColumnNamesAndDates)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_pcp.inventario(id_inventario, data) VALUES (1, 46371)");
-    const Rows rows = f.query("with x as (select id_inventario id, data d from korax_pcp.inventario) "
+    b().run({"insert into korax_pcp.inventario(id_inventario, data) values (1, " + dayCount(46371) + ")"});
+    const Rows rows = b().query("with x as (select id_inventario id, data d from korax_pcp.inventario) "
                               "select id, d || '' t from x where d = '15/12/2026'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "15/12/2026");
 }
 
-TEST(Functions, RownumLimitsTheRows)
+TEST_P(Functions, RownumLimitsTheRows)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_ven.produto VALUES (1, 10, 'B'), (2, 20, 'C'), (3, 30, 'A')");
+    b().run({"insert into korax_ven.produto values (1, 10, 'B')", "insert into korax_ven.produto values (2, 20, 'C')",
+             "insert into korax_ven.produto values (3, 30, 'A')"});
     struct Case { const char *sql; size_t rows; };
     const Case cases[] = {
         {"select * from korax_ven.produto where rownum <= 2", 2},
@@ -146,19 +145,18 @@ TEST(Functions, RownumLimitsTheRows)
         {"select rownum r, descricao from korax_ven.produto", 3},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(f.query(c.sql, {{"n", "1"}}).size(), c.rows) << c.sql;
-    EXPECT_EQ(f.query("select descricao from korax_ven.produto where rownum <= 1 order by descricao")[0][0], "A");
+        EXPECT_EQ(b().query(c.sql, {{"n", "1"}}).size(), c.rows) << c.sql;
+    EXPECT_EQ(b().query("select descricao from korax_ven.produto where rownum <= 1 order by descricao")[0][0], "A");
     // Any other use of ROWNUM in WHERE is refused, not read another way.
     for (const char *sql : {"select 1 from dual where 1 = 1 and rownum <= 1 or 1 = 2",
                             "select 1 from dual where rownum > 1", "select 1 from dual where nvl(rownum, 0) = 1"})
-        EXPECT_EQ(f.errorOf(sql).rfind("ORA-03001: unimplemented feature: ROWNUM in WHERE", 0), 0u) << sql;
-    EXPECT_EQ(f.errorOf("select 1 from dual union all select 2 from dual where rownum <= 1"),
+        EXPECT_EQ(b().errorOf(sql).rfind("ORA-03001: unimplemented feature: ROWNUM in WHERE", 0), 0u) << sql;
+    EXPECT_EQ(b().errorOf("select 1 from dual union all select 2 from dual where rownum <= 1"),
               "ORA-00900: invalid SQL statement");
 }
 
-TEST(Functions, HugeOrNonFiniteNumberArgumentsAreHandled)
+TEST_P(Functions, HugeOrNonFiniteNumberArgumentsAreHandled)
 {
-    Fixture f;
     const struct
     {
         const char *sql;
@@ -175,7 +173,9 @@ TEST(Functions, HugeOrNonFiniteNumberArgumentsAreHandled)
         {"select to_number(' 12.5 ') v from dual", "12.5"},
     };
     for (const auto &c : cases) {
-        const std::string error = f.errorOf(c.sql);
-        EXPECT_EQ(error.empty() ? f.query(c.sql)[0][0] : error, c.result) << c.sql;
+        const std::string error = b().errorOf(c.sql);
+        EXPECT_EQ(error.empty() ? b().query(c.sql)[0][0] : error, c.result) << c.sql;
     }
 }
+
+KORAX_ON_BOTH_BACKENDS(Functions);

@@ -1,3 +1,4 @@
+#include "backend.h"
 #include "fixture.h"
 
 #include "errors.h"
@@ -24,12 +25,13 @@ std::string nested(const std::string &open, const std::string &inner, const std:
     return repeated(open, depth) + inner + repeated(close, depth);
 }
 
+using Limits = OnBothBackends;
+
 } // namespace
 
 // Every recursion a statement drives ends in an error long before the stack does.
-TEST(Limits, DeepNestingIsRefusedWithAClearError)
+TEST_P(Limits, DeepNestingIsRefusedWithAClearError)
 {
-    Fixture f;
     const std::string tooDeep = "ORA-03001: unimplemented feature: statement nested too deeply: more than 200 levels";
     const struct
     {
@@ -47,12 +49,13 @@ TEST(Limits, DeepNestingIsRefusedWithAClearError)
         {"block argument", "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(" + nested("(", "1", ")", 5000) + "); END;"},
     };
     for (const auto &c : cases) {
-        const std::string error = f.errorOf(c.sql);
+        const std::string error = b().errorOf(c.sql);
         EXPECT_EQ(error.substr(0, tooDeep.size()), tooDeep) << c.what << ": " << error;
     }
 }
 
-TEST(Limits, NestingTheEngineCannotHoldIsAClearErrorToo)
+// SQLite only: its parser's own depth limit.
+TEST(LimitsOnSqlite, NestingTheEngineCannotHoldIsAClearErrorToo)
 {
     Fixture f;
     // Within the reader's limit, beyond what SQLite's parser holds.
@@ -61,38 +64,38 @@ TEST(Limits, NestingTheEngineCannotHoldIsAClearErrorToo)
     EXPECT_EQ(f.query("select " + nested("(", "1", ")", 30) + " x from dual")[0][0], "1");
 }
 
-TEST(Limits, LongValidStatementsRun)
+TEST_P(Limits, LongValidStatementsRun)
 {
-    Fixture f;
     std::string orChain = "select count(*) n from dual where 1 = 0";
     for (int i = 1; i <= 2000; ++i)
         orChain += " or " + std::to_string(i) + " = 2000";
-    EXPECT_EQ(f.query(orChain)[0][0], "1");
+    EXPECT_EQ(b().query(orChain)[0][0], "1");
 
     std::string andChain = "select count(*) n from dual where 1 = 1";
     for (int i = 1; i <= 2000; ++i)
         andChain += " and " + std::to_string(i) + " = " + std::to_string(i);
-    EXPECT_EQ(f.query(andChain)[0][0], "1");
+    EXPECT_EQ(b().query(andChain)[0][0], "1");
 
     std::string concat = "select 'a'";
     for (int i = 1; i < 128; ++i)
         concat += i == 64 ? " || null" : " || 'a'";
-    EXPECT_EQ(f.query(concat + " x from dual")[0][0], std::string(127, 'a'));
+    EXPECT_EQ(b().query(concat + " x from dual")[0][0], std::string(127, 'a'));
 
     std::string unions = "select count(*) n, sum(v) s from (select 1 v from dual";
     for (int i = 2; i <= 20000; ++i)
         unions += " union all select " + std::to_string(i) + " from dual";
-    const Rows rows = f.query(unions + ")");
+    const Rows rows = b().query(unions + ")");
     EXPECT_EQ(rows[0][0], "20000");
     EXPECT_EQ(rows[0][1], "200010000");
 
     std::string distinct = "select count(*) n from (select 1 v from dual";
     for (int i = 0; i < 1000; ++i)
         distinct += " union select " + std::to_string(i % 10) + " from dual";
-    EXPECT_EQ(f.query(distinct + ")")[0][0], "10");
+    EXPECT_EQ(b().query(distinct + ")")[0][0], "10");
 }
 
-TEST(Limits, ACompoundOfMixedOperatorsTooLongIsAClearError)
+// SQLite only: its limit on the branches of a compound query.
+TEST(LimitsOnSqlite, ACompoundOfMixedOperatorsTooLongIsAClearError)
 {
     Fixture f;
     std::string mixed = "select 1 v from dual";
@@ -101,7 +104,8 @@ TEST(Limits, ACompoundOfMixedOperatorsTooLongIsAClearError)
     EXPECT_EQ(f.errorOf(mixed).rfind("ORA-03001: unimplemented feature: compound query too long", 0), 0u) << f.errorOf(mixed);
 }
 
-TEST(Limits, ManyDistinctBindsTranslateInOrder)
+// The front end alone, whatever the back end.
+TEST(LimitsOfTheTranslator, ManyDistinctBindsTranslateInOrder)
 {
     Fixture f;
     std::string sql = "select 0";
@@ -116,7 +120,7 @@ TEST(Limits, ManyDistinctBindsTranslateInOrder)
     EXPECT_EQ(t.sql.find("?20001"), std::string::npos);  // :B0 is :b0
 }
 
-TEST(Limits, BindNamesReadAsTheTranslatorReadsThem)
+TEST(LimitsOfTheTranslator, BindNamesReadAsTheTranslatorReadsThem)
 {
     const struct
     {
@@ -135,14 +139,14 @@ TEST(Limits, BindNamesReadAsTheTranslatorReadsThem)
     EXPECT_THROW(bindNames("select 'open"), korax::server::Error);
 }
 
-TEST(Limits, ANulCharacterIsAnInvalidCharacter)
+TEST_P(Limits, ANulCharacterIsAnInvalidCharacter)
 {
-    Fixture f;
     const std::string sql("select 'a\0b' x from dual", 24);
-    EXPECT_EQ(f.errorOf(sql), "ORA-00911: invalid character: the statement holds a NUL character (code 0)");
+    EXPECT_EQ(b().errorOf(sql), "ORA-00911: invalid character: the statement holds a NUL character (code 0)");
 }
 
-TEST(Limits, EngineLimitsReadAsOracleErrors)
+// SQLite only: its messages.
+TEST(LimitsOnSqlite, EngineLimitsReadAsOracleErrors)
 {
     const struct
     {
@@ -160,7 +164,21 @@ TEST(Limits, EngineLimitsReadAsOracleErrors)
         EXPECT_EQ(fromSqlite(1, c.message).code(), c.code) << c.message;
 }
 
-TEST(Limits, StatementsOfMegabytesAreAnswered)
+TEST_P(Limits, StatementsOfMegabytesAreAnswered)
+{
+    std::string quotient = "select 1", dates = "select sysdate";
+    for (int i = 0; i < 500000; ++i) {
+        quotient += "/1";
+        dates += "+1";
+    }
+    EXPECT_EQ(b().errorOf(quotient + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
+    EXPECT_EQ(b().errorOf(dates + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
+    const std::string text(10 * 1024 * 1024, 'x');
+    EXPECT_EQ(b().errorOf("select '" + text + "' from dual where"), "ORA-00936: missing expression");
+}
+
+// SQLite only: it holds no expression that deep; a clear error, not a wait.
+TEST(LimitsOnSqlite, SumsOfAMillionTermsAreAClearError)
 {
     Fixture f;
     std::string sum = "select ";
@@ -171,16 +189,8 @@ TEST(Limits, StatementsOfMegabytesAreAnswered)
     }
     sum += "1 from dual";
     product += "1 from dual";
-    std::string quotient = "select 1", dates = "select sysdate";
-    for (int i = 0; i < 500000; ++i) {
-        quotient += "/1";
-        dates += "+1";
-    }
-    EXPECT_EQ(f.errorOf(quotient + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
-    EXPECT_EQ(f.errorOf(dates + " from dual").rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0), 0u);
-    // SQLite holds no expression that deep: a clear error, not a wait.
     EXPECT_EQ(f.errorOf(sum).rfind("ORA-03001: unimplemented feature", 0), 0u) << f.errorOf(sum).substr(0, 200);
     EXPECT_EQ(f.errorOf(product).rfind("ORA-03001: unimplemented feature", 0), 0u);
-    const std::string text(10 * 1024 * 1024, 'x');
-    EXPECT_EQ(f.errorOf("select '" + text + "' from dual where"), "ORA-00936: missing expression");
 }
+
+KORAX_ON_BOTH_BACKENDS(Limits);

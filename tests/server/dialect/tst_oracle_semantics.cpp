@@ -1,6 +1,6 @@
 // Statements whose result on Oracle a plant's data depends on: each with the value
-// Oracle gives or the error it raises.
-#include "fixture.h"
+// Oracle gives or the error it raises, on each back end.
+#include "backend.h"
 
 #include "korax/server/error.h"
 
@@ -11,7 +11,7 @@ using namespace korax::server::dialect::test;
 
 namespace {
 
-using Binds = std::vector<std::pair<std::string, std::string>>;
+using Binds = TextBinds;
 
 struct Case
 {
@@ -21,7 +21,7 @@ struct Case
 };
 
 // The single value a statement gives, or its error.
-std::string outcome(Fixture &f, const Case &c)
+std::string outcome(Backend &f, const Case &c)
 {
     try {
         const Rows rows = f.query(c.sql, c.binds);
@@ -33,26 +33,27 @@ std::string outcome(Fixture &f, const Case &c)
     }
 }
 
-void expectOutcomes(Fixture &f, const std::vector<Case> &cases)
+void expectOutcomes(Backend &f, const std::vector<Case> &cases)
 {
     for (const Case &c : cases)
         EXPECT_EQ(outcome(f, c), c.result) << c.sql;
 }
 
+using OracleSemantics = OnBothBackends;
+
 } // namespace
 
-TEST(OracleSemantics, NumbersFromTextTakeTheWholeTextAndZeroDivisorsFail)
+TEST_P(OracleSemantics, NumbersFromTextTakeTheWholeTextAndZeroDivisorsFail)
 {
-    Fixture f;
-    expectOutcomes(f, {
+    expectOutcomes(b(), {
         {"select 'a' + 1 from dual", {}, "ORA-01722: invalid number"},
         {"select '12abc' + 0 from dual", {}, "ORA-01722: invalid number"},
         {"select '2,5' * 2 from dual", {}, "ORA-01722: invalid number"},
         {"select ' 12 ' + 1 from dual", {}, "13"},
-        {"select '2.5' * 2 from dual", {}, "5.0"},
+        {"select '2.5' * 2 from dual", {}, "5"},
         {"select -'3' from dual", {}, "-3"},
         {"select :p + 1 from dual", {{"p", "12abc"}}, "ORA-01722: invalid number"},
-        {"select :p + 1 from dual", {{"p", "41"}}, "42.0"},
+        {"select :p + 1 from dual", {{"p", "41"}}, "42"},
         {"select case when 1 = '1' then 'yes' else 'no' end from dual", {}, "yes"},
         {"select case when 'abc' = 1 then 'yes' else 'no' end from dual", {}, "ORA-01722: invalid number"},
         {"select 1/0 from dual", {}, "ORA-01476: divisor is equal to zero"},
@@ -64,21 +65,19 @@ TEST(OracleSemantics, NumbersFromTextTakeTheWholeTextAndZeroDivisorsFail)
     });
 }
 
-TEST(OracleSemantics, DivisionByZeroWritesNothing)
+TEST_P(OracleSemantics, DivisionByZeroWritesNothing)
 {
-    Fixture f;
-    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (1, 'X' || 1/0)"),
+    EXPECT_EQ(b().errorOf("insert into korax_mat.almoxarifado values (1, 'X' || 1/0)"),
               "ORA-01476: divisor is equal to zero");
-    EXPECT_EQ(f.query("select count(*) from korax_mat.almoxarifado")[0][0], "0");
+    EXPECT_EQ(b().query("select count(*) from korax_mat.almoxarifado")[0][0], "0");
 }
 
-TEST(OracleSemantics, NumericCharactersOfTheSessionRuleTextConversions)
+TEST_P(OracleSemantics, NumericCharactersOfTheSessionRuleTextConversions)
 {
-    Fixture f;
-    f.context.m_numeric = ",.";
-    expectOutcomes(f, {
-        {"select to_number('2,5') * 2 from dual", {}, "5.0"},
-        {"select '2,5' * 2 from dual", {}, "5.0"},
+    b().setNls("DD/MM/YYYY", ",.");
+    expectOutcomes(b(), {
+        {"select to_number('2,5') * 2 from dual", {}, "5"},
+        {"select '2,5' * 2 from dual", {}, "5"},
         {"select to_number('2.5') from dual", {}, "ORA-01722: invalid number"},
         {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1.234,50"},
         {"select to_char(1234.5, 'FM9,990.00') from dual", {}, "1,234.50"},
@@ -88,31 +87,29 @@ TEST(OracleSemantics, NumericCharactersOfTheSessionRuleTextConversions)
         {"select to_char(1234) from dual", {}, "1234"},
         {"select substr(12.75, 3) from dual", {}, ",75"},
     });
-    f.context.m_numeric = ".,";
-    expectOutcomes(f, {
+    b().setNls("DD/MM/YYYY", ".,");
+    expectOutcomes(b(), {
         {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1,234.50"},
-        {"select to_number('2.5') * 2 from dual", {}, "5.0"},
+        {"select to_number('2.5') * 2 from dual", {}, "5"},
         {"select 'x' || 2.5 from dual", {}, "x2.5"},
     });
 }
 
-TEST(OracleSemantics, EmptyTextIsNullBoundOrWritten)
+TEST_P(OracleSemantics, EmptyTextIsNullBoundOrWritten)
 {
-    Fixture f;
-    expectOutcomes(f, {
+    expectOutcomes(b(), {
         {"select nvl(:p, 'x') from dual", {{"p", ""}}, "x"},
         {"select case when :p is null then 'null' else 'value' end from dual", {{"p", ""}}, "null"},
         {"select nvl('', 'x') from dual", {}, "x"},
         {"select nvl(q'[]', 'x') from dual", {}, "x"},
     });
-    EXPECT_EQ(f.errorOf("insert into korax_mat.almoxarifado values (1, :nome)"),
+    EXPECT_EQ(b().errorOf("insert into korax_mat.almoxarifado values (1, :nome)"),
               "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")");
 }
 
-TEST(OracleSemantics, TextComparesAndSearchesAsOnOracle)
+TEST_P(OracleSemantics, TextComparesAndSearchesAsOnOracle)
 {
-    Fixture f;
-    expectOutcomes(f, {
+    expectOutcomes(b(), {
         {"select case when 'a ' = 'a' then 'equal' else 'different' end from dual", {}, "equal"},
         {"select q'[it's]' from dual", {}, "it's"},
         {"select q'{a}b}' from dual", {}, "a}b"},
@@ -133,11 +130,10 @@ TEST(OracleSemantics, TextComparesAndSearchesAsOnOracle)
     });
 }
 
-TEST(OracleSemantics, ScalarSubqueriesGiveOneRowAndQuotedNamesKeepTheirCase)
+TEST_P(OracleSemantics, ScalarSubqueriesGiveOneRowAndQuotedNamesKeepTheirCase)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B')");
-    expectOutcomes(f, {
+    b().run({"insert into korax_mat.almoxarifado values (1, 'A')", "insert into korax_mat.almoxarifado values (2, 'B')"});
+    expectOutcomes(b(), {
         {"select (select nome from korax_mat.almoxarifado where codigo_almoxarifado = 2) from dual", {}, "B"},
         {"select (select nome from korax_mat.almoxarifado where codigo_almoxarifado = 3) from dual", {}, "<null>"},
         {"select (select nome from korax_mat.almoxarifado) from dual", {},
@@ -152,11 +148,11 @@ TEST(OracleSemantics, ScalarSubqueriesGiveOneRowAndQuotedNamesKeepTheirCase)
     });
 }
 
-TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
+TEST_P(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B'), (3, 'B')");
-    expectOutcomes(f, {
+    b().run({"insert into korax_mat.almoxarifado values (1, 'A')", "insert into korax_mat.almoxarifado values (2, 'B')",
+             "insert into korax_mat.almoxarifado values (3, 'B')"});
+    expectOutcomes(b(), {
         {"select nome, codigo_almoxarifado from korax_mat.almoxarifado group by nome", {},
          "ORA-00979: not a GROUP BY expression"},
         {"select nome, count(*) from korax_mat.almoxarifado", {}, "ORA-00937: not a single-group group function"},
@@ -193,31 +189,29 @@ TEST(OracleSemantics, GroupedQueriesSelectOnlyWhatIsGrouped)
     });
 }
 
-TEST(OracleSemantics, ATextColumnMeetingANumberMustHoldOne)
+TEST_P(OracleSemantics, ATextColumnMeetingANumberMustHoldOne)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, '12'), (2, ' 7')");
-    expectOutcomes(f, {
+    b().run({"insert into korax_mat.almoxarifado values (1, '12')", "insert into korax_mat.almoxarifado values (2, ' 7')"});
+    expectOutcomes(b(), {
         {"select codigo_almoxarifado from korax_mat.almoxarifado where nome = 12", {}, "1"},
         {"select codigo_almoxarifado from korax_mat.almoxarifado where 7 = nome", {}, "2"},
         {"select sum(nome * 2) from korax_mat.almoxarifado", {}, "38"},
         {"select x from (select nome x from korax_mat.almoxarifado) where x = 7", {}, " 7"},
         {"select codigo_almoxarifado from korax_mat.almoxarifado where nome = '12'", {}, "1"},
     });
-    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (3, 'CAMARA')");
-    expectOutcomes(f, {
+    b().run({"insert into korax_mat.almoxarifado values (3, 'CAMARA')"});
+    expectOutcomes(b(), {
         {"select count(*) from korax_mat.almoxarifado where nome = 12", {}, "ORA-01722: invalid number"},
         {"select count(*) from korax_mat.almoxarifado where nome + 0 > 1", {}, "ORA-01722: invalid number"},
         {"select count(*) from korax_mat.almoxarifado where nome = 'CAMARA'", {}, "1"},
     });
 }
 
-TEST(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
+TEST_P(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
 {
-    Fixture f;
-    f.exec("INSERT INTO korax_mat.almoxarifado VALUES (1, 'A'), (2, 'B')");
-    f.exec("INSERT INTO korax_ven.produto VALUES (10, 1, 'ALCATRA')");
-    expectOutcomes(f, {
+    b().run({"insert into korax_mat.almoxarifado values (1, 'A')", "insert into korax_mat.almoxarifado values (2, 'B')",
+             "insert into korax_ven.produto values (10, 1, 'ALCATRA')"});
+    expectOutcomes(b(), {
         {"select count(*) from korax_mat.almoxarifado a, korax_ven.produto p "
          "where p.codigo_produto(+) = a.codigo_almoxarifado", {}, "2"},
         {"select count(p.descricao) from korax_mat.almoxarifado a, korax_ven.produto p "
@@ -243,10 +237,9 @@ TEST(OracleSemantics, OldStyleOuterJoinsKeepTheRowsWithoutAMatch)
     });
 }
 
-TEST(OracleSemantics, ExtractReadsTheFieldsOfADate)
+TEST_P(OracleSemantics, ExtractReadsTheFieldsOfADate)
 {
-    Fixture f;
-    expectOutcomes(f, {
+    expectOutcomes(b(), {
         {"select extract(year from to_date('15/12/2026', 'DD/MM/YYYY')) from dual", {}, "2026"},
         {"select extract(MONTH from date '2026-03-01') + 1 from dual", {}, "4"},
         {"select extract(day from to_date('05/12/2026', 'DD/MM/YYYY')) from dual", {}, "5"},
@@ -258,10 +251,9 @@ TEST(OracleSemantics, ExtractReadsTheFieldsOfADate)
     });
 }
 
-TEST(OracleSemantics, FormsOracleRefusesAreRefused)
+TEST_P(OracleSemantics, FormsOracleRefusesAreRefused)
 {
-    Fixture f;
-    expectOutcomes(f, {
+    expectOutcomes(b(), {
         {"select 1 from dual where 1", {}, "ORA-00920: invalid relational operator"},
         {"select 1 from dual where 1 = 1 and 2", {}, "ORA-00920: invalid relational operator"},
         {"select 1 from dual where not 1", {}, "ORA-00920: invalid relational operator"},
@@ -273,3 +265,5 @@ TEST(OracleSemantics, FormsOracleRefusesAreRefused)
         {"select case 1 when 1 then 'one' end from dual", {}, "one"},
     });
 }
+
+KORAX_ON_BOTH_BACKENDS(OracleSemantics);

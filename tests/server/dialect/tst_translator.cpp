@@ -36,7 +36,7 @@ TEST(Translator, OracleConstructsGiveOracleResults)
         {"select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual", {}, {{"1"}}, {"EMPRESA"}},
         {"select korax.pkg_erro.mensagem_erro(:1) mensagem from dual", {{"1", "ORA-1"}}, {{"Mensagem: ORA-1"}},
          {"MENSAGEM"}},
-        {"SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"46371.5"}}, {"Data"}},
+        {"SELECT SYSDATE \"Data\" FROM DUAL", {}, {{"2026-12-15 12:00:00"}}, {"Data"}},
         // NULL sorts last going up and first going down, as on Oracle.
         {"select descricao from korax_ven.produto order by descricao", {}, {{"ALCATRA"}, {"PICANHA"}, {"<null>"}},
          {"DESCRICAO"}},

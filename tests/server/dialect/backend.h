@@ -1,0 +1,75 @@
+#pragma once
+
+// The dialect's statement tables run on each back end through this one interface: the
+// in-memory SQLite server of fixture.h, or a PostgreSQL database of the test cluster with
+// the same tables and the same fake routines.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korax::server::dialect::test {
+
+enum class BackendKind { Sqlite, Postgres };
+
+using Rows = std::vector<std::vector<std::string>>;
+using TextBinds = std::vector<std::pair<std::string, std::string>>;
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    virtual BackendKind kind() const = 0;
+
+    // Runs Oracle SQL. Binds by name (case-insensitive): "" and "<null>" bind NULL, text that
+    // reads whole as a number binds that number, anything else binds the text. Rows as text
+    // printed alike on every back end (see printNumber, printDate); NULL as "<null>".
+    // Throws korax::server::Error with the Oracle text on failure.
+    virtual Rows query(const std::string &oracleSql, const TextBinds &binds = {},
+                       std::vector<std::string> *columnNames = nullptr) = 0;
+    // The session's NLS_DATE_FORMAT and NLS_NUMERIC_CHARACTERS (decimal, then group).
+    virtual void setNls(const std::string &dateFormat, const std::string &numericCharacters) = 0;
+    // What USER gives in this session.
+    virtual std::string user() const = 0;
+
+    // The Oracle error text a statement fails with, or "" when it runs.
+    std::string errorOf(const std::string &oracleSql, const TextBinds &binds = {});
+    // Runs statements that must succeed (fixture data), failing the test otherwise.
+    void run(const std::vector<std::string> &oracleStatements);
+};
+
+// Numbers as Oracle's TO_CHAR writes them: "5", "3.5", ".25", "-.25".
+std::string printNumber(double value);
+// A day count (30/12/1899 = 0) as "YYYY-MM-DD HH:MI:SS", with ".ffffff" when the
+// microseconds are not zero.
+std::string printDate(double dayCount);
+// An Oracle expression for a day count: a DATE literal plus the days.
+std::string dayCount(double days);
+
+std::unique_ptr<Backend> makeSqliteBackend();
+// nullptr, with the reason, when no PostgreSQL cluster can be had.
+std::unique_ptr<Backend> makePostgresBackend(std::string &whyNot);
+
+std::string backendName(const ::testing::TestParamInfo<BackendKind> &info);
+
+// A case table run on every back end; each case gets a fresh, empty fixture with the NLS
+// settings DD/MM/YYYY and ".,".
+class OnBothBackends : public ::testing::TestWithParam<BackendKind>
+{
+protected:
+    void SetUp() override;
+    Backend &b() { return *m_backend; }
+
+    std::unique_ptr<Backend> m_backend;
+};
+
+} // namespace korax::server::dialect::test
+
+#define KORAX_ON_BOTH_BACKENDS(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(, Suite,                                                              \
+                             ::testing::Values(::korax::server::dialect::test::BackendKind::Sqlite, \
+                                               ::korax::server::dialect::test::BackendKind::Postgres), \
+                             ::korax::server::dialect::test::backendName)
