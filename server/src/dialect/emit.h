@@ -47,7 +47,12 @@ protected:
 
     // ---- what each engine spells its own way ----
     // The branches of a compound query with their set operators.
-    virtual void compound(const ast::Query &q, std::string &o);
+    void compound(const ast::Query &q, std::string &o);
+    // A compound longer than the engine reads that cannot be split (not one UNION or
+    // UNION ALL, or too many branches even in groups): an engine that cannot take it raises.
+    virtual void compoundTooLong(const ast::Query &, size_t) {}
+    // A statement nested deeper than the dialect takes (ORA-03001).
+    [[noreturn]] static void tooDeep(size_t offset, std::string_view what);
     // A branch that is a query in parentheses.
     virtual void nestedBranch(const ast::Query &inner, std::string &o) = 0;
     // The alias an inline view without one gets ("" for none).

@@ -19,17 +19,6 @@ namespace {
 // PostgreSQL takes at most 100 arguments per function call: long chains nest.
 constexpr size_t maxConcatArguments = 90;
 
-// PostgreSQL reads a compound query as a tree as deep as its branches: a long chain of one
-// UNION or UNION ALL is split into groups, each read as an inline view.
-constexpr size_t maxCompoundBranches = 400;
-
-[[noreturn]] void tooDeep(size_t offset, std::string_view what)
-{
-    throw oraErrorAt(offset, Ora::Unimplemented,
-                     {"statement nested too deeply: more than " + std::to_string(maxNestingDepth) + " " + std::string(what)
-                      + " in a row"});
-}
-
 std::string lowerAscii(std::string_view text)
 {
     std::string s(text);
@@ -86,33 +75,6 @@ void PostgresEmitter::nestedBranch(const Query &inner, std::string &o)
     o += '(';
     query(inner, o);
     o += ')';
-}
-
-void PostgresEmitter::compound(const Query &q, std::string &o)
-{
-    const size_t n = q.branches.size();
-    const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
-    if (n <= maxCompoundBranches || !oneOperator
-        || (q.ops.front() != Query::SetOp::UnionAll && q.ops.front() != Query::SetOp::Union))
-        return Emitter::compound(q, o);
-    const std::string_view op = setOperator(q.ops.front());
-    for (size_t i = 0; i < n; i += maxCompoundBranches) {
-        if (i) {
-            o += ' ';
-            o += op;
-            o += ' ';
-        }
-        o += "SELECT * FROM (";
-        for (size_t b = i; b < std::min(n, i + maxCompoundBranches); ++b) {
-            if (b > i) {
-                o += ' ';
-                o += op;
-                o += ' ';
-            }
-            branch(q.branches[b], o);
-        }
-        o += ") AS " + viewAlias();
-    }
 }
 
 // PostgreSQL 15 wants an alias on every inline view.

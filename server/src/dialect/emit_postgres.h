@@ -12,7 +12,6 @@ namespace korax::server::dialect {
 class PostgresEmitter final : public Emitter
 {
 protected:
-    void compound(const ast::Query &q, std::string &o) override;
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     std::string viewAlias() override;
     void forUpdate(const ast::Query &q, std::string &o) override;

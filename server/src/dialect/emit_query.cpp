@@ -1,7 +1,11 @@
 // Queries and DML: their shape, the same on every engine.
 #include "emit.h"
 
+#include "ora_errors.h"
+#include "parse.h"
 #include "translator.h"
+
+#include <algorithm>
 
 namespace korax::server::dialect {
 
@@ -120,15 +124,54 @@ void Emitter::query(const Query &q, std::string &o)
         forUpdate(q, o);
 }
 
+// A long chain of one UNION or UNION ALL is split into groups, each read as an inline
+// view: engines read a compound as deep as its branches (SQLite takes at most 500).
 void Emitter::compound(const Query &q, std::string &o)
 {
-    branch(q.branches[0], o);
-    for (size_t i = 1; i < q.branches.size(); ++i) {
-        o += ' ';
-        o += setOperator(q.ops[i - 1]);
-        o += ' ';
-        branch(q.branches[i], o);
+    constexpr size_t maxBranches = 400;
+    const size_t n = q.branches.size();
+    const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
+    const bool associative = !q.ops.empty() && (q.ops.front() == Query::SetOp::UnionAll || q.ops.front() == Query::SetOp::Union);
+    if (n > maxBranches && (!oneOperator || !associative || n > maxBranches * maxBranches))
+        compoundTooLong(q, maxBranches);
+    if (n <= maxBranches || !oneOperator || !associative || n > maxBranches * maxBranches) {
+        branch(q.branches[0], o);
+        for (size_t i = 1; i < n; ++i) {
+            o += ' ';
+            o += setOperator(q.ops[i - 1]);
+            o += ' ';
+            branch(q.branches[i], o);
+        }
+        return;
     }
+    const std::string_view op = setOperator(q.ops.front());
+    for (size_t i = 0; i < n; i += maxBranches) {
+        if (i) {
+            o += ' ';
+            o += op;
+            o += ' ';
+        }
+        o += "SELECT * FROM (";
+        for (size_t b = i; b < std::min(n, i + maxBranches); ++b) {
+            if (b > i) {
+                o += ' ';
+                o += op;
+                o += ' ';
+            }
+            branch(q.branches[b], o);
+        }
+        o += ')';
+        const std::string alias = viewAlias();
+        if (!alias.empty())
+            o += " AS " + alias;
+    }
+}
+
+void Emitter::tooDeep(size_t offset, std::string_view what)
+{
+    throw oraErrorAt(offset, Ora::Unimplemented,
+                     {"statement nested too deeply: more than " + std::to_string(maxNestingDepth) + " " + std::string(what)
+                      + " in a row"});
 }
 
 // ROWNUM's limit, applied after ORDER BY where Oracle applies it before.

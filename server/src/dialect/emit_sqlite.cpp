@@ -37,17 +37,6 @@ std::string concatSql(const std::vector<std::string> &parts)
     return s + ")";
 }
 
-[[noreturn]] void tooDeep(size_t offset, std::string_view what)
-{
-    throw oraErrorAt(offset, Ora::Unimplemented,
-                     {"statement nested too deeply: more than " + std::to_string(maxNestingDepth) + " " + std::string(what)
-                      + " in a row"});
-}
-
-// SQLite runs at most 500 branches in one compound SELECT; a longer chain of one
-// operator is split into groups, each read as an inline view.
-constexpr size_t maxCompoundBranches = 400;
-
 } // namespace
 
 void SqliteEmitter::asText(const Expr &e, std::string &o)
@@ -145,37 +134,11 @@ void SqliteEmitter::subquery(const Expr &e, std::string &o)
     o += ") LIMIT 2))";
 }
 
-
-void SqliteEmitter::compound(const Query &q, std::string &o)
+void SqliteEmitter::compoundTooLong(const Query &q, size_t maxBranches)
 {
-    const size_t n = q.branches.size();
-    if (n <= maxCompoundBranches)
-        return Emitter::compound(q, o);
-    const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
-    const bool associative = q.ops.front() == Query::SetOp::UnionAll || q.ops.front() == Query::SetOp::Union;
-    if (!oneOperator || !associative || n > maxCompoundBranches * maxCompoundBranches)
-        throw oraErrorAt(q.offset, Ora::Unimplemented,
-                         {"compound query too long: at most " + std::to_string(maxCompoundBranches) + " branches, or "
-                          + std::to_string(maxCompoundBranches * maxCompoundBranches)
-                          + " joined by one UNION or UNION ALL"});
-    const std::string_view op = setOperator(q.ops.front());
-    for (size_t i = 0; i < n; i += maxCompoundBranches) {
-        if (i) {
-            o += ' ';
-            o += op;
-            o += ' ';
-        }
-        o += "SELECT * FROM (";
-        for (size_t b = i; b < std::min(n, i + maxCompoundBranches); ++b) {
-            if (b > i) {
-                o += ' ';
-                o += op;
-                o += ' ';
-            }
-            branch(q.branches[b], o);
-        }
-        o += ')';
-    }
+    throw oraErrorAt(q.offset, Ora::Unimplemented,
+                     {"compound query too long: at most " + std::to_string(maxBranches) + " branches, or "
+                      + std::to_string(maxBranches * maxBranches) + " joined by one UNION or UNION ALL"});
 }
 
 // A parenthesised branch: SQLite takes it as a subquery.

@@ -11,7 +11,7 @@ namespace korax::server::dialect {
 class SqliteEmitter final : public Emitter
 {
 protected:
-    void compound(const ast::Query &q, std::string &o) override;
+    void compoundTooLong(const ast::Query &q, size_t maxBranches) override;
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     void tableName(const ast::Path &name, bool sessionTable, std::string &o) override;
     std::string routineName(const ast::Path &name) override;

@@ -4,6 +4,8 @@
 // in-memory SQLite server of fixture.h, or a PostgreSQL database of the test cluster with
 // the same tables and the same fake routines.
 
+#include "printed.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,11 +43,6 @@ public:
     void run(const std::vector<std::string> &oracleStatements);
 };
 
-// Numbers as Oracle's TO_CHAR writes them: "5", "3.5", ".25", "-.25".
-std::string printNumber(double value);
-// A day count (30/12/1899 = 0) as "YYYY-MM-DD HH:MI:SS", with ".ffffff" when the
-// microseconds are not zero.
-std::string printDate(double dayCount);
 // An Oracle expression for a day count: a DATE literal plus the days.
 std::string dayCount(double days);
 

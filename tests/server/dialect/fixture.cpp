@@ -1,6 +1,6 @@
 #include "fixture.h"
 
-#include "backend.h"
+#include "printed.h"
 
 #include "errors.h"
 #include "tokenizer.h"
