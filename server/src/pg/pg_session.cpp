@@ -121,7 +121,7 @@ std::string PgSession::nextStatementName()
 std::string PgSession::beginRead()
 {
     if (PQtransactionStatus(m_conn.get()) == PQTRANS_IDLE)
-        m_conn.exec("BEGIN");
+        simple("BEGIN");
     ++m_openCursors;
     return "korax_c" + std::to_string(++m_cursors);
 }
@@ -129,23 +129,32 @@ std::string PgSession::beginRead()
 void PgSession::endRead(const std::string &cursor)
 {
     --m_openCursors;
+    std::string sql = cursor.empty() ? std::string() : "CLOSE " + cursor;
+    if (m_openCursors == 0 && PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS)
+        sql += std::string(sql.empty() ? "" : "; ") + "COMMIT";
     // The session may be gone with its connection: nothing left to close then.
     try {
-        if (!cursor.empty())
-            m_conn.exec("CLOSE " + cursor);
-        if (m_openCursors == 0 && PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS)
-            m_conn.exec("COMMIT");
+        if (!sql.empty())
+            simple(sql);
     } catch (const Error &) {
     }
 }
 
 void PgSession::guarded(const std::function<void()> &command)
 {
-    if (PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS) {
-        command();
+    // With no other cursor open, a failure loses nothing but the reads' own transaction,
+    // which the reader ends; a savepoint would cost two more trips to the server.
+    if (PQtransactionStatus(m_conn.get()) != PQTRANS_INTRANS || m_openCursors <= 1) {
+        try {
+            command();
+        } catch (...) {
+            if (PQtransactionStatus(m_conn.get()) == PQTRANS_INERROR)
+                m_conn.rollback();
+            throw;
+        }
         return;
     }
-    m_conn.exec("SAVEPOINT korax_comando");
+    simple("SAVEPOINT korax_comando");
     try {
         command();
     } catch (...) {
@@ -157,6 +166,21 @@ void PgSession::guarded(const std::function<void()> &command)
         throw;
     }
     m_conn.exec("RELEASE SAVEPOINT korax_comando");
+}
+
+void PgSession::deallocateLater(const std::string &statement)
+{
+    m_unused.push_back(statement);
+}
+
+Result PgSession::simple(const std::string &sql)
+{
+    // Statements given up go with the next command, in the same trip to the server.
+    std::string text;
+    for (const std::string &name : m_unused)
+        text += "DEALLOCATE " + name + "; ";
+    m_unused.clear();
+    return m_conn.exec(text + sql);
 }
 
 void PgSession::write(const std::function<void()> &work, bool group)
@@ -181,7 +205,7 @@ void PgSession::write(const std::function<void()> &work, bool group)
         }
         return;
     }
-    m_conn.exec(reading ? "SAVEPOINT korax_escrita" : "BEGIN");
+    simple(reading ? "SAVEPOINT korax_escrita" : "BEGIN");
     try {
         work();
     } catch (...) {
@@ -196,10 +220,8 @@ void PgSession::write(const std::function<void()> &work, bool group)
         }
         throw;
     }
-    if (reading)
-        m_conn.exec("RELEASE SAVEPOINT korax_escrita");
     // Published at once: the open cursors are held past the commit.
-    m_conn.exec("COMMIT");
+    simple(reading ? "RELEASE SAVEPOINT korax_escrita; COMMIT" : "COMMIT");
 }
 
 void PgSession::notePendingFindings(const std::string &detail)

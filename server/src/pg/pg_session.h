@@ -52,6 +52,10 @@ public:
     void write(const std::function<void()> &work, bool group);
     // A failed statement's detail: the findings of a failed posting are kept past it.
     void notePendingFindings(const std::string &detail);
+    // A prepared statement no longer used: dropped with the next command.
+    void deallocateLater(const std::string &statement);
+    // Runs the session's own commands (no parameters), after the drops waiting.
+    Result simple(const std::string &sql);
 
 private:
     // The columns of the plant's tables and of this connection's own, read once.
@@ -73,6 +77,7 @@ private:
     long long m_cursors = 0;
     int m_openCursors = 0;
     int m_writing = 0;
+    std::vector<std::string> m_unused;  // prepared statements to drop
 };
 
 } // namespace korax::server::pg

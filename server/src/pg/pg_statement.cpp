@@ -130,8 +130,8 @@ void PgStatement::deallocate()
 {
     if (m_name.empty())
         return;
-    // The name is the session's own "korax_N": nothing to quote, nothing to throw.
-    PQclear(PQexec(m_session.connection().get(), ("DEALLOCATE " + m_name).c_str()));
+    // The name is the session's own "korax_N": nothing to quote.
+    m_session.deallocateLater(m_name);
     m_name.clear();
     m_prepared = false;
 }

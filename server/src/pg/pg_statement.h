@@ -38,7 +38,7 @@ public:
     void abandon();
 
 private:
-    static constexpr int kBatchRows = 500;
+    static constexpr int kBatchRows = 2000;
     void fetchBatch();
     // Prepares with these parameter types (0: the server's choice); false when the server
     // cannot type a parameter and `tolerant`.
