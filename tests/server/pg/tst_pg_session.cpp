@@ -89,10 +89,12 @@ TEST_F(PgSessionTest, queriesReadLazilyWhileOtherStatementsRun)
     auto other = loginPgUser();
     EXPECT_EQ(run(*other, "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado >= 90")[0][0].asInteger(),
               1);
-    for (int expected = 2; expected <= 1200; ++expected) {
+    // past the first batches, fetched from the cursor the commit kept
+    for (int expected = 2; expected <= 5000; ++expected) {
         ASSERT_TRUE(report->next());
         ASSERT_EQ(report->value(0).asInteger(), expected);
     }
+    EXPECT_FALSE(report->next());
     report.reset();
     EXPECT_EQ(run(*m_session, "select 7 from dual")[0][0].asInteger(), 7);
     // a query read to its end, and one given up after a few rows, close their cursors
