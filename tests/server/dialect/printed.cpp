@@ -28,6 +28,9 @@ std::string printDate(double dayCount)
 {
     using namespace std::chrono;
     constexpr long long perDay = 86400LL * 1000000LL;
+    // A count no DATE holds (stored by hand past the server's checks) prints as the number.
+    if (!std::isfinite(dayCount) || std::fabs(dayCount) > 1e8)
+        return printNumber(dayCount);
     // The fraction alone is rounded: the whole count times microseconds loses the last one.
     long long days = static_cast<long long>(std::floor(dayCount));
     long long rest = std::llround((dayCount - double(days)) * double(perDay));
