@@ -7,6 +7,8 @@
 
 #include <libpq-fe.h>
 
+#include <charconv>
+
 namespace korax::server::pg {
 
 namespace {
@@ -34,9 +36,11 @@ public:
     Row &number(long long v) { return field(std::to_string(v)); }
     Row &real(double v)
     {
+        // The shortest text that reads back as the same double, with a "." whatever the
+        // process's locale (snprintf writes the plant's decimal comma).
         char buf[40];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        return field(buf);
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return field(std::string(buf, r.ptr));
     }
     Row &date(double dayCount) { return field(timestampText(dayCount)); }
     Row &date(const std::optional<double> &dayCount)
