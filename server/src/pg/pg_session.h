@@ -6,9 +6,8 @@
 
 #include "dialect/translator.h"
 
-#include <atomic>
 #include <map>
-#include <set>
+#include <vector>
 
 struct pg_cancel;
 

@@ -16,11 +16,12 @@ void PgFixture::SetUp()
     m_user = m_db->uniqueUser("scott");
 }
 
-void PgFixture::initPg(bool demo, int products, int boxes, int inventories, std::uint64_t seed)
+InitOptions plantOptions(const std::string &server, const std::string &user, bool demo, int products, int boxes,
+                         int inventories, std::uint64_t seed)
 {
     InitOptions options;
-    options.server = m_db->adminUrl();
-    options.user = m_user;
+    options.server = server;
+    options.user = user;
     options.password = kPassword;
     options.rolePassword = kRolePassword;
     options.demo = demo;
@@ -29,7 +30,12 @@ void PgFixture::initPg(bool demo, int products, int boxes, int inventories, std:
     options.inventories = inventories;
     options.seed = seed;
     options.today = fixedToday();
-    initServer(options);
+    return options;
+}
+
+void PgFixture::initPg(bool demo, int products, int boxes, int inventories, std::uint64_t seed)
+{
+    initServer(plantOptions(m_db->adminUrl(), m_user, demo, products, boxes, inventories, seed));
 }
 
 std::unique_ptr<Session> PgFixture::loginPgUser()

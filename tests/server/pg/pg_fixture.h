@@ -5,6 +5,8 @@
 #include "pgcluster.h"
 #include "tempserver.h"
 
+#include <korax/server/init.h>
+
 #include <memory>
 #include <string>
 
@@ -36,6 +38,10 @@ protected:
 
     std::unique_ptr<korax::test::TempServer> m_embedded;
 };
+
+// The initialisation of a plant server with the tests' user passwords and day.
+InitOptions plantOptions(const std::string &server, const std::string &user, bool demo, int products = 20,
+                         int boxes = 15, int inventories = 6, std::uint64_t seed = 7);
 
 // A day count as PostgreSQL writes a timestamp, to the microsecond.
 std::string timestampOf(double dayCount);

@@ -232,16 +232,8 @@ TEST(PgOwnerTest, theDatabaseOwnerWithCreateRoleMakesTheServerWithoutASuperuser)
     db.admin("CREATE ROLE " + owner + " LOGIN CREATEROLE PASSWORD '" + ownerPassword + "'");
     db.admin("ALTER DATABASE " + db.name() + " OWNER TO " + owner);
     db.admin("ALTER SCHEMA public OWNER TO " + owner);
-    InitOptions options;
-    options.server = "postgresql://" + owner + "@/" + db.name() + "?host=" + cluster.socketFolder();
-    options.user = plantUser;
-    options.password = kPassword;
-    options.rolePassword = kRolePassword;
-    options.demo = true;
-    options.products = 6;
-    options.boxesPerProduct = 4;
-    options.inventories = 2;
-    options.today = fixedToday();
+    const InitOptions options = plantOptions("postgresql://" + owner + "@/" + db.name() + "?host=" + cluster.socketFolder(),
+                                             plantUser, true, 6, 4, 2);
     // the owner's password as libpq takes it, never in the URL
     ::setenv("PGPASSWORD", ownerPassword.c_str(), 1);
     const std::string failure = failureOf([&] { initServer(options); });
