@@ -10,6 +10,12 @@
 // Widgets need an application object; tests never need a display.
 int main(int argc, char **argv)
 {
+    // CTest names the run's locale: it becomes the whole process's, and its children's.
+    if (const char *locale = std::getenv("KORAX_TEST_LOCALE")) {
+        setenv("LANG", locale, 1);
+        setenv("LC_ALL", locale, 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     korax::ui::ensurePrivateRuntimeDir();
