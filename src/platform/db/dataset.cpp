@@ -1,5 +1,7 @@
 #include "korax/db/dataset.h"
 
+#include <atomic>
+
 #include "korax/db/dberror.h"
 
 namespace korax::db {
@@ -53,7 +55,7 @@ void DataSet::open()
     if (isActive())
         return;
     const std::vector<Column> columns = openSource();
-    m_fields.clear();
+    clearFields();
     m_rows.clear();
     for (size_t i = 0; i < columns.size(); ++i)
         m_fields.push_back(std::make_unique<Field>(this, int(i), columns[i].name, columns[i].type));
@@ -65,7 +67,7 @@ void DataSet::open()
         m_bof = true;
     } catch (...) {
         closeSource();
-        m_fields.clear();
+        clearFields();
         m_rows.clear();
         throw;
     }
@@ -81,7 +83,7 @@ void DataSet::close()
     if (!isActive())
         return;
     closeSource();
-    m_fields.clear();
+    clearFields();
     m_rows.clear();
     m_editBuffer.clear();
     m_current = -1;
@@ -89,6 +91,13 @@ void DataSet::close()
     m_sourceDone = true;
     setState(State::Inactive);
     notifyControls(&DataSet::closed);
+}
+
+void DataSet::clearFields()
+{
+    static std::atomic<quint64> generations{0};
+    m_fields.clear();
+    m_fieldsGeneration = ++generations;
 }
 
 Field &DataSet::field(int index) const

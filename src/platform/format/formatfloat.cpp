@@ -2,8 +2,10 @@
 
 #include "decimaldigits.h"
 
+#include <QHash>
 #include <QList>
 #include <cmath>
+#include <string>
 
 namespace korax::format {
 
@@ -162,6 +164,50 @@ private:
     QString m_frac;
 };
 
+// A pattern's sections as scanned, each with the error its scan gave: an unusable
+// section fails only when a value needs it.
+struct Pattern
+{
+    struct Scanned
+    {
+        bool empty = true;
+        Section section;
+        std::string error;
+    };
+    QList<Scanned> sections;
+};
+
+// Reports format a few patterns over thousands of values: each is scanned once per thread.
+const Pattern &patternOf(const QString &text)
+{
+    thread_local QHash<QString, Pattern> known;
+    const auto found = known.constFind(text);
+    if (found != known.cend())
+        return *found;
+    if (known.size() >= 64)
+        known.clear();
+    Pattern pattern;
+    for (const QString &sectionText : splitSections(text)) {
+        Pattern::Scanned scanned;
+        scanned.empty = sectionText.isEmpty();
+        try {
+            scanned.section = scan(sectionText);
+        } catch (const ConversionError &e) {
+            scanned.error = e.what();
+        }
+        pattern.sections.append(std::move(scanned));
+    }
+    return *known.insert(text, std::move(pattern));
+}
+
+const Section &usableSection(const Pattern &pattern, int index)
+{
+    const Pattern::Scanned &scanned = pattern.sections[index];
+    if (!scanned.error.empty())
+        throw ConversionError(scanned.error);
+    return scanned.section;
+}
+
 } // namespace
 
 QString formatFloat(const QString &pattern, double value, const FormatSettings &settings)
@@ -173,20 +219,22 @@ QString formatFloat(const QString &pattern, double value, const FormatSettings &
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 
-    const QStringList sections = splitSections(pattern);
-    auto usable = [&](int index) { return index < sections.size() && !sections[index].isEmpty() ? index : 0; };
+    const Pattern &sections = patternOf(pattern);
+    auto usable = [&](int index) {
+        return index < sections.sections.size() && !sections.sections[index].empty ? index : 0;
+    };
 
     DecimalDigits d = DecimalDigits::of(value);
     int index = usable(d.isZero() ? 2 : (d.negative ? 1 : 0));
-    Section section = scan(sections[index]);
-    d.roundToDecimals(section.maxDecimals);
+    const Section *section = &usableSection(sections, index);
+    d.roundToDecimals(section->maxDecimals);
     if (d.isZero() && index != usable(2)) {
         // A value that rounds to zero prints as zero: no minus sign, zero section if there is one.
         index = usable(2);
-        section = scan(sections[index]);
+        section = &usableSection(sections, index);
     }
     const bool minus = d.negative && !d.isZero() && index == 0;
-    return NumberWriter(section, d, settings).write(minus);
+    return NumberWriter(*section, d, settings).write(minus);
 }
 
 } // namespace korax::format

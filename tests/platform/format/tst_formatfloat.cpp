@@ -102,6 +102,13 @@ TEST(FormatFloat, emptyPatternGivesThePlainNumber)
 TEST(FormatFloat, scientificPatternsAreRefusedRatherThanMisprinted)
 {
     EXPECT_THROW(formatFloat(QStringLiteral("0.00E+00"), 12345, FormatSettings()), ConversionError);
+    // Every time, and only for the values that need the section: patterns are scanned once.
+    const QString negativeScientific = QStringLiteral("0.00;0.0E+0");
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(formatFloat(negativeScientific, 2.5, FormatSettings()), QStringLiteral("2,50"));
+        EXPECT_THROW(formatFloat(negativeScientific, -2.5, FormatSettings()), ConversionError);
+        EXPECT_THROW(formatFloat(QStringLiteral("0.00E+00"), 1, FormatSettings()), ConversionError);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "layout/textmeasurer.h"
 #include "render/pagepainter.h"
 #include "render/pdfdevice.h"
+#include "render/pdfsyntax.h"
 
 #include <QFile>
 #include <QImage>
@@ -14,6 +15,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace korax::report;
 using namespace korax::report::test;
@@ -354,3 +357,29 @@ TEST(PdfDevice, APathThatCannotBeWrittenLeavesNothing)
 }
 
 } // namespace
+
+// Page operators are written digit by digit into the page's buffer: the numbers must read
+// back as PDF numbers, whatever the locale.
+TEST(PdfSyntax, numbersAndCodesAreWrittenAsPdfReadsThem)
+{
+    const std::pair<double, const char *> numbers[] = {
+        {0, "0"},         {1.5, "1.5"},           {-0.25, "-0.25"},    {12.3456, "12.346"},
+        {-0.0004, "0"},   {841.89, "841.89"},     {0.007, "0.007"},    {-1234567.1, "-1234567.1"},
+        {100, "100"},     {0.1 + 0.2, "0.3"},
+    };
+    for (const auto &[value, text] : numbers) {
+        std::string out = "x";
+        pdf::appendNumber(out, value);
+        EXPECT_EQ(out, std::string("x") + text) << value;
+    }
+    std::string integers;
+    for (const int64_t value : {int64_t(0), int64_t(-7), int64_t(1) << 40, std::numeric_limits<int64_t>::min()}) {
+        pdf::appendInteger(integers, value);
+        integers += ' ';
+    }
+    EXPECT_EQ(integers, "0 -7 1099511627776 -9223372036854775808 ");
+    std::string codes;
+    for (const uint32_t code : {0x0u, 0xE7u, 0x25B6u, 0xFFFFu})
+        pdf::appendHex4(codes, code);
+    EXPECT_EQ(codes, "000000E725B6FFFF");
+}

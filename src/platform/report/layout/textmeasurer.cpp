@@ -15,12 +15,23 @@ Micron micronsOf(int32_t units, double micronsPerUnit)
 
 TextMeasurer::Entry &TextMeasurer::entry(const ReportFont &font)
 {
-    for (Entry &e : m_entries) {
-        if (e.key == font)
-            return e;
+    // Asked for every text of every record, mostly in the font of the call before;
+    // the family's name is compared last.
+    const auto same = [&font](const ReportFont &key) {
+        return key.pointSize == font.pointSize && key.bold == font.bold && key.italic == font.italic
+               && key.underline == font.underline && key.family == font.family;
+    };
+    if (m_last < m_entries.size() && same(m_entries[m_last].key))
+        return m_entries[m_last];
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (same(m_entries[i].key)) {
+            m_last = i;
+            return m_entries[i];
+        }
     }
     const FontFace &face = FontFace::of(font);
     m_entries.push_back(Entry{font, &face, double(FontFace::emMicrons(font)) / face.unitsPerEm()});
+    m_last = m_entries.size() - 1;
     return m_entries.back();
 }
 

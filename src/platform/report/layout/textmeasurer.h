@@ -36,6 +36,7 @@ private:
     void wrap(const Entry &e, const QString &paragraph, Micron width, QStringList &result);
 
     std::vector<Entry> m_entries;
+    size_t m_last = 0; // the entry of the call before
 };
 
 // The width in microns of an advance in font units, as the layout rounds it.

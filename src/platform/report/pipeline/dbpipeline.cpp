@@ -78,21 +78,14 @@ void DBPipeline::moveTo(int recordNo)
 
 korax::db::Field *DBPipeline::findField(korax::db::DataSet &dataSet, const QString &name) const
 {
-    for (const Found &f : m_found) {
-        if (f.dataSet == &dataSet && f.name == name && f.column < dataSet.fieldCount()
-            && &dataSet.field(f.column) == f.field
-            && f.field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.field;
-    }
+    const auto known = m_found.constFind(name);
+    if (known != m_found.cend() && known->dataSet == &dataSet && known->generation == dataSet.fieldsGeneration())
+        return known->field;
     korax::db::Field *field = dataSet.findField(name);
     if (field) {
-        for (int column = 0; column < dataSet.fieldCount(); ++column) {
-            if (&dataSet.field(column) == field) {
-                std::erase_if(m_found, [&](const Found &f) { return f.name == name; });
-                m_found.push_back(Found{name, &dataSet, column, field});
-                break;
-            }
-        }
+        if (m_found.size() >= 256)
+            m_found.clear();
+        m_found.insert(name, Found{&dataSet, dataSet.fieldsGeneration(), field});
     }
     return field;
 }

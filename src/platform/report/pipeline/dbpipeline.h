@@ -1,13 +1,12 @@
 #pragma once
 
-#include <vector>
-
 #include "model/datasource.h"
 
 // datasource.h needs DataSet complete for its QPointer.
 #include "korax/db/dataset.h"
 #include "korax/db/datasource.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace korax::db {
@@ -49,16 +48,15 @@ private:
     korax::db::Field *findField(korax::db::DataSet &dataSet, const QString &name) const;
 
     QPointer<korax::db::DataSource> m_dataSource;
-    // Where each name was last found: a report asks for the same few fields on every
-    // record. An entry counts only while that column still holds that very field.
+    // Where each name was found: a report asks for the same few fields on every
+    // record. An entry holds while its dataset keeps the same set of fields.
     struct Found
     {
-        QString name;
         const korax::db::DataSet *dataSet;
-        int column;
+        quint64 generation;
         korax::db::Field *field;
     };
-    mutable std::vector<Found> m_found;
+    mutable QHash<QString, Found> m_found;
 };
 
 } // namespace korax::report

@@ -1,5 +1,6 @@
 #include "pdfsyntax.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korax::report::pdf {
@@ -9,15 +10,15 @@ void appendInteger(std::string &out, int64_t value)
     char digits[24];
     int n = 0;
     const bool negative = value < 0;
-    uint64_t v = negative ? uint64_t(-value) : uint64_t(value);
+    uint64_t v = negative ? 0 - uint64_t(value) : uint64_t(value);
     do {
         digits[n++] = char('0' + v % 10);
         v /= 10;
     } while (v);
     if (negative)
-        out += '-';
-    while (n)
-        out += digits[--n];
+        digits[n++] = '-';
+    std::reverse(digits, digits + n);
+    out.append(digits, size_t(n));
 }
 
 void appendNumber(std::string &out, double value)
@@ -31,22 +32,20 @@ void appendNumber(std::string &out, double value)
     int fraction = int(thousandths % 1000);
     if (fraction == 0)
         return;
-    out += '.';
-    int scale = 100;
-    while (fraction) {
-        out += char('0' + fraction / scale);
+    char digits[4] = {'.'};
+    int n = 1;
+    for (int scale = 100; fraction; scale /= 10) {
+        digits[n++] = char('0' + fraction / scale);
         fraction %= scale;
-        scale /= 10;
     }
+    out.append(digits, size_t(n));
 }
 
 void appendHex4(std::string &out, uint32_t code)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
-    out += hex[(code >> 12) & 15];
-    out += hex[(code >> 8) & 15];
-    out += hex[(code >> 4) & 15];
-    out += hex[code & 15];
+    const char digits[4] = {hex[(code >> 12) & 15], hex[(code >> 8) & 15], hex[(code >> 4) & 15], hex[code & 15]};
+    out.append(digits, 4);
 }
 
 std::string textString(const QString &text)

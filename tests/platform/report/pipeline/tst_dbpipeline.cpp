@@ -141,6 +141,26 @@ TEST_F(PipelineTest, ReadsEveryRecordByFieldNameWithItsKind)
     EXPECT_FALSE(m_pipeline.isActive());
 }
 
+// Fields found by name are kept between records; a query opened again on another
+// statement brings other fields, which must be read, not the ones found before.
+TEST_F(PipelineTest, AReopenedQueryIsReadByItsNewFields)
+{
+    m_query.open();
+    m_pipeline.first();
+    ASSERT_EQ(m_pipeline.value("ID_INVENTARIO").toInt(), 1);
+    ASSERT_EQ(m_pipeline.value("DESCRICAO").toString(), QStringLiteral("Iniciado"));
+
+    m_query.close();
+    m_query.setSql({"select situacao id_inventario, id_inventario * 10 situacao from korax_pcp.inventario",
+                    "where id_inventario = 2"});
+    m_query.open();
+    m_pipeline.first();
+    EXPECT_EQ(m_pipeline.value("ID_INVENTARIO").toInt(), 2) << "the column now named so";
+    EXPECT_EQ(m_pipeline.value("SITUACAO").toInt(), 20);
+    EXPECT_FALSE(m_pipeline.hasField("DESCRICAO"));
+    EXPECT_THROW(m_pipeline.value("DESCRICAO"), std::out_of_range);
+}
+
 TEST_F(PipelineTest, MovesBackToRecordsSeenBeforeAndForwardAgain)
 {
     m_query.open();

@@ -39,6 +39,9 @@ public:
     void setAfterOpen(AfterOpen handler) { m_afterOpen = std::move(handler); }
 
     int fieldCount() const { return int(m_fields.size()); }
+    // Tells one set of fields from every other, in this dataset or any: it changes
+    // whenever the fields are made anew, so a field found by name may be kept until then.
+    quint64 fieldsGeneration() const { return m_fieldsGeneration; }
     Field &field(int index) const;
     // Case-insensitive. Unknown name: DbError "Field 'X' not found".
     Field &fieldByName(const QString &name) const;
@@ -112,7 +115,10 @@ private:
     void notifyControls(void (DataSet::*signal)());
 
     State m_state = State::Inactive;
+    void clearFields();
+
     std::vector<std::unique_ptr<Field>> m_fields;
+    quint64 m_fieldsGeneration = 0;
     std::vector<Row> m_rows;
     Row m_editBuffer;
     int m_current = -1;
