@@ -26,6 +26,7 @@ struct Section
     int minIntDigits = 0;
     int maxDecimals = 0;
     int minDecimals = 0;
+    qsizetype literalLength = 0;
 };
 
 // Splits at ';' outside quotes; a pattern has at most three sections.
@@ -89,6 +90,8 @@ Section scan(const QString &text)
         }
     }
     s.minIntDigits = firstIntZero < 0 ? 0 : s.intPlaceholders - firstIntZero;
+    for (const Token &t : s.tokens)
+        s.literalLength += t.text.size();
     return s;
 }
 
@@ -99,17 +102,22 @@ public:
         : m_section(section), m_settings(settings)
     {
         const std::string integer = d.integerDigits();
-        m_int = QString::fromStdString(integer);
+        m_int = QString::fromLatin1(integer.data(), qsizetype(integer.size()));
         if (m_int.size() < section.minIntDigits)
             m_int = QString(section.minIntDigits - m_int.size(), QLatin1Char('0')) + m_int;
-        m_frac = QString::fromStdString(d.fractionDigits(section.maxDecimals));
+        const std::string fraction = d.fractionDigits(section.maxDecimals);
+        m_frac = QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
         while (m_frac.size() > section.minDecimals && m_frac.endsWith(QLatin1Char('0')))
             m_frac.chop(1);
     }
 
     QString write(bool minus)
     {
-        QString out = minus ? QStringLiteral("-") : QString();
+        QString out;
+        // Digits, separators and the literals, grown once.
+        out.reserve(2 * (m_int.size() + m_frac.size()) + m_section.literalLength + 2);
+        if (minus)
+            out += QLatin1Char('-');
         const int offset = int(m_int.size()) - m_section.intPlaceholders;
         int intIndex = 0;
         int fracIndex = 0;
