@@ -1,5 +1,6 @@
 // exportar_excel2's workbook writer on 10,000 and 100,000 rows of 12 columns, against python
 // xlsxwriter writing the same cells, and its peak memory.
+#include "procstatus.h"
 #include "queryworkbook.h"
 #include "rowsdataset.h"
 
@@ -47,27 +48,6 @@ void resetPeak()
         refs.write("5");
 }
 
-double peakMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
 
 struct Run
 {
@@ -79,11 +59,11 @@ Run ours(int count, const QString &path)
 {
     auto data = rows(count);
     resetPeak();
-    const double before = residentMegabytes();
+    const double before = bench::residentMegabytes();
     QElapsedTimer timer;
     timer.start();
     writeQueryWorkbook(*data, path);
-    return {timer.nsecsElapsed() / 1e9, peakMegabytes() - before};
+    return {timer.nsecsElapsed() / 1e9, bench::peakMegabytes() - before};
 }
 
 double peer(int count, const QString &path, const QString &script)

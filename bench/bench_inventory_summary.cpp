@@ -1,7 +1,7 @@
 // The inventory summary (the report window's InventorySummary, without a window) written
 // to PDF, against the bare summary statement, on generated plants of 1,000 and 10,000
 // products x 100 boxes, every product in the counted inventory. Each time is the median
-// of five runs, in CPU time.
+// of five runs in CPU time, taken in rounds of one run of each kind.
 //
 //   bench_inventory_summary [--quick] [--data-root DIR] [--seed N]
 //   (--peak-memory N: the child run that measures the memory of one labelled PDF)
@@ -12,6 +12,7 @@
 
 #include "runtimedir.h"
 #include "generatedserver.h"
+#include "procstatus.h"
 
 #include "U_Datamodule_Library.h"
 #include "InventorySummary.h"
@@ -34,13 +35,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 #include <stdexcept>
@@ -77,12 +77,6 @@ double timed(Work work)
     return now() - start;
 }
 
-double peakMemoryMb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
 
 QString dataDirFor(const Options &options, int products)
 {
@@ -107,18 +101,28 @@ std::pair<int, int> largestCountedInventory(const QString &dir)
 
 constexpr int kRuns = 5;
 
-// The median of kRuns timings of work; prepare runs before each, untimed.
-template<typename Prepare, typename Work>
-double median(Prepare prepare, Work work)
+// Timings of several kinds of work taken in rounds, one of each kind per round, so that
+// a machine that changes speed between seconds weighs on every kind alike.
+class Rounds
 {
-    std::vector<double> times;
-    for (int run = 0; run < kRuns; ++run) {
+public:
+    // Times work, after prepare (untimed), under the kind's name.
+    template<typename Prepare, typename Work>
+    void time(int kind, Prepare prepare, Work work)
+    {
         prepare();
-        times.push_back(timed(work));
+        m_times[kind].push_back(timed(work));
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+    double median(int kind) const
+    {
+        std::vector<double> times = m_times.at(kind);
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+private:
+    std::map<int, std::vector<double>> m_times;
+};
 
 struct Figures
 {
@@ -174,43 +178,52 @@ Figures measure(const Options &options, int size, const QString &outDir)
     bare.setDatabaseName(QStringLiteral("Data_Base"));
     bare.setSql(summary.Q_Relatorio.sql());
     volatile double sink = 0;
-    f.query = median([] {}, [&] {
-        bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
-        bare.open();
-        for (; !bare.eof(); bare.next()) {
-            for (int i = 0; i < bare.fieldCount(); ++i) {
-                const korax::db::Field &field = bare.field(i);
-                sink = sink + (field.dataType() == korax::db::FieldType::String ? field.asString().size()
-                                                                                : field.asFloat());
-            }
-        }
-        bare.close();
-    });
-
-    // As the window prints: the report's data opened, then the file written.
     const QString pdf = QDir(outDir).filePath(QStringLiteral("summary-%1.pdf").arg(size));
-    summary.setListLabels(false);
-    f.report = median([] {}, [&] {
-        summary.open(inventory);
-        summary.writePdf(pdf);
-    });
-    summary.setListLabels(true);
-    f.labels = median([] {}, [&] {
-        summary.open(inventory);
-        summary.writePdf(pdf);
-    });
-
-    // The preview's first page against the whole report, both once the data is open. The
-    // preview's image exists before it paints, as the window's does.
-    summary.setListLabels(false);
     QImage image(1000, 1414, QImage::Format_ARGB32_Premultiplied);
-    f.firstPage = median([&] { summary.open(inventory); image.fill(Qt::white); }, [&] {
-        korax::report::LayoutEngine engine(summary.ppReport);
-        const korax::report::Page *page = engine.page(1);
-        QPainter painter(&image);
-        korax::report::paintPage(*page, painter, QRectF(0, 0, image.width(), image.height()));
-    });
-    f.wholeReport = median([&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
+    enum Kind { Query, Report, Labels, FirstPage, WholeReport };
+    Rounds rounds;
+    for (int round = 0; round < kRuns; ++round) {
+        rounds.time(Query, [] {}, [&] {
+            bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
+            bare.open();
+            for (; !bare.eof(); bare.next()) {
+                for (int i = 0; i < bare.fieldCount(); ++i) {
+                    const korax::db::Field &field = bare.field(i);
+                    sink = sink + (field.dataType() == korax::db::FieldType::String ? field.asString().size()
+                                                                                    : field.asFloat());
+                }
+            }
+            bare.close();
+        });
+
+        // As the window prints: the report's data opened, then the file written.
+        summary.setListLabels(false);
+        rounds.time(Report, [] {}, [&] {
+            summary.open(inventory);
+            summary.writePdf(pdf);
+        });
+        summary.setListLabels(true);
+        rounds.time(Labels, [] {}, [&] {
+            summary.open(inventory);
+            summary.writePdf(pdf);
+        });
+
+        // The preview's first page against the whole report, both once the data is open. The
+        // preview's image exists before it paints, as the window's does.
+        summary.setListLabels(false);
+        rounds.time(FirstPage, [&] { summary.open(inventory); image.fill(Qt::white); }, [&] {
+            korax::report::LayoutEngine engine(summary.ppReport);
+            const korax::report::Page *page = engine.page(1);
+            QPainter painter(&image);
+            korax::report::paintPage(*page, painter, QRectF(0, 0, image.width(), image.height()));
+        });
+        rounds.time(WholeReport, [&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
+    }
+    f.query = rounds.median(Query);
+    f.report = rounds.median(Report);
+    f.labels = rounds.median(Labels);
+    f.firstPage = rounds.median(FirstPage);
+    f.wholeReport = rounds.median(WholeReport);
     summary.open(inventory);
     korax::report::LayoutEngine engine(summary.ppReport);
     f.pages = engine.pageCount();
@@ -240,7 +253,7 @@ int peakMemoryRun(const Options &options, int size)
     session.summary->setListLabels(true);
     session.summary->open(session.inventory);
     session.summary->writePdf(QDir(out.path()).filePath(QStringLiteral("labels.pdf")));
-    std::printf("%.3f\n", peakMemoryMb());
+    std::printf("%.3f\n", bench::peakMegabytes());
     return 0;
 }
 
