@@ -165,25 +165,36 @@ struct Session
     std::unique_ptr<InventorySummary> summary;
 };
 
-Figures measure(const Options &options, int size, const QString &outDir)
+enum Kind { Query, Report, Labels, FirstPage, WholeReport, Kinds };
+
+// One round of a plant's timings, one run of each kind, in a session of its own: the
+// plants of both sizes take turns, so a machine that changes speed weighs on both alike.
+// Each kind runs once untimed first, as a session's first run reads the server cold.
+// Returns the report's page count.
+int measureRound(const Options &options, int size, const QString &outDir, Rounds &rounds)
 {
     const QString dir = dataDirFor(options, size);
     Session session(dir, outDir, size);
     InventorySummary &summary = *session.summary;
     const int inventory = session.inventory;
 
-    Figures f;
-    f.products = size;
     korax::db::Query bare;
     bare.setDatabaseName(QStringLiteral("Data_Base"));
     bare.setSql(summary.Q_Relatorio.sql());
     volatile double sink = 0;
     const QString pdf = QDir(outDir).filePath(QStringLiteral("summary-%1.pdf").arg(size));
     QImage image(1000, 1414, QImage::Format_ARGB32_Premultiplied);
-    enum Kind { Query, Report, Labels, FirstPage, WholeReport };
-    Rounds rounds;
-    for (int round = 0; round < kRuns; ++round) {
-        rounds.time(Query, [] {}, [&] {
+    const auto key = [size](Kind kind) { return size * int(Kinds) + int(kind); };
+    for (const bool timed : {false, true}) {
+        const auto time = [&](Kind kind, auto prepare, auto work) {
+            if (timed) {
+                rounds.time(key(kind), prepare, work);
+            } else {
+                prepare();
+                work();
+            }
+        };
+        time(Query, [] {}, [&] {
             bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
             bare.open();
             for (; !bare.eof(); bare.next()) {
@@ -198,12 +209,12 @@ Figures measure(const Options &options, int size, const QString &outDir)
 
         // As the window prints: the report's data opened, then the file written.
         summary.setListLabels(false);
-        rounds.time(Report, [] {}, [&] {
+        time(Report, [] {}, [&] {
             summary.open(inventory);
             summary.writePdf(pdf);
         });
         summary.setListLabels(true);
-        rounds.time(Labels, [] {}, [&] {
+        time(Labels, [] {}, [&] {
             summary.open(inventory);
             summary.writePdf(pdf);
         });
@@ -211,22 +222,30 @@ Figures measure(const Options &options, int size, const QString &outDir)
         // The preview's first page against the whole report, both once the data is open. The
         // preview's image exists before it paints, as the window's does.
         summary.setListLabels(false);
-        rounds.time(FirstPage, [&] { summary.open(inventory); image.fill(Qt::white); }, [&] {
+        time(FirstPage, [&] { summary.open(inventory); image.fill(Qt::white); }, [&] {
             korax::report::LayoutEngine engine(summary.ppReport);
             const korax::report::Page *page = engine.page(1);
             QPainter painter(&image);
             korax::report::paintPage(*page, painter, QRectF(0, 0, image.width(), image.height()));
         });
-        rounds.time(WholeReport, [&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
+        time(WholeReport, [&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
     }
-    f.query = rounds.median(Query);
-    f.report = rounds.median(Report);
-    f.labels = rounds.median(Labels);
-    f.firstPage = rounds.median(FirstPage);
-    f.wholeReport = rounds.median(WholeReport);
     summary.open(inventory);
     korax::report::LayoutEngine engine(summary.ppReport);
-    f.pages = engine.pageCount();
+    return engine.pageCount();
+}
+
+Figures figuresOf(const Rounds &rounds, int size, int pages)
+{
+    const auto median = [&](Kind kind) { return rounds.median(size * int(Kinds) + int(kind)); };
+    Figures f;
+    f.products = size;
+    f.query = median(Query);
+    f.report = median(Report);
+    f.labels = median(Labels);
+    f.firstPage = median(FirstPage);
+    f.wholeReport = median(WholeReport);
+    f.pages = pages;
     return f;
 }
 
@@ -310,12 +329,21 @@ int main(int argc, char **argv)
         if (memoryRun > 0)
             return peakMemoryRun(options, memoryRun);
 
-        const Figures small = measure(options, 1000, out.path());
+        std::vector<int> sizes{1000};
+        if (!options.quick)
+            sizes.push_back(10000);
+        Rounds rounds;
+        std::map<int, int> pages;
+        for (int round = 0; round < kRuns; ++round)
+            for (const int size : sizes)
+                pages[size] = measureRound(options, size, out.path(), rounds);
+
+        const Figures small = figuresOf(rounds, 1000, pages[1000]);
         describe(small);
         print("summary_1000_pdf_vs_query", small.report / small.query, "<= 1.3");
         print("summary_1000_first_preview_page_vs_whole_report", small.firstPage / small.wholeReport, "<= 0.2");
         if (!options.quick) {
-            const Figures large = measure(options, 10000, out.path());
+            const Figures large = figuresOf(rounds, 10000, pages[10000]);
             describe(large);
             print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.3");
             print("summary_10000_vs_1000_query", large.query / small.query, "<= 10.5");
