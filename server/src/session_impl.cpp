@@ -125,6 +125,20 @@ std::unique_ptr<Statement> SessionImpl::prepare(const std::string &oracleSql)
     return std::make_unique<StatementImpl>(*this, oracleSql);
 }
 
+std::optional<PreparedParts> SessionImpl::takePrepared(const std::string &oracleSql)
+{
+    if (m_routineDepth > 0)
+        return std::nullopt;
+    return m_statements->take(oracleSql);
+}
+
+std::weak_ptr<StatementCache> SessionImpl::statementCacheForNew() const
+{
+    if (m_routineDepth > 0)
+        return {};
+    return m_statements;
+}
+
 dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowerName)
 {
     if (const auto it = m_columnsCache.find(dottedLowerName); it != m_columnsCache.end())
@@ -201,6 +215,7 @@ void SessionImpl::setRole(const std::string &role, const std::string &password)
     switch (m_catalogue.verifyRole(name, password)) {
     case ServerCatalogue::RoleCheck::Enabled:
         m_state.enabledRoles.insert(name);
+        m_statements->clear();
         return;
     case ServerCatalogue::RoleCheck::UnknownRole:
         throw oraError(Ora::RoleDoesNotExist, {name});

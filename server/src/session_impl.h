@@ -7,11 +7,13 @@
 #include "dialect/translator.h"
 #include "session_state.h"
 #include "sqlite_util.h"
+#include "statement_cache.h"
 
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,12 @@ public:
     dialect::Catalogue::Columns columnsOf(const std::string &dottedLowerName);
 
     void setRole(const std::string &role, const std::string &password);
+
+    // A statement of this text kept prepared, if any may serve now.
+    std::optional<PreparedParts> takePrepared(const std::string &oracleSql);
+    // Where a statement prepared now may be kept after its use; none inside a routine,
+    // whose statements were allowed with the routine's rights, not the caller's.
+    std::weak_ptr<StatementCache> statementCacheForNew() const;
 
     // Throws ORA-01116 naming the file when a schema file or the catalogue is no
     // longer the file this session opened (removed or replaced): what was written
@@ -102,6 +110,9 @@ private:
         unsigned long long inode;
     };
     std::vector<OpenedFile> m_files;
+    // Last, so that its statements are finalized before the connection closes. SQLite
+    // checks access when it prepares: a change of roles empties it.
+    std::shared_ptr<StatementCache> m_statements = std::make_shared<StatementCache>();
 };
 
 } // namespace korax::server

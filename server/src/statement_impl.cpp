@@ -98,20 +98,42 @@ private:
 } // namespace
 
 StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
+    : StatementImpl(session, oracleSql, session.takePrepared(oracleSql))
+{
+}
+
+StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql, std::optional<PreparedParts> kept)
     : m_session(session)
-    , m_translation(dialect::translate(oracleSql, session.translatorCatalogue()))
+    , m_translation(kept ? std::move(kept->translation) : dialect::translate(oracleSql, session.translatorCatalogue()))
     , m_binds(m_translation.paramNames)
 {
     if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml) {
-        PositionalSql positional = positionalSql(m_translation.sql);
-        m_stmt = korax::server::prepare(session.db(), positional.sql);
-        m_slots = std::move(positional.slots);
+        if (kept) {
+            m_stmt = std::move(kept->stmt);
+            m_slots = std::move(kept->slots);
+        } else {
+            PositionalSql positional = positionalSql(m_translation.sql);
+            m_stmt = korax::server::prepare(session.db(), positional.sql);
+            m_slots = std::move(positional.slots);
+        }
         if (m_translation.kind == Kind::Query)
             describeColumns();
+        m_cache = session.statementCacheForNew();
+        if (!m_cache.expired())
+            m_sql = oracleSql;
     }
 }
 
-StatementImpl::~StatementImpl() = default;
+StatementImpl::~StatementImpl()
+{
+    const std::shared_ptr<StatementCache> cache = m_cache.lock();
+    if (!cache || !m_stmt)
+        return;
+    // Idle again: no cursor left open, no value of this use left bound.
+    sqlite3_reset(m_stmt.get());
+    sqlite3_clear_bindings(m_stmt.get());
+    cache->keep(std::move(m_sql), PreparedParts{std::move(m_translation), std::move(m_stmt), std::move(m_slots)});
+}
 
 std::vector<std::string> parameterNames(std::string_view oracleSql)
 {

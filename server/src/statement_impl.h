@@ -5,6 +5,10 @@
 #include "dialect/translator.h"
 #include "named_binds.h"
 #include "sqlite_util.h"
+#include "statement_cache.h"
+
+#include <memory>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@ class StatementImpl final : public Statement
 {
 public:
     StatementImpl(SessionImpl &session, const std::string &oracleSql);
+    // A statement kept prepared goes back to its session's cache.
     ~StatementImpl() override;
 
     const std::vector<std::string> &parameterNames() const override;
@@ -32,6 +37,7 @@ public:
     long long rowsAffected() const override { return m_rowsAffected; }
 
 private:
+    StatementImpl(SessionImpl &session, const std::string &oracleSql, std::optional<PreparedParts> kept);
     // slots[k]: the bind of the statement's k-th anonymous parameter.
     void bindAll(sqlite3_stmt *stmt, const std::vector<std::size_t> &slots) const;
     void describeColumns();
@@ -53,6 +59,10 @@ private:
     bool m_onRow = false;
     bool m_typesSettled = false;
     long long m_rowsAffected = 0;
+    std::string m_sql;
+    // Where the prepared parts go when the statement ends; none when they may not
+    // be kept (prepared with a routine's rights).
+    std::weak_ptr<StatementCache> m_cache;
 };
 
 } // namespace korax::server

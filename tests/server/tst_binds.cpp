@@ -61,5 +61,52 @@ TEST_F(BindsTest, aLongListOfDistinctBindsKeepsEveryValue)
     EXPECT_EQ(missing[0][0].asInteger(), 0);
 }
 
+// A statement prepared again with the same text is served kept prepared: each use
+// reads its own binds from its first row on, a use left half-read leaves nothing behind,
+// and other texts in between do not mix with it.
+TEST_F(BindsTest, aStatementPreparedAgainReadsItsOwnBindsFromTheStart)
+{
+    executeSql(*m_session, "insert into korax_mat.almoxarifado values (1, 'Câmara 1')");
+    executeSql(*m_session, "insert into korax_mat.almoxarifado values (2, 'Câmara 2')");
+    executeSql(*m_session, "insert into korax_mat.almoxarifado values (3, 'Expedição')");
+    const std::string sql = "select codigo_almoxarifado c, nome d from korax_mat.almoxarifado"
+                            " where codigo_almoxarifado >= :de order by 1";
+    {
+        auto halfRead = m_session->prepare(sql);
+        halfRead->bind("de", Value::integer(1));
+        halfRead->execute();
+        ASSERT_TRUE(halfRead->next());
+        EXPECT_EQ(halfRead->value(0).asInteger(), 1);
+    }
+    for (const auto &[from, expected] : std::vector<std::pair<int, std::vector<long long>>>{
+             {2, {2, 3}}, {1, {1, 2, 3}}, {4, {}}, {3, {3}}}) {
+        auto other = m_session->prepare("select :x || 'y' v from dual");
+        other->bind("x", Value::text("x"));
+        auto statement = m_session->prepare(sql);
+        ASSERT_EQ(statement->columns().size(), 2u);
+        EXPECT_EQ(statement->columns()[1].name, "D");
+        statement->bind("de", Value::integer(from));
+        statement->execute();
+        std::vector<long long> read;
+        while (statement->next())
+            read.push_back(statement->value(0).asInteger());
+        EXPECT_EQ(read, expected) << "from " << from;
+        other->execute();
+        ASSERT_TRUE(other->next());
+        EXPECT_EQ(other->value(0).asText(), "xy");
+    }
+    // Two uses at once of one text: each has a statement of its own.
+    auto first = m_session->prepare(sql);
+    auto second = m_session->prepare(sql);
+    first->bind("de", Value::integer(3));
+    second->bind("de", Value::integer(1));
+    first->execute();
+    second->execute();
+    ASSERT_TRUE(first->next());
+    ASSERT_TRUE(second->next());
+    EXPECT_EQ(first->value(0).asInteger(), 3);
+    EXPECT_EQ(second->value(0).asInteger(), 1);
+}
+
 } // namespace
 } // namespace korax::server::test
