@@ -8,6 +8,7 @@
 
 #include "syntax_tree.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -101,7 +102,7 @@ protected:
     // A value where Oracle wants the given type (NVL's second argument, DECODE's results).
     void converted(const ast::Expr &e, ast::Type type, std::string &o);
     // One argument of a built-in helper call, read as text when it is one of the first `textArgs`.
-    void helperCall(std::string_view name, const std::vector<ast::ExprPtr> &args, size_t textArgs, std::string &o);
+    void helperCall(std::string_view name, std::span<const ast::ExprPtr> args, size_t textArgs, std::string &o);
 };
 
 std::string_view setOperator(ast::Query::SetOp op);

@@ -4,6 +4,8 @@
 
 #include "tokenizer.h"
 
+#include <algorithm>
+
 namespace korax::server::dialect {
 
 using namespace ast;
@@ -113,39 +115,18 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped("ora_length", 1);
     } else if (name == "CONCAT") {
         helped("ora_concat", 2);
-    } else if (name == "TO_CHAR") {
-        if (a[0]->type == Type::Date) {
-            o += helper(a.size() == 1 ? "ora_date_text" : "ora_to_char_date");
-            o += '(';
+    } else if (name == "TO_CHAR" || name == "TO_DATE") {
+        // The helpers take the value and its model; a third argument (NLS) is not passed on.
+        const std::span<const ExprPtr> valueAndModel = std::span(a).first(std::min<size_t>(a.size(), 2));
+        const bool date = a[0]->type == Type::Date;
+        if (name == "TO_DATE" && date)
             expr(*a[0], o);
-            if (a.size() > 1) {
-                o += ", ";
-                expr(*a[1], o);
-            }
-            o += ')';
-        } else {
-            o += helper("ora_to_char");
-            o += '(';
-            expr(*a[0], o);
-            if (a.size() > 1) {
-                o += ", ";
-                expr(*a[1], o);
-            }
-            o += ')';
-        }
-    } else if (name == "TO_DATE") {
-        if (a[0]->type == Type::Date) {
-            expr(*a[0], o);
-        } else {
-            o += helper(a.size() == 1 ? "ora_to_date_nls" : "ora_to_date");
-            o += '(';
-            expr(*a[0], o);
-            if (a.size() > 1) {
-                o += ", ";
-                expr(*a[1], o);
-            }
-            o += ')';
-        }
+        else if (name == "TO_DATE")
+            helperCall(a.size() == 1 ? "ora_to_date_nls" : "ora_to_date", valueAndModel, 0, o);
+        else if (date)
+            helperCall(a.size() == 1 ? "ora_date_text" : "ora_to_char_date", valueAndModel, 0, o);
+        else
+            helperCall("ora_to_char", valueAndModel, 0, o);
     } else if (name == "TO_NUMBER") {
         o += helper("ora_to_number");
         o += '(';
@@ -200,7 +181,7 @@ void Emitter::converted(const Expr &e, Type type, std::string &o)
     expr(e, o);
 }
 
-void Emitter::helperCall(std::string_view name, const std::vector<ExprPtr> &args, size_t textArgs, std::string &o)
+void Emitter::helperCall(std::string_view name, std::span<const ExprPtr> args, size_t textArgs, std::string &o)
 {
     o += helper(name);
     o += '(';
