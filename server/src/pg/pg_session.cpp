@@ -2,6 +2,7 @@
 
 #include "korax/server/pg_server.h"
 
+#include "backend_calls.h"
 #include "catalogue.h"
 #include "pg_access.h"
 #include "pg_oracle_statement.h"
@@ -250,8 +251,8 @@ void executePostgresSql(Session &session, const std::string &sql)
     pg->write([&] { pg->connection().exec(sql); }, false);
 }
 
-std::unique_ptr<Session> loginPg(const std::string &server, const std::string &user,
-                                 const std::string &password)
+std::unique_ptr<Session> pg::login(const std::string &server, const std::string &user,
+                                   const std::string &password)
 {
     return std::make_unique<pg::PgSession>(server, user, password);
 }

@@ -24,7 +24,7 @@ public:
 
     std::unique_ptr<Statement> prepare(const std::string &sql) override;
     std::string user() const override { return m_user; }
-    std::string dataDir() const override { return m_server; }
+    std::string address() const override { return m_server; }
     long long id() const override { return m_id; }
     void cancel() override;
     void setProgressHook(std::function<void()> hook) override { m_progress = std::move(hook); }

@@ -3,7 +3,7 @@
 #include "statements.h"
 
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
+#include <korax/server/session.h>
 
 #include <sqlite3.h>
 
@@ -240,7 +240,7 @@ TEST(PgOwnerTest, theDatabaseOwnerWithCreateRoleMakesTheServerWithoutASuperuser)
     ::unsetenv("PGPASSWORD");
     ASSERT_EQ(failure, "(no error)");
     EXPECT_EQ(db.admin("select rolsuper::text from pg_roles where rolname = $1", {owner})[0][0], "false");
-    auto session = loginPg(db.userUrl(), plantUser, kPassword);
+    auto session = Session::login(db.userUrl(), plantUser, kPassword);
     run(*session, std::string("set role korax_user identified by \"") + kRolePassword + "\"");
     const auto summary = run(*session, korax::test::moduleStatement("Q_Relatorio.sql"),
                              {{"ID_INVENTARIO", Value::integer(1)}});

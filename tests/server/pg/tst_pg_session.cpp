@@ -1,7 +1,8 @@
 #include "pg_fixture.h"
 
+#include <korax/server/address.h>
 #include <korax/server/error.h>
-#include <korax/server/pg_server.h>
+#include <korax/server/session.h>
 #include <korax/server/settings.h>
 
 namespace korax::server::test {
@@ -145,15 +146,15 @@ TEST_F(PgSessionTest, theServerClockRunsWithItsOffset)
 {
     const char *now = "select sysdate from dual";
     const double before = run(*m_session, now)[0][0].asDouble();
-    setPgClockOffsetDays(m_db->adminUrl(), 2.5);
+    setClockOffsetDays(m_db->adminUrl(), 2.5);
     EXPECT_NEAR(run(*m_session, now)[0][0].asDouble() - before, 2.5, 0.001);
 }
 
 TEST_F(PgSessionTest, aServerThatIsDownOrDropsTheConnectionIsAClearError)
 {
-    const std::string down = failureOf([&] { loginPg("/tmp/korax-nenhum-servidor", m_user, kPassword); });
+    const std::string down = failureOf([&] { Session::login(postgresAddress("/tmp/korax-nenhum-servidor"), m_user, kPassword); });
     EXPECT_EQ(down.rfind("ORA-12154:", 0), 0u) << down;
-    const std::string notUrl = failureOf([&] { loginPg("servidor:5432", m_user, kPassword); });
+    const std::string notUrl = failureOf([&] { postgresAddress("servidor:5432"); });
     EXPECT_EQ(notUrl.rfind("ORA-12154:", 0), 0u) << notUrl;
 
     // the connection drops in the middle of a report
