@@ -4,26 +4,21 @@
 #include "korax/db/field.h"
 #include "korax/db/param.h"
 #include "korax/db/query.h"
-#include "tempserver.h"
 
 namespace {
 
-// Created with the fixture, removed at exit.
-korax::test::TempServer &server()
+korax::test::ServerOptions serverOptions()
 {
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "plant";
-        options.password = "plant-pw-1";
-        options.rolePassword = "role pw ç!";
-        options.demo = true;
-        options.products = 4;
-        options.boxesPerProduct = 3;
-        options.inventories = 2;
-        options.seed = 11;
-        return options;
-    }());
-    return server;
+    korax::test::ServerOptions options;
+    options.user = "plant";
+    options.password = "plant-pw-1";
+    options.rolePassword = "role pw ç!";
+    options.demo = true;
+    options.products = 4;
+    options.boxesPerProduct = 3;
+    options.inventories = 2;
+    options.seed = 11;
+    return options;
 }
 
 const QString kHostAlias = QStringLiteral("Host_Base");
@@ -37,18 +32,8 @@ const ServerFixture &ServerFixture::instance()
 }
 
 ServerFixture::ServerFixture()
+    : m_server(korax::test::programServer(serverOptions()))
 {
-    server();
-}
-
-QString ServerFixture::dataDir() const
-{
-    return server().dataDir();
-}
-
-QStringList ServerFixture::loginParams() const
-{
-    return server().loginParams();
 }
 
 korax::data::ModuleSettings ServerFixture::settings() const

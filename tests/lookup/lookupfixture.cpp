@@ -16,15 +16,12 @@ korax::db::Database *LookupTest::s_database = nullptr;
 
 namespace {
 
-korax::test::TempServer &server()
+const korax::test::TempServer &server()
 {
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "lookup";
-        options.password = "lookup-pw";
-        return options;
-    }());
-    return server;
+    korax::test::ServerOptions options;
+    options.user = "lookup";
+    options.password = "lookup-pw";
+    return korax::test::programServer(options);
 }
 
 struct Product

@@ -4,20 +4,17 @@
 
 namespace {
 
-korax::test::TempServer &server()
+korax::test::ServerOptions serverOptions()
 {
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "grid";
-        options.password = "grid-pw";
-        options.demo = true;
-        options.products = 12;
-        options.boxesPerProduct = 8;
-        options.inventories = 2;
-        options.seed = 11;
-        return options;
-    }());
-    return server;
+    korax::test::ServerOptions options;
+    options.user = "grid";
+    options.password = "grid-pw";
+    options.demo = true;
+    options.products = 12;
+    options.boxesPerProduct = 8;
+    options.inventories = 2;
+    options.seed = 11;
+    return options;
 }
 
 } // namespace
@@ -33,7 +30,7 @@ GridTestServer::GridTestServer()
     m_database = std::make_unique<korax::db::Database>();
     m_database->setDatabaseName(QStringLiteral("Data_Base"));
     m_database->setLoginPrompt(false);
-    m_database->setParams(server().loginParams());
+    m_database->setParams(korax::test::programServer(serverOptions()).loginParams());
     m_database->open();
 }
 
