@@ -7,19 +7,9 @@
 
 namespace {
 
-korax::test::ServerOptions serverOptions()
-{
-    korax::test::ServerOptions options;
-    options.user = "plant";
-    options.password = "plant-pw-1";
-    options.rolePassword = "role pw ç!";
-    options.demo = true;
-    options.products = 4;
-    options.boxesPerProduct = 3;
-    options.inventories = 2;
-    options.seed = 11;
-    return options;
-}
+const korax::test::ServerOptions kOptions{.user = "plant", .password = "plant-pw-1", .rolePassword = "role pw ç!",
+                                          .demo = true, .products = 4, .boxesPerProduct = 3, .inventories = 2,
+                                          .seed = 11};
 
 const QString kHostAlias = QStringLiteral("Host_Base");
 
@@ -32,7 +22,7 @@ const ServerFixture &ServerFixture::instance()
 }
 
 ServerFixture::ServerFixture()
-    : m_server(korax::test::programServer(serverOptions()))
+    : m_server(korax::test::programServer(kOptions))
 {
 }
 

@@ -18,10 +18,7 @@ namespace {
 
 const korax::test::TempServer &server()
 {
-    korax::test::ServerOptions options;
-    options.user = "lookup";
-    options.password = "lookup-pw";
-    return korax::test::programServer(options);
+    return korax::test::programServer({.user = "lookup", .password = "lookup-pw"});
 }
 
 struct Product

@@ -23,7 +23,7 @@ struct ServerOptions
     int inventories = 6;
     std::uint64_t seed = 7;
     // The generator's "today" as a day count; unset: the real date.
-    std::optional<double> today;
+    std::optional<double> today = std::nullopt;
 
     bool operator==(const ServerOptions &) const = default;
 };

@@ -2,19 +2,9 @@
 
 namespace {
 
-korax::test::ServerOptions serverOptions()
-{
-    korax::test::ServerOptions options;
-    options.user = "tester";
-    options.password = "s3cret-pw";
-    options.rolePassword = "role-pw";
-    options.demo = true;
-    options.products = 12;
-    options.boxesPerProduct = 8;
-    options.inventories = 4;
-    options.seed = 7;
-    return options;
-}
+const korax::test::ServerOptions kOptions{.user = "tester", .password = "s3cret-pw", .rolePassword = "role-pw",
+                                          .demo = true, .products = 12, .boxesPerProduct = 8, .inventories = 4,
+                                          .seed = 7};
 
 } // namespace
 
@@ -25,7 +15,7 @@ const TestServer &TestServer::instance()
 }
 
 TestServer::TestServer()
-    : m_server(korax::test::programServer(serverOptions()))
+    : m_server(korax::test::programServer(kOptions))
 {
 }
 
