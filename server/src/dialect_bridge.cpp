@@ -1,7 +1,7 @@
 #include "dialect_bridge.h"
 
-#include "dialect/errors.h"
-#include "dialect/functions.h"
+#include "sqlite/errors.h"
+#include "sqlite/functions.h"
 #include "session_impl.h"
 #include "sqlite_util.h"
 
