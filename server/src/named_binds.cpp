@@ -1,7 +1,7 @@
 #include "named_binds.h"
 
 #include "catalogue.h"
-#include "dialect/nls_date.h"
+#include "sqlite/nls_date.h"
 #include "dialect/ora_errors.h"
 
 #include <algorithm>
