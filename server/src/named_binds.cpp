@@ -26,8 +26,8 @@ void NamedBinds::set(const std::string &name, const Value &value)
         throw oraError(Ora::IllegalVariable);
     if (value.type() == Value::Type::Date) {
         try {
-            dialect::checkedDate(value.asDouble());
-        } catch (const dialect::OraFailure &f) {
+            sqlite::checkedDate(value.asDouble());
+        } catch (const sqlite::OraFailure &f) {
             throw oraError(f.code);
         }
     }
