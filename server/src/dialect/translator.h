@@ -76,8 +76,9 @@ struct Translation
         // argument (parameters numbered as in the block's paramNames).
         std::string routine;
         std::vector<std::string> argumentSql;
-        // !isCall: a DML statement in the engine's text. PostgreSQL, isCall: the CALL
-        // statement of the routine with its arguments.
+        // !isCall: a DML statement in the engine's text. isCall: the engine's CALL
+        // statement of the routine with its arguments (PostgreSQL), or empty where the
+        // server calls the routine itself (SQLite).
         std::string sql;
     };
     std::vector<BlockItem> block;
