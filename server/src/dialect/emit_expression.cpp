@@ -144,6 +144,10 @@ void Emitter::expr(const Expr &e, std::string &o)
             o += "()";
             return;
         }
+        if (e.resultColumn) {
+            o += std::to_string(e.resultColumn);
+            return;
+        }
         for (size_t i = 0; i < e.path.size(); ++i) {
             if (i)
                 o += '.';

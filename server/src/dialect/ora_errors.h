@@ -73,7 +73,9 @@ namespace korax::server {
     X(InvalidNumber, 1722, "invalid number")                                                              \
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
+    X(OrderByNotPosition, 1785, "ORDER BY item must be the number of a SELECT-list expression")         \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
+    X(NotSelectedExpression, 1791, "not a SELECTed expression")                                         \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
     X(DateFormatNotRecognized, 1821, "date format not recognized")                                        \
     X(DatePictureEnds, 1830, "date format picture ends before converting entire input string")            \

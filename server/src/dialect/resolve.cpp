@@ -58,6 +58,7 @@ private:
                 Grouping &grouping);
     void tableRef(TableRef &ref, Scope &scope);
     void selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known);
+    void orderItem(const Query &q, Expr &e, const Scope &first);
     void takeRowLimit(Select &s);
     void outerJoins(Select &s);
     static void rownumLeft(const Expr &where);
@@ -129,7 +130,7 @@ void Resolver::query(Query &q, const Scope *parent)
     m_usageScope = &first;
     for (size_t i = 0; i < q.orderBy.size(); ++i) {
         m_usage = &order[i];
-        expr(*q.orderBy[i].expr, first);
+        orderItem(q, *q.orderBy[i].expr, first);
     }
     m_usage = outerUsage;
     m_usageScope = outerUsageScope;
@@ -264,6 +265,65 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
     }
     for (const SelectItem::Expanded &x : item.expanded)
         columns.push_back(x.column);
+}
+
+// An ORDER BY item. A one-part name that is the name of exactly one result column
+// (an alias as written, quoted ones exactly) is that column, before any column of
+// the sources. A compound query orders by its first branch's result columns or
+// their positions only; a SELECT DISTINCT only by what it selects.
+void Resolver::orderItem(const Query &q, Expr &e, const Scope &first)
+{
+    const Select *single = q.branches.size() == 1 ? q.branches.front().select.get() : nullptr;
+    if (e.kind == Expr::Kind::Name && e.path.size() == 1 && !e.outerJoin) {
+        const std::string name = e.path[0].oracle();
+        size_t position = 0;
+        size_t matches = 0;
+        if (q.columnsKnown) {
+            for (size_t i = 0; i < q.columns.size(); ++i)
+                if (q.columns[i].name == name && ++matches == 1)
+                    position = i + 1;
+        } else if (single) {
+            for (const SelectItem &item : single->items)
+                matches += item.expr && item.name == name ? 1 : 0;
+            // Columns behind an unknown * leave the name to the engine.
+            if (matches == 1)
+                return;
+        }
+        if (matches == 1 || (matches > 1 && !single)) {
+            const Column &c = q.columns[position - 1];
+            e.resultColumn = position;
+            e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+            return;
+        }
+    }
+    if (!single) {
+        if (e.kind == Expr::Kind::Number)
+            return;
+        if (!q.columnsKnown)
+            return expr(e, first);
+        if (e.kind == Expr::Kind::Name)
+            throw oraErrorAt(e.offset, Ora::InvalidIdentifier, {"\"" + e.path.back().oracle() + "\""});
+        throw oraErrorAt(e.offset, Ora::OrderByNotPosition);
+    }
+    expr(e, first);
+    if (!single->distinct || e.kind == Expr::Kind::Number)
+        return;
+    for (const SelectItem &item : single->items) {
+        if (item.expr && sameExpr(e, *item.expr))
+            return;
+        if (item.expr && item.expr->kind == Expr::Kind::Name && e.kind == Expr::Kind::Name && e.source
+            && e.source == item.expr->source && equalsIgnoreCase(e.path.back().bare(), item.expr->path.back().bare()))
+            return;
+        if (!item.expr) {
+            for (const SelectItem::Expanded &x : item.expanded)
+                if (e.kind == Expr::Kind::Name && e.source == x.source
+                    && equalsIgnoreCase(e.path.back().bare(), x.column.name))
+                    return;
+            if (!item.expandedKnown)
+                return;
+        }
+    }
+    throw oraErrorAt(e.offset, Ora::NotSelectedExpression);
 }
 
 // Oracle's "ROWNUM <= n" (also < n, = 1) among the top-level conditions of WHERE

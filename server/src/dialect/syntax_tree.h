@@ -108,6 +108,7 @@ struct Expr
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+    size_t resultColumn = 0;  // Name in ORDER BY: the position of the result column it names, from 1
 
     Expr(Kind k, size_t at) : kind(k), offset(at) {}
 };

@@ -1,0 +1,88 @@
+// How ORDER BY names what it sorts by, and the order it gives, on each back end.
+#include "backend.h"
+
+#include "korax/server/error.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect::test;
+
+namespace {
+
+using Ordering = OnBothBackends;
+
+// The first column of every row, joined by commas; or the error text.
+std::string firstColumn(Backend &f, const std::string &sql)
+{
+    try {
+        std::string s;
+        for (const std::vector<std::string> &row : f.query(sql))
+            s += (s.empty() ? "" : ",") + row.at(0);
+        return s;
+    } catch (const korax::server::Error &e) {
+        return e.what();
+    }
+}
+
+struct Case
+{
+    const char *sql;
+    const char *result;  // first column of the rows, or the error
+};
+
+void expectCases(Backend &f, const std::vector<Case> &cases)
+{
+    for (const Case &c : cases)
+        EXPECT_EQ(firstColumn(f, c.sql), c.result) << c.sql;
+}
+
+void addProducts(Backend &f)
+{
+    f.run({"insert into korax_ven.produto values (1, 30, 'B')", "insert into korax_ven.produto values (2, 10, 'C')",
+           "insert into korax_ven.produto values (3, 20, 'A')"});
+}
+
+} // namespace
+
+// An alias is the name of its result column, quoted ones as written; it wins over a
+// column of the same name. A compound query sorts by its first branch's names or by
+// positions; SELECT DISTINCT only by what it selects.
+TEST_P(Ordering, OrderByNamesTheResultColumns)
+{
+    addProducts(b());
+    expectCases(b(), {
+        {"select descricao \"Descricao\" from korax_ven.produto order by \"Descricao\"", "A,B,C"},
+        {"select descricao \"Descricao\" from korax_ven.produto order by \"Descricao\" desc", "C,B,A"},
+        // A quoted alias that differs from a column only in case.
+        {"select codigo_produto \"Codigo_produto\", descricao from korax_ven.produto order by \"Codigo_produto\"",
+         "10,20,30"},
+        {"select descricao d from korax_ven.produto order by D", "A,B,C"},
+        // The alias, not the column it shadows.
+        {"select descricao codigo_produto from korax_ven.produto order by codigo_produto", "A,B,C"},
+        {"select codigo_produto from korax_ven.produto order by descricao", "20,30,10"},
+        {"select descricao \"Descricao\" from korax_ven.produto order by \"descricao\"",
+         "ORA-00904: \"descricao\": invalid identifier"},
+        {"select codigo_produto c from korax_ven.produto union select 5 from dual order by c", "5,10,20,30"},
+        {"select codigo_produto \"Cod\" from korax_ven.produto union all select 5 x from dual order by \"Cod\" desc",
+         "30,20,10,5"},
+        {"select codigo_produto from korax_ven.produto union select 5 from dual order by codigo_produto",
+         "5,10,20,30"},
+        {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by 1 desc", "30,20,10,5"},
+        // Only the first branch names the columns.
+        {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by d",
+         "ORA-00904: \"D\": invalid identifier"},
+        {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by descricao",
+         "ORA-00904: \"DESCRICAO\": invalid identifier"},
+        {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by c + 1",
+         "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
+        {"select distinct codigo_produto from korax_ven.produto order by codigo_produto desc", "30,20,10"},
+        {"select distinct codigo_produto c from korax_ven.produto p order by p.codigo_produto", "10,20,30"},
+        {"select distinct codigo_produto from korax_ven.produto order by descricao",
+         "ORA-01791: not a SELECTed expression"},
+        {"select distinct * from korax_ven.produto order by descricao", "3,1,2"},
+        // An inline view's quoted column, ordered from outside.
+        {"select * from (select descricao \"Descricao\" from korax_ven.produto) order by \"Descricao\"", "A,B,C"},
+    });
+}
+
+KORAX_ON_BOTH_BACKENDS(Ordering);
