@@ -65,13 +65,23 @@ protected:
     void select(const ast::Select &s, std::string &o);
     void selectItem(const ast::SelectItem &item, std::string &o);
     void tableRef(const ast::TableRef &ref, std::string &o);
+
+    // emit_order.cpp
+    // A window's ORDER BY; a query's, whose names and positions may stand for its result
+    // columns (read from the wrapping select when `wrapped`).
     void orderBy(const std::vector<ast::OrderItem> &items, std::string &o);
+    void orderBy(const ast::Query &q, bool wrapped, std::string &o);
+    // Does the query's ORDER BY need the query as an inline view: a text key sorted by
+    // result position, where the engine cannot collate a position.
+    bool sortedFromOutside(const ast::Query &q);
+    void sortKey(const std::string &sql, bool text, const ast::OrderItem &item, std::string &o);
     void dml(const ast::Dml &d, std::string &o);
     std::string refOf(const ast::TableRef &ref);
 
     // emit_expression.cpp
     void expr(const ast::Expr &e, std::string &o);
     void compare(const ast::Expr &e, std::string &o);
+    std::string_view binaryOrdering(std::string_view op);
     void caseExpr(const ast::Expr &e, std::string &o);
     void list(const std::vector<ast::ExprPtr> &args, std::string &o);
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);
@@ -97,6 +107,14 @@ protected:
     // What follows ORDER BY for WHERE ROWNUM <= n; and FOR UPDATE.
     virtual void rowLimit(const ast::RowLimit &limit, std::string &o);
     virtual void forUpdate(const ast::Query &, std::string &) {}
+    // One ORDER BY key of text sorted by the session's NLS_SORT: `sql` with `rest`
+    // (the direction and NULLS placement) after each key written.
+    virtual void textSortKey(const std::string &sql, const std::string &rest, std::string &o) = 0;
+    // Can a result position take a collation in ORDER BY ("ORDER BY 2 COLLATE x")?
+    virtual bool collatesPositions() = 0;
+    // What an ordering comparison (<, >, BETWEEN) of text writes after its first operand
+    // so that it compares code points whatever the database's locale ("" for none).
+    virtual std::string_view binaryText() = 0;
     virtual void tableName(const ast::Path &name, bool sessionTable, std::string &o) = 0;
     // A name as written in the statement, and a name in Oracle's spelling (an alias the
     // statement reads back, a column of `*`), so that both meet on the engine.

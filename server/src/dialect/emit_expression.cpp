@@ -193,8 +193,12 @@ void Emitter::expr(const Expr &e, std::string &o)
         return like(e, o);
     case K::Between: {
         const bool date = e.args[0]->type == Type::Date;
-        o += '(';
+        const bool text = e.args[0]->type == Type::Text || isTextLiteral(*e.args[0]);
+        o += "((";
         expr(*e.args[0], o);
+        o += ')';
+        if (text)
+            o += binaryText();
         o += e.negated ? " NOT BETWEEN " : " BETWEEN ";
         date ? asDate(*e.args[1], o) : expr(*e.args[1], o);
         o += " AND ";
@@ -271,19 +275,35 @@ void Emitter::compare(const Expr &e, std::string &o)
         // two literals compare blank-padded, as CHAR values
         o += "rtrim(";
         expr(l, o);
-        o += ", ' ') ";
+        o += ", ' ')";
+        o += binaryOrdering(op);
+        o += ' ';
         o += op;
         o += " rtrim(";
         expr(r, o);
         o += ", ' ')";
     } else {
+        const bool text = l.type == Type::Text || r.type == Type::Text || isTextLiteral(l) || isTextLiteral(r);
+        if (text && !binaryOrdering(op).empty())
+            o += '(';
         expr(l, o);
+        if (text && !binaryOrdering(op).empty()) {
+            o += ')';
+            o += binaryOrdering(op);
+        }
         o += ' ';
         o += op;
         o += ' ';
         expr(r, o);
     }
     o += ')';
+}
+
+// Text ordered by a comparison compares code points (NLS_COMP BINARY); = and <> need
+// nothing, equal text being equal bytes under every collation the engines use.
+std::string_view Emitter::binaryOrdering(std::string_view op)
+{
+    return op == "=" || op == "<>" ? std::string_view() : binaryText();
 }
 
 void Emitter::caseExpr(const Expr &e, std::string &o)

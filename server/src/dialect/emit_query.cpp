@@ -113,10 +113,15 @@ void Emitter::query(const Query &q, std::string &o)
         }
         o += ' ';
     }
+    const bool wrapped = sortedFromOutside(q);
+    if (wrapped)
+        o += "SELECT * FROM (";
     compound(q, o);
+    if (wrapped)
+        o += ") AS korax_sorted";
     if (!q.orderBy.empty()) {
         o += " ORDER BY ";
-        orderBy(q.orderBy, o);
+        orderBy(q, wrapped, o);
     }
     if (q.branches.size() == 1 && q.branches[0].select && q.branches[0].select->rowLimit)
         rowLimit(*q.branches[0].select->rowLimit, o);
@@ -188,21 +193,6 @@ void Emitter::rowLimit(const RowLimit &limit, std::string &o)
         o += "(CASE WHEN ";
         expr(*limit.value, o);
         o += " = 1 THEN 1 ELSE 0 END)";
-    }
-}
-
-void Emitter::orderBy(const std::vector<OrderItem> &items, std::string &o)
-{
-    for (size_t i = 0; i < items.size(); ++i) {
-        const OrderItem &item = items[i];
-        if (i)
-            o += ", ";
-        expr(*item.expr, o);
-        if (item.desc)
-            o += " DESC";
-        // Oracle: NULLs sort as the highest value.
-        const bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.desc : item.nulls == OrderItem::Nulls::First;
-        o += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
     }
 }
 

@@ -105,6 +105,7 @@ namespace korax::server {
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
+    X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \

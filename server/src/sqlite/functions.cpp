@@ -1,4 +1,5 @@
 // Registration of the SQL functions on one connection.
+#include "collation.h"
 #include "function_support.h"
 
 namespace korax::server::sqlite {
@@ -77,7 +78,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
             != SQLITE_OK)
             ok = false;
     }
-    return ok;
+    return registerSortCollation(db, context) && ok;
 }
 
 } // namespace korax::server::sqlite

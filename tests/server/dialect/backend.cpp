@@ -48,6 +48,7 @@ public:
         m_fixture.context.m_format = dateFormat;
         m_fixture.context.m_numeric = numericCharacters;
     }
+    void setNlsSort(const std::string &sort) override { m_fixture.context.m_linguistic = sort != "BINARY"; }
     std::string user() const override { return m_fixture.context.m_user; }
 
 private:

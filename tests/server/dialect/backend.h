@@ -34,6 +34,8 @@ public:
                        std::vector<std::string> *columnNames = nullptr) = 0;
     // The session's NLS_DATE_FORMAT and NLS_NUMERIC_CHARACTERS (decimal, then group).
     virtual void setNls(const std::string &dateFormat, const std::string &numericCharacters) = 0;
+    // The session's NLS_SORT as KORAX.SET_NLS_SORT sets it (BINARY until then).
+    virtual void setNlsSort(const std::string &sort) = 0;
     // What USER gives in this session.
     virtual std::string user() const = 0;
 

@@ -85,4 +85,62 @@ TEST_P(Ordering, OrderByNamesTheResultColumns)
     });
 }
 
+
+namespace {
+
+void addPlantProducts(Backend &f)
+{
+    int n = 0;
+    for (const char *name : {"FRANGO INTEIRO", "bisteca", "FILÉ DE PEITO", "ACÉM", "FÍGADO DE FRANGO RESFRIADO", "BACON"}) {
+        ++n;
+        f.run({"insert into korax_ven.produto values (" + std::to_string(n) + ", " + std::to_string(n * 10) + ", '"
+               + name + "')"});
+    }
+}
+
+const char *kBinaryOrder = "ACÉM,BACON,FILÉ DE PEITO,FRANGO INTEIRO,FÍGADO DE FRANGO RESFRIADO,bisteca";
+// WEST_EUROPEAN: letters first, accents and case only where the letters tie.
+const char *kPlantOrder = "ACÉM,BACON,bisteca,FÍGADO DE FRANGO RESFRIADO,FILÉ DE PEITO,FRANGO INTEIRO";
+
+} // namespace
+
+// ORDER BY follows NLS_SORT (BINARY until the session sets another; WEST_EUROPEAN after
+// KORAX.SET_NLS_PARAMETERS, as a Brazilian plant's sessions); every comparison stays
+// binary (NLS_COMP BINARY), whatever the PostgreSQL database's own locale (pt_BR here).
+TEST_P(Ordering, TextSortsByTheSessionsNlsSortAndComparesByCodePoint)
+{
+    addPlantProducts(b());
+    const std::vector<Case> comparisons = {
+        {"select count(*) from korax_ven.produto where descricao > 'Z'", "1"},
+        {"select count(*) from korax_ven.produto where descricao between 'A' and 'Z'", "5"},
+        {"select count(*) from korax_ven.produto where descricao < 'FILÉ DE PEITO'", "2"},
+        {"select case when 'B' < 'a' then 'binary' else 'linguistic' end from dual", "binary"},
+        {"select max(descricao) from korax_ven.produto", "bisteca"},
+        {"select min(descricao) from korax_ven.produto where descricao > 'B'", "BACON"},
+        {"select greatest('FÍGADO', 'FILÉ') from dual", "FÍGADO"},
+        {"select count(*) from korax_ven.produto where descricao in ('ACÉM', 'acém')", "1"},
+        {"select count(*) from korax_ven.produto where descricao like 'F%'", "3"},
+    };
+    expectCases(b(), comparisons);
+    const std::string ordered = "select descricao from korax_ven.produto order by descricao";
+    EXPECT_EQ(firstColumn(b(), ordered), kBinaryOrder);
+    b().setNlsSort("WEST_EUROPEAN");
+    expectCases(b(), {
+        {ordered.c_str(), kPlantOrder},
+        {"select descricao from korax_ven.produto order by 1", kPlantOrder},
+        {"select descricao d from korax_ven.produto order by d desc",
+         "FRANGO INTEIRO,FILÉ DE PEITO,FÍGADO DE FRANGO RESFRIADO,bisteca,BACON,ACÉM"},
+        {"select descricao \"Descrição\" from korax_ven.produto order by \"Descrição\"", kPlantOrder},
+        {"select distinct descricao from korax_ven.produto order by descricao", kPlantOrder},
+        {"select * from (select descricao from korax_ven.produto) order by 1", kPlantOrder},
+        {"select descricao from korax_ven.produto union select 'CUPIM' from dual order by 1",
+         "ACÉM,BACON,bisteca,CUPIM,FÍGADO DE FRANGO RESFRIADO,FILÉ DE PEITO,FRANGO INTEIRO"},
+        {"select descricao from korax_ven.produto order by upper(descricao), codigo_produto", kPlantOrder},
+    });
+    // Comparisons do not follow the sort.
+    expectCases(b(), comparisons);
+    b().setNlsSort("BINARY");
+    EXPECT_EQ(firstColumn(b(), ordered), kBinaryOrder);
+}
+
 KORAX_ON_BOTH_BACKENDS(Ordering);
