@@ -269,8 +269,10 @@ TEST_F(PesquisaGlobal, TitleClicksAlternateAndKeepTheFilterAndParameters)
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     ASSERT_EQ(orders.size(), 4);
-    QStringList ascending = orders[0];
-    std::sort(ascending.begin(), ascending.end());
+    // The plant's text order (NLS_SORT WEST_EUROPEAN): case and accents weigh only where the
+    // letters tie. Whether Oracle puts "_" before "0" as here is not documented.
+    const QStringList ascending{"ACEM BOVINO", "ALCATRA BOVINA", QString::fromUtf8("costela suína"), "Coxa de Frango",
+                                QString::fromUtf8("D'ÁVILA CORTE ESPECIAL"), "PATINHO 5_ MAGRO", "PATINHO 50% MAGRO"};
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     EXPECT_EQ(orders[0], ascending);
