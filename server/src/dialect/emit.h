@@ -63,6 +63,31 @@ protected:
     void query(const ast::Query &q, std::string &o);
     void branch(const ast::Branch &b, std::string &o);
     void select(const ast::Select &s, std::string &o);
+    void fromAndWhere(const ast::Select &s, std::string &o);
+
+    // emit_rownum.cpp
+    // Does ROWNUM's limit of this select have to count its rows before it groups,
+    // aggregates, removes duplicates, is sorted (by `orderBy`) or combined (`combined`)?
+    // Such a select reads its sources through an inline view of the first rows; false
+    // also when the view cannot be written (a column the translation does not know).
+    bool limitedFirst(const ast::Select &s, const std::vector<ast::OrderItem> *orderBy, bool combined);
+    // The select as `SELECT items FROM (SELECT columns FROM ... WHERE ... LIMIT n) ...`,
+    // leaving the view's columns in m_rerouted for the ORDER BY that follows.
+    void limitedSelect(const ast::Select &s, const std::vector<ast::OrderItem> *orderBy, std::string &o);
+    // How many rows ROWNUM's comparison lets through, as an engine expression.
+    void rowCount(const ast::RowLimit &limit, std::string &o);
+    // A source column read through a limited select's view: its name there.
+    struct Rerouted
+    {
+        const ast::TableRef *source;
+        std::string column;  // as the source names it
+        std::string name;    // view alias and column
+    };
+    std::vector<Rerouted> m_rerouted;
+    int m_limitedViews = 0;
+    const std::string *rerouted(const ast::TableRef *source, std::string_view column) const;
+    // The select the query's ORDER BY and limit belong to is being written limited first.
+    bool m_combinedBranches = false;
     void selectItem(const ast::SelectItem &item, std::string &o);
     void tableRef(const ast::TableRef &ref, std::string &o);
 

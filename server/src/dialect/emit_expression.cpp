@@ -148,6 +148,10 @@ void Emitter::expr(const Expr &e, std::string &o)
             o += std::to_string(e.resultColumn);
             return;
         }
+        if (const std::string *through = rerouted(e.source, e.path.back().bare())) {
+            o += *through;
+            return;
+        }
         for (size_t i = 0; i < e.path.size(); ++i) {
             if (i)
                 o += '.';

@@ -105,7 +105,8 @@ void Emitter::orderBy(const Query &q, bool wrapped, std::string &o)
                     if (++at != p)
                         continue;
                     const std::string ref = refOf(*x.source);
-                    sql = (ref.empty() ? "" : ref + ".") + quotedName(x.column.name);
+                    const std::string *through = rerouted(x.source, x.column.name);
+                    sql = through ? *through : (ref.empty() ? "" : ref + ".") + quotedName(x.column.name);
                 }
             }
             if (at >= p)

@@ -117,12 +117,6 @@ void Resolver::query(Query &q, const Scope *parent)
         for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
             q.columns[c].isDate = q.columns[c].isDate || more[c].isDate;
     }
-    if (q.branches.size() > 1) {
-        // ROWNUM counts the rows of one branch: no compound of limited branches.
-        for (const Branch &b : q.branches)
-            if (b.select && b.select->rowLimit)
-                throw oraErrorAt(b.select->offset, Ora::InvalidSqlStatement);
-    }
     // ORDER BY reads the first branch's sources; for a single select it obeys its GROUP BY too.
     std::vector<Usage> order(q.orderBy.size());
     Usage *const outerUsage = m_usage;
@@ -326,17 +320,40 @@ void Resolver::orderItem(const Query &q, Expr &e, const Scope &first)
     throw oraErrorAt(e.offset, Ora::NotSelectedExpression);
 }
 
-// Oracle's "ROWNUM <= n" (also < n, = 1) among the top-level conditions of WHERE
-// counts the rows: it becomes the select's row limit.
+namespace {
+
+// A bound ROWNUM is compared with: a number, a bind, either signed or in parentheses.
+bool isRowBound(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Paren || e.kind == Expr::Kind::Sign)
+        return isRowBound(*e.args[0]);
+    return e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Bind;
+}
+
+// The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.
+std::string_view mirrored(std::string_view op)
+{
+    return op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
+}
+
+} // namespace
+
+// ROWNUM compared with a bound among the top-level conditions of WHERE (<, <=, =, >,
+// >=, either way round) counts the rows as the select produces them: it becomes the
+// select's row limit.
 void Resolver::takeRowLimit(Select &s)
 {
     auto isLimit = [](const Expr &e) {
-        return e.kind == Expr::Kind::Compare && e.args[0]->kind == Expr::Kind::Rownum
-            && (e.text == "<=" || e.text == "<" || e.text == "=")
-            && (e.args[1]->kind == Expr::Kind::Number || e.args[1]->kind == Expr::Kind::Bind);
+        if (e.kind != Expr::Kind::Compare)
+            return false;
+        const bool ops = e.text == "<=" || e.text == "<" || e.text == "=" || e.text == ">" || e.text == ">=";
+        return ops
+            && ((e.args[0]->kind == Expr::Kind::Rownum && isRowBound(*e.args[1]))
+                || (e.args[1]->kind == Expr::Kind::Rownum && isRowBound(*e.args[0])));
     };
     auto take = [&](ExprPtr &e) {
-        s.rowLimit = RowLimit{e->text, std::move(e->args[1])};
+        const bool left = e->args[0]->kind == Expr::Kind::Rownum;
+        s.rowLimit = RowLimit{left ? e->text : mirrored(e->text), std::move(e->args[left ? 1 : 0])};
         e.reset();
     };
     if (!s.where)
@@ -348,8 +365,9 @@ void Resolver::takeRowLimit(Select &s)
     if (s.where->kind != Expr::Kind::And)
         return;
     std::vector<ExprPtr> &terms = s.where->args;
+    // One limit; a second ROWNUM condition stays and is refused.
     for (ExprPtr &t : terms)
-        if (isLimit(*t))
+        if (!s.rowLimit && isLimit(*t))
             take(t);
     std::erase_if(terms, [](const ExprPtr &t) { return !t; });
     if (terms.empty())
@@ -459,7 +477,8 @@ void Resolver::rownumLeft(const Expr &e)
 {
     if (e.kind == Expr::Kind::Rownum)
         throw oraErrorAt(e.offset, Ora::Unimplemented,
-                         {"ROWNUM in WHERE other than as \"ROWNUM <= n\" joined to the other conditions by AND"});
+                         {"ROWNUM in WHERE other than compared once with a number or bind, joined to the other "
+                          "conditions by AND"});
     for (const ExprPtr &a : e.args)
         rownumLeft(*a);
 }

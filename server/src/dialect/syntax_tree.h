@@ -170,7 +170,7 @@ struct SelectItem
 
 struct RowLimit
 {
-    std::string_view op;  // <=, <, =
+    std::string_view op;  // <=, <, =, >, >= (ROWNUM op value)
     ExprPtr value;
 };
 
@@ -185,7 +185,7 @@ struct Select
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
 
-    // resolved: WHERE ROWNUM <= n, taken out of where
+    // resolved: WHERE ROWNUM op n, taken out of where
     std::optional<RowLimit> rowLimit;
     // resolved: the order to write FROM in when (+) made some items outer joins
     // (they follow the items they join); empty for as written.
