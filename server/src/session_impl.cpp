@@ -214,12 +214,16 @@ void SessionImpl::setRole(const std::string &role, const std::string &password)
     const std::string name = upperAscii(role);
     switch (m_catalogue.verifyRole(name, password)) {
     case ServerCatalogue::RoleCheck::Enabled:
+        m_roleAttempts.accepted();
         m_state.enabledRoles.insert(name);
         m_statements->clear();
         return;
     case ServerCatalogue::RoleCheck::UnknownRole:
+        // Guessing names is an attempt too.
+        m_roleAttempts.refused();
         throw oraError(Ora::RoleDoesNotExist, {name});
     case ServerCatalogue::RoleCheck::WrongPassword:
+        m_roleAttempts.refused();
         throw oraError(Ora::InvalidRolePassword, {name});
     }
 }
@@ -228,11 +232,16 @@ std::unique_ptr<Session> Session::login(const std::string &dataDir, const std::s
                                         const std::string &password)
 {
     requireServer(dataDir);
+    bool accepted = false;
     {
         ServerCatalogue catalogue(dataDir);
-        if (!catalogue.verifyUser(user, password))
-            throw oraError(Ora::LogonDenied);
+        accepted = catalogue.verifyUser(user, password);
     }
+    if (!accepted) {
+        loginAttempts().refused();
+        throw oraError(Ora::LogonDenied);
+    }
+    loginAttempts().accepted();
     return std::make_unique<SessionImpl>(dataDir, user);
 }
 
