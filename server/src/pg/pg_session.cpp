@@ -2,6 +2,7 @@
 
 #include "korax/server/pg_server.h"
 
+#include "attempts.h"
 #include "catalogue.h"
 #include "pg_access.h"
 #include "pg_oracle_statement.h"
@@ -79,7 +80,15 @@ void PgSession::setRole(const std::string &role, const std::string &password)
     PgStatement statement(*this, "CALL korax.set_role($1, $2)", 0);
     statement.bind("1", Value::text(role));
     statement.bind("2", password.empty() ? Value::null() : Value::text(password));
-    statement.execute();
+    try {
+        statement.execute();
+    } catch (const Error &error) {
+        // A wrong password or an unknown role, as on the embedded server.
+        if (error.code() == int(Ora::InvalidRolePassword) || error.code() == int(Ora::RoleDoesNotExist))
+            m_roleAttempts.refused();
+        throw;
+    }
+    m_roleAttempts.accepted();
 }
 
 PgSession::~PgSession()
@@ -253,7 +262,15 @@ void executePostgresSql(Session &session, const std::string &sql)
 std::unique_ptr<Session> loginPg(const std::string &server, const std::string &user,
                                  const std::string &password)
 {
-    return std::make_unique<pg::PgSession>(server, user, password);
+    try {
+        auto session = std::make_unique<pg::PgSession>(server, user, password);
+        loginAttempts().accepted();
+        return session;
+    } catch (const Error &error) {
+        if (error.code() == int(Ora::LogonDenied))
+            loginAttempts().refused();
+        throw;
+    }
 }
 
 } // namespace korax::server
