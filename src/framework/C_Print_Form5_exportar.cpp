@@ -42,10 +42,12 @@ const QString kOverwriteQuestion =
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
 // The overwrite question: nothing when the user answered No, else whether a read-only file
-// at the path may be replaced (only once the user confirmed overwriting it).
+// at the path may be replaced (only once the user confirmed overwriting it). What no answer
+// lets the export replace (a folder, a device, a server's file) is not asked about: the
+// writer refuses it with its reason.
 std::optional<ReadOnlyFile> mayWrite(const QString &path)
 {
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) || !korax::io::refusalToWrite(path, ReadOnlyFile::Replace).empty())
         return ReadOnlyFile::Refuse;
     if (korax::ui::messageDlg(kOverwriteQuestion, MessageDialogType::Warning, MessageButtons::YesNo)
         != korax::ui::mrYes)

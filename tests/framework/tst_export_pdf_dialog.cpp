@@ -72,6 +72,7 @@ TEST_F(ExportTest, PdfRefusesTargetsThatAreNoRegularFileAndLeavesThemAlone)
             continue;
         SCOPED_TRACE(target.name);
         SmallReport small(3);
+        m_boxes.clear();
         const auto before = korax::test::stateOf(target.path);
         try {
             m_window->exportar_pdf(&small.report, target.path);
@@ -80,7 +81,8 @@ TEST_F(ExportTest, PdfRefusesTargetsThatAreNoRegularFileAndLeavesThemAlone)
             EXPECT_NE(std::string(e.what()).find(target.cause), std::string::npos) << e.what();
         }
         EXPECT_EQ(korax::test::stateOf(target.path), before);
-        EXPECT_NE(m_boxes.empty() ? QString() : m_boxes.back().text, kExported);
+        // No answer could let the export replace it, so nothing was asked.
+        EXPECT_TRUE(m_boxes.empty()) << m_boxes.front().text.toStdString();
     }
     for (const QString &name : folderEntries())
         EXPECT_FALSE(name.startsWith('.')) << "a temporary file stayed: " << name.toStdString();
