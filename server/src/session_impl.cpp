@@ -1,5 +1,6 @@
 #include "session_impl.h"
 
+#include "backend_calls.h"
 #include "clock.h"
 #include "routines.h"
 #include "schema.h"
@@ -228,20 +229,15 @@ void SessionImpl::setRole(const std::string &role, const std::string &password)
     }
 }
 
-std::unique_ptr<Session> Session::login(const std::string &dataDir, const std::string &user,
-                                        const std::string &password)
+std::unique_ptr<Session> embedded::login(const std::string &dataDir, const std::string &user,
+                                         const std::string &password)
 {
     requireServer(dataDir);
-    bool accepted = false;
     {
         ServerCatalogue catalogue(dataDir);
-        accepted = catalogue.verifyUser(user, password);
+        if (!catalogue.verifyUser(user, password))
+            throw oraError(Ora::LogonDenied);
     }
-    if (!accepted) {
-        loginAttempts().refused();
-        throw oraError(Ora::LogonDenied);
-    }
-    loginAttempts().accepted();
     return std::make_unique<SessionImpl>(dataDir, user);
 }
 
