@@ -55,7 +55,7 @@ TEST_F(GalleryTest, OptionsRefuseWhatTheToolCannotRunWith)
         {{"--user", "plant", "--password", "x", "lookup-word"}, "role-pw", "--data DIR or --server URL is required"},
         {{"--data", "/nonexistent/korax", "--user", "u", "--password", "x", "s"}, "role-pw", "no server data directory"},
         {common() + QStringList{"lookup-word"}, "", "no role password"},
-        {common() + QStringList{"--language", "4", "lookup-word"}, "role-pw", "--language needs a number from 1 to 3"},
+        {common() + QStringList{"--language", "4", "lookup-word"}, "role-pw", "--language needs a whole number from 1 to 3"},
         {common() + QStringList{"--bogus", "1", "lookup-word"}, "role-pw", "unknown argument: --bogus"},
         {{"--data"}, "role-pw", "--data needs a value"},
         {{"--data", dataDir(), "--server", "postgresql://db/korax", "--user", "u", "--password", "x", "s"}, "role-pw",
