@@ -1,4 +1,6 @@
 #include "C_Print_Form5.h"
+
+#include "datagrid.h"
 #include "ui_C_Print_Form5.h"
 
 #include "U_Preview.h"
@@ -161,8 +163,9 @@ void TF_Print_Form5::FormKeyPress(QObject *, QChar &key)
         // key still reaches the grid.
         if (QAbstractItemModel *model = grid->model(); model && grid->currentIndex().isValid()) {
             const QModelIndex current = grid->currentIndex();
-            const int next = current.column() + 1;
-            grid->setCurrentIndex(model->index(current.row(), next > model->columnCount() - 1 ? 0 : next));
+            const int next = korax::ui::nextShownColumn(*grid, current.column());
+            if (next >= 0)
+                grid->setCurrentIndex(model->index(current.row(), next));
         }
         return;
     }
