@@ -297,6 +297,23 @@ bool DataSetModel::isChecked(const QVariant &value, const ColumnSettings &settin
     return !value.isNull() && value.toString() == settings.checkedValue;
 }
 
+QString DataSetModel::checkBoxName(int row, const ColumnInfo &box) const
+{
+    if (!box.settings.title.isEmpty())
+        return box.settings.title;
+    // No title of its own: the row's texts, the words the user sees beside the box.
+    QStringList texts;
+    for (const ColumnInfo &column : m_columns) {
+        if (&column == &box || column.settings.hidden || column.settings.checkBox)
+            continue;
+        const QString text = cellText(m_rows[size_t(row)][size_t(column.field)], column.type,
+                                      column.settings.displayFormat);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size())
@@ -316,6 +333,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         if (!settings.checkBox)
             return QVariant();
         return isChecked(stored, settings) ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+        // A check box shows no text: a screen reader says what it marks, and its state
+        // comes with it (checkable, checked).
+        return settings.checkBox ? checkBoxName(index.row(), column) : QVariant();
     case Qt::TextAlignmentRole:
         if (settings.checkBox)
             return int(Qt::AlignCenter);

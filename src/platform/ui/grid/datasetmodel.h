@@ -107,6 +107,7 @@ private:
     void appendRows(std::vector<DataSetCursor::Row> &&rows, bool more);
     void setCurrentRow(int row);
     bool isChecked(const QVariant &value, const ColumnSettings &settings) const;
+    QString checkBoxName(int row, const ColumnInfo &box) const;
 
     QPointer<db::DataSource> m_source;
     QHash<QString, ColumnSettings> m_settings; // by upper-case field name
