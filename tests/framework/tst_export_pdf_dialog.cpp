@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -138,6 +139,44 @@ TEST_F(ExportDialogTest, TypedPathsExportExcelAsTypedAndPdfWithItsExtensionThenS
     ASSERT_TRUE(QFile::copy(path("planilha"), path("copy.xlsx")));
     EXPECT_EQ(readWorkbook(path("copy.xlsx"))["sheets"].toArray(), QJsonArray({"Relatório", "Sheet2"}));
     EXPECT_TRUE(F_Print_Form5.isNull()); // the dialog's export window went with it
+}
+
+TEST_F(ExportDialogTest, APathOfBlanksFailsWithTheExportsOwnMessageForEitherFormat)
+{
+    // Relative paths land in the working folder: the test's own.
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    const struct
+    {
+        int format;
+        const char *box;   // the export's own box, or none
+        const char *error; // what reaches the application's exception handler, or none
+    } cases[] = {
+        {0, "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.", ""},
+        {1, "", "its name is blank"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        m_boxes.clear();
+        m_errors.clear();
+        openDialog([&](TF_RelatorioExportar *dialog) {
+            dialog->cxComboFormaExportar->setCurrentIndex(c.format);
+            dialog->caminho->setFocus();
+            QTest::keyClicks(dialog->caminho, QStringLiteral("   "));
+            save(dialog);
+            EXPECT_TRUE(dialog->isVisible());
+        });
+        QStringList texts;
+        for (const auto &box : m_boxes)
+            texts << box.text;
+        EXPECT_EQ(texts, *c.box ? QStringList{QString::fromUtf8(c.box)} : QStringList()) << "no success";
+        ASSERT_EQ(m_errors.size(), *c.error ? 1 : 0) << m_errors.join('\n').toStdString();
+        if (*c.error) {
+            EXPECT_TRUE(m_errors[0].contains(c.error)) << m_errors[0].toStdString();
+        }
+        EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(',').toStdString();
+    }
+    QDir::setCurrent(saved);
 }
 
 TEST_F(ExportDialogTest, APathNamedWithTheSaveDialogsExtensionGetsPdfAfterIt)
