@@ -78,7 +78,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent)
 
     m_siLang = new korax::i18n::WindowTranslator(this, printFormTranslations());
     m_siLang->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
-    updateMessageBoxTexts();
+    // Driven by the module's shared dispatcher; an unbound window would put the message
+    // boxes back into the design language.
+    setLangDispatcher(korax::i18n::LangDispatcher::shared());
 }
 
 TF_Print_Form5::~TF_Print_Form5() = default;

@@ -3,6 +3,9 @@
 
 #include "U_RelatorioExportar.h"
 
+#include "langdispatcher.h"
+#include "messagebox.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -177,6 +180,34 @@ TEST_F(ExportDialogTest, APathOfBlanksFailsWithTheExportsOwnMessageForEitherForm
         EXPECT_TRUE(folderEntries().isEmpty()) << folderEntries().join(',').toStdString();
     }
     QDir::setCurrent(saved);
+}
+
+TEST_F(ExportDialogTest, TheExportsBoxesSpeakTheModulesLanguage)
+{
+    // The module's dispatcher, in Spanish before the dialog and its export window exist.
+    korax::i18n::LangDispatcher module;
+    korax::i18n::LangDispatcher::setShared(&module);
+    module.setActiveLanguage(2);
+    QFile old(path("existe.pdf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrYes; };
+    QString yes, no;
+    openDialog([&](TF_RelatorioExportar *dialog) {
+        dialog->cxComboFormaExportar->setCurrentIndex(1);
+        dialog->caminho->setText(path("existe"));
+        save(dialog); // asks before overwriting, then tells it is done
+        yes = korax::ui::messageDialogTexts().yes;
+        no = korax::ui::messageDialogTexts().no;
+    });
+    korax::i18n::LangDispatcher::setShared(nullptr);
+    module.setActiveLanguage(1);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0].caption, QStringLiteral("Advertencia"));
+    EXPECT_EQ(m_boxes[1].caption, QString::fromUtf8("Información"));
+    EXPECT_EQ(m_boxes[1].text, kExported);
+    EXPECT_EQ(yes, QString::fromUtf8("&Sí"));
+    EXPECT_EQ(no, QStringLiteral("&No"));
 }
 
 TEST_F(ExportDialogTest, APathNamedWithTheSaveDialogsExtensionGetsPdfAfterIt)
