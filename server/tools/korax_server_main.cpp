@@ -147,7 +147,7 @@ int runInit(const tool::CommandLine &cl)
                   << options.boxesPerProduct << " boxes each, " << options.inventories
                   << " inventories, seed " << options.seed << ")";
     }
-    std::cout << ".\nThe role password of KORAX_USER is the one of " << rolePassword.source << ".\n";
+    std::cout << ".\nThe password of the role KORAX_USER came from " << rolePassword.source << ".\n";
     return 0;
 }
 
@@ -183,6 +183,23 @@ char sessionDecimal(Session &session)
     return half.size() >= 2 ? half[half.size() - 2] : '.';
 }
 
+// What SQL*Plus says after a statement that returns no rows.
+std::string doneText(const std::string &text, long long rows)
+{
+    std::string word;
+    for (const char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            word += char(std::toupper(static_cast<unsigned char>(c)));
+        else if (!word.empty() || !std::isspace(static_cast<unsigned char>(c)))
+            break;
+    }
+    if (word == "BEGIN" || word == "DECLARE" || word == "CALL")
+        return "PL/SQL procedure successfully completed.";
+    if (word == "SET")
+        return "Role set.";
+    return std::to_string(rows) + (rows == 1 ? " row" : " rows") + " affected.";
+}
+
 class SqlRun
 {
 public:
@@ -216,8 +233,7 @@ public:
         if (statement->isQuery()) {
             tool::printResult(*statement, std::cout, m_format, decimal);
         } else if (m_format == tool::ResultFormat::Table) {
-            const long long n = statement->rowsAffected();
-            std::cout << n << (n == 1 ? " row" : " rows") << " affected.\n";
+            std::cout << doneText(text, statement->rowsAffected()) << '\n';
         }
         std::cout.flush();
     }

@@ -50,7 +50,7 @@ protected:
         EXPECT_FALSE(r.out.contains(kPassword));
         EXPECT_FALSE(r.out.contains(kRolePassword));
         // An administrator who meant another role password sees which one was used.
-        EXPECT_TRUE(r.out.contains("The role password of KORAX_USER is the one of KORAX_ROLE_PASSWORD."))
+        EXPECT_TRUE(r.out.contains("The password of the role KORAX_USER came from KORAX_ROLE_PASSWORD."))
             << r.out.toStdString();
     }
 
@@ -157,7 +157,7 @@ TEST_F(ServerToolTest, aScriptRunsInOneSessionAndEachFormatReadsBack)
     const ToolRun table = tool(QStringList{"sql"} + credentials() + QStringList{"--bind", "ate=1", "--file", file.fileName()});
     ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
     const QStringList lines = table.out.split('\n');
-    EXPECT_EQ(lines[0], "0 rows affected.");
+    EXPECT_EQ(lines[0], "PL/SQL procedure successfully completed.");
     EXPECT_TRUE(lines[2].startsWith("VALOR  NADA  TEXTO")) << table.out.toStdString();
     EXPECT_TRUE(lines[4].startsWith("  2,5        a,b \"c\"")) << table.out.toStdString();
 }
@@ -201,7 +201,7 @@ TEST_F(ServerToolTest, initSaysWhichRolePasswordItUsed)
     env.insert("KORAX_ROLE_PASSWORD", kRolePassword);
     const ToolRun r = tool(QStringList{"init"} + credentials() + QStringList{"--role-password", "outro-papel-1"}, env);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("The role password of KORAX_USER is the one of --role-password.")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("The password of the role KORAX_USER came from --role-password.")) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("outro-papel-1"));
     // The one given, not the environment's: the role opens with it.
     const ToolRun role = tool(QStringList{"sql"} + credentials() + QStringList{"set role korax_user identified by \"outro-papel-1\""});
