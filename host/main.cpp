@@ -45,7 +45,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // The program's name captions its message boxes. No display name: Qt would append it
     // to every window title, and the module's captions are exact.

@@ -5,7 +5,7 @@
 #include "summaryoptions.h"
 #include "summaryrun.h"
 
-#include "application.h"
+#include "moduleconventions.h"
 
 #include <QGuiApplication>
 #include <QProcessEnvironment>
@@ -34,9 +34,9 @@ int main(int argc, char **argv)
         // a QGuiApplication refuses to create one.
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        korax::ui::ensurePrivateRuntimeDir();
+        korax::runtime::ensurePrivateRuntimeDir();
         QGuiApplication qtApplication(argc, argv);
-        korax::ui::Application application;
+        korax::runtime::applyModuleConventions();
         writeInventorySummary(options);
         for (const QString &file : {options.pdfFile, options.xlsxFile})
             if (!file.isEmpty())

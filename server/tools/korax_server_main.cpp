@@ -4,9 +4,9 @@
 #include "server_url.h"
 #include "sql_script.h"
 
+#include <korax/server/address.h>
 #include <korax/server/error.h>
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
 #include <korax/server/session.h>
 
 #include <algorithm>
@@ -290,10 +290,13 @@ int runSql(const tool::CommandLine &cl)
     std::unique_ptr<Session> session;
     if (!server.empty()) {
         const std::string user = cl.value("user").value_or("");
-        session = loginPg(server, user, user.empty() ? "" : required(cl, "password", "KORAX_PASSWORD"));
+        session = Session::login(postgresAddress(server), user,
+                                 user.empty() ? "" : required(cl, "password", "KORAX_PASSWORD"));
     } else {
-        session = Session::login(required(cl, "data"), required(cl, "user"),
-                                 required(cl, "password", "KORAX_PASSWORD"));
+        const std::string dataDir = required(cl, "data");
+        if (isPostgresAddress(dataDir))
+            throw std::invalid_argument("--data names a data directory; give a PostgreSQL server with --server URL");
+        session = Session::login(dataDir, required(cl, "user"), required(cl, "password", "KORAX_PASSWORD"));
     }
     SqlRun sql(*session, cl);
     s_running = session.get();

@@ -57,7 +57,7 @@ int main(int argc, char **argv)
         if (!scenario)
             throw UsageError("unknown scenario: " + options.scenario.toStdString());
         ScenarioArguments scenarioArguments(options.scenarioArguments);
-        korax::ui::ensurePrivateRuntimeDir();
+        korax::runtime::ensurePrivateRuntimeDir();
         QApplication qtApplication(argc, argv);
         GalleryModule module(options);
         QTextStream out(stdout);

@@ -1,5 +1,7 @@
 #include "pdfdevice.h"
 
+#include "../model/reporterror.h"
+
 #include "pdfwriter.h"
 
 #include "../layout/layoutengine.h"
@@ -21,16 +23,16 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
                 int toPage, int copies)
 {
     if (fileName.isEmpty())
-        throw std::runtime_error("no PDF file name given");
+        throw ReportError("no PDF file name given");
     // "   .pdf": a name of blanks is no file a user can find again (the plant's desktop
     // refuses it too).
     const QString name = QFileInfo(fileName).fileName();
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     if ((dot >= 0 ? name.left(dot) : name).trimmed().isEmpty())
-        throw std::runtime_error("cannot write the PDF file '" + fileName.toStdString() + "': its name is blank");
+        throw ReportError("cannot write the PDF file '" + fileName.toStdString() + "': its name is blank");
     fromPage = std::max(1, fromPage);
     if (!engine.page(fromPage) || (toPage > 0 && toPage < fromPage))
-        throw std::runtime_error("the report has no page " + std::to_string(fromPage));
+        throw ReportError("the report has no page " + std::to_string(fromPage));
     io::AtomicFile file(fileName);
     try {
         file.open();
@@ -48,7 +50,7 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
         file.commit();
         writer.missingGlyphs().warnOnce(fileName);
     } catch (const io::FileWriteError &error) {
-        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
+        throw ReportError("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }
 }
 

@@ -1,0 +1,212 @@
+#pragma once
+
+// What the SQL functions share: the per-connection state (session context and the
+// compiled NLS date format), reading values the Oracle way, raising ORA errors.
+
+#include "functions.h"
+#include "nls_date.h"
+#include "oracle_text.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korax::server::sqlite::fn {
+
+struct State
+{
+    FunctionContext *context = nullptr;
+    std::optional<DateFormat> nls;  // compiled NLS_DATE_FORMAT, rebuilt when it changes
+    std::string scratch[3];
+    std::string out;
+
+    // NLS_NUMERIC_CHARACTERS: the decimal character, then the group separator.
+    char decimal() const
+    {
+        const std::string chars = context->nlsNumericCharacters();
+        return chars.size() == 2 ? chars[0] : '.';
+    }
+    char group() const
+    {
+        const std::string chars = context->nlsNumericCharacters();
+        return chars.size() == 2 ? chars[1] : ',';
+    }
+
+    const DateFormat &nlsFormat()
+    {
+        const std::string model = context->nlsDateFormat();
+        const std::string_view effective = model.empty() ? std::string_view("DD-MON-RR") : std::string_view(model);
+        if (!nls || nls->model() != effective)
+            nls.emplace(effective);
+        return *nls;
+    }
+};
+
+inline State &state(sqlite3_context *c)
+{
+    return **static_cast<std::shared_ptr<State> *>(sqlite3_user_data(c));
+}
+
+inline void raise(sqlite3_context *c, const OraFailure &f)
+{
+    const Error e = oraError(f.code);
+    sqlite3_result_error(c, e.what(), -1);
+}
+
+// The value as Oracle text; false for NULL (and for '', which Oracle holds as NULL).
+// A number is written with `decimal` as its decimal character.
+inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out, char decimal = '.')
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        scratch.clear();
+        appendOracleInteger(sqlite3_value_int64(v), scratch);
+        out = scratch;
+        return true;
+    case SQLITE_FLOAT:
+        scratch.clear();
+        appendOracleNumber(sqlite3_value_double(v), scratch, decimal);
+        out = scratch;
+        return true;
+    default: {
+        const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
+        out = std::string_view(s ? s : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+        return !out.empty();
+    }
+    }
+}
+
+inline void resultText(sqlite3_context *c, std::string_view s)
+{
+    if (s.empty())
+        sqlite3_result_null(c);
+    else
+        sqlite3_result_text(c, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+// A number from a value; text must read as a number as a whole (ORA-01722), with
+// `decimal` as its decimal character, whatever the process's locale.
+inline double numberOf(sqlite3_value *v, char decimal = '.')
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return static_cast<double>(sqlite3_value_int64(v));
+    if (sqlite3_value_type(v) == SQLITE_FLOAT)
+        return sqlite3_value_double(v);
+    // Read in the C locale whatever the process's LC_NUMERIC (a Qt application takes the
+    // user's, where the decimal point may be a comma).
+    const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    std::string_view text = s ? std::string_view(s) : std::string_view();
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-')
+        text.remove_prefix(1);
+    // Decimal text only: "nan", "inf" and hexadecimal are not numbers here.
+    std::string local;
+    if (decimal != '.') {
+        if (text.find('.') != std::string_view::npos)
+            throw OraFailure{Ora::InvalidNumber};
+        local.assign(text);
+        for (char &ch : local)
+            if (ch == decimal)
+                ch = '.';
+        text = local;
+    }
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        throw OraFailure{Ora::InvalidNumber};
+    double d = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), d);
+    if (r.ec == std::errc::result_out_of_range)
+        throw OraFailure{Ora::NumericOverflow};
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size())
+        throw OraFailure{Ora::InvalidNumber};
+    if (!std::isfinite(d))
+        throw OraFailure{Ora::NumericOverflow};
+    return d;
+}
+
+// As above, with the session's NLS decimal character.
+inline double numberOf(sqlite3_context *c, sqlite3_value *v)
+{
+    return numberOf(v, state(c).decimal());
+}
+
+// A date from a value: numbers are day counts, text reads in the NLS format.
+inline double dateOf(State &st, sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        std::string_view text;
+        textOf(v, st.scratch[0], text);
+        return st.nlsFormat().parse(text, st.context->now());
+    }
+    return checkedDate(sqlite3_value_double(v));
+}
+
+inline bool anyNull(int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return true;
+    return false;
+}
+
+template <typename F>
+inline void guarded(sqlite3_context *c, F &&f)
+{
+    try {
+        f();
+    } catch (const OraFailure &e) {
+        raise(c, e);
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(c);
+    }
+}
+
+using Function = void (*)(sqlite3_context *, int, sqlite3_value **);
+
+// functions_text.cpp
+void user(sqlite3_context *, int, sqlite3_value **);
+void sysdate(sqlite3_context *, int, sqlite3_value **);
+void concat(sqlite3_context *, int, sqlite3_value **);
+void upper(sqlite3_context *, int, sqlite3_value **);
+void lower(sqlite3_context *, int, sqlite3_value **);
+void length(sqlite3_context *, int, sqlite3_value **);
+void substr(sqlite3_context *, int, sqlite3_value **);
+void lpad(sqlite3_context *, int, sqlite3_value **);
+void rpad(sqlite3_context *, int, sqlite3_value **);
+void replace(sqlite3_context *, int, sqlite3_value **);
+void instr(sqlite3_context *, int, sqlite3_value **);
+void like(sqlite3_context *, int, sqlite3_value **);
+// functions_number.cpp
+void trunc(sqlite3_context *, int, sqlite3_value **);
+void round(sqlite3_context *, int, sqlite3_value **);
+void mod(sqlite3_context *, int, sqlite3_value **);
+void toNumber(sqlite3_context *, int, sqlite3_value **);
+void toChar(sqlite3_context *, int, sqlite3_value **);
+void number(sqlite3_context *, int, sqlite3_value **);
+void singleRow(sqlite3_context *, int, sqlite3_value **);
+void divide(sqlite3_context *, int, sqlite3_value **);
+// functions_date.cpp
+void truncDate(sqlite3_context *, int, sqlite3_value **);
+void roundDate(sqlite3_context *, int, sqlite3_value **);
+void dateText(sqlite3_context *, int, sqlite3_value **);
+void toCharDate(sqlite3_context *, int, sqlite3_value **);
+void toDateNls(sqlite3_context *, int, sqlite3_value **);
+void toDate(sqlite3_context *, int, sqlite3_value **);
+void addMonths(sqlite3_context *, int, sqlite3_value **);
+void lastDay(sqlite3_context *, int, sqlite3_value **);
+void dateValue(sqlite3_context *, int, sqlite3_value **);
+
+} // namespace korax::server::sqlite::fn

@@ -1,0 +1,221 @@
+// Number functions: TRUNC, ROUND, MOD, TO_NUMBER, TO_CHAR of a number.
+#include "function_support.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cctype>
+
+namespace korax::server::sqlite::fn {
+
+namespace {
+
+// ---- numbers -----------------------------------------------------------------
+
+double roundTo(double v, double digits, bool truncate)
+{
+    const double scale = std::pow(10.0, digits);
+    const double scaled = v * scale;
+    // A tiny nudge keeps 2.675 from reading as 2.67499999...
+    const double adjusted = truncate ? std::trunc(scaled + (scaled >= 0 ? 1e-9 : -1e-9))
+                                     : std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9));
+    return adjusted / scale;
+}
+
+template <bool Truncate>
+void fnRound(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+            sqlite3_result_int64(c, sqlite3_value_int64(argv[0]));
+            return;
+        }
+        const double v = numberOf(c, argv[0]);
+        const double digits = argc == 2 ? std::trunc(numberOf(c, argv[1])) : 0;
+        const double r = roundTo(v, digits, Truncate);
+        if (r == std::floor(r) && std::fabs(r) < 9e15)
+            sqlite3_result_int64(c, static_cast<sqlite3_int64>(r));
+        else
+            sqlite3_result_double(c, r);
+    });
+}
+
+void fnMod(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+            const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
+            sqlite3_result_int64(c, b == 0 ? a : a % b);
+            return;
+        }
+        const double a = numberOf(c, argv[0]), b = numberOf(c, argv[1]);
+        sqlite3_result_double(c, b == 0 ? a : a - b * std::trunc(a / b));
+    });
+}
+
+namespace {
+
+// A whole number comes back as an integer, as Oracle's NUMBER prints it.
+void resultNumber(sqlite3_context *c, double d)
+{
+    if (d == std::floor(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+    else
+        sqlite3_result_double(c, d);
+}
+
+} // namespace
+
+void fnToNumber(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL
+            || (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) == 0)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        resultNumber(c, numberOf(c, argv[0]));
+    });
+}
+
+// TO_CHAR(number[, model]): 9 0 . , D G FM.
+void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        State &st = state(c);
+        std::string_view t;
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT || argc == 1 || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+            if (!textOf(argv[0], st.scratch[0], t, st.decimal()))
+                sqlite3_result_null(c);
+            else
+                resultText(c, t);
+            return;
+        }
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        std::string_view model;
+        textOf(argv[1], st.scratch[1], model);
+        bool fill = false, group = false, leadingZero = false, point = false;
+        // D and G are the session's characters; '.' and ',' stand as written.
+        char pointChar = '.', groupChar = ',';
+        int intDigits = 0, decimals = 0;
+        for (size_t i = 0; i < model.size(); ++i) {
+            const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(model[i])));
+            if (ch == 'F' && i + 1 < model.size() && std::toupper(static_cast<unsigned char>(model[i + 1])) == 'M') {
+                fill = true;
+                ++i;
+            } else if (ch == '9' || ch == '0') {
+                if (point)
+                    ++decimals;
+                else {
+                    if (ch == '0' && intDigits == 0)
+                        leadingZero = true;
+                    ++intDigits;
+                }
+            } else if (ch == '.' || ch == 'D') {
+                point = true;
+                pointChar = ch == 'D' ? st.decimal() : '.';
+            } else if (ch == ',' || ch == 'G') {
+                group = true;
+                groupChar = ch == 'G' ? st.group() : ',';
+            } else {
+                throw OraFailure{Ora::InvalidNumberFormat};
+            }
+        }
+        const double v = roundTo(numberOf(c, argv[0]), decimals, false);
+        char buf[400];
+        const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
+        std::string digits(buf, written.ec == std::errc() ? written.ptr : buf);
+        const size_t dot = digits.find('.');
+        std::string whole = digits.substr(0, dot);
+        const std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
+        if (whole == "0" && !leadingZero && decimals > 0)
+            whole.clear();
+        if (written.ec != std::errc() || static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
+            st.out.assign(static_cast<size_t>(intDigits + decimals + (point ? 1 : 0) + 1), '#');
+            resultText(c, st.out);
+            return;
+        }
+        while (leadingZero && static_cast<int>(whole.size()) < intDigits)
+            whole.insert(0, "0");
+        if (group)
+            for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
+                whole.insert(static_cast<size_t>(i), 1, groupChar);
+        st.out = (v < 0 ? "-" : "") + whole + (point ? pointChar + frac : "");
+        if (!fill) {
+            const size_t width = model.size() + 1;
+            if (st.out.size() < width)
+                st.out.insert(0, width - st.out.size(), ' ');
+        }
+        resultText(c, st.out);
+    });
+}
+
+// Text meeting arithmetic: read as a whole, in the session's NLS; numbers pass.
+void fnNumber(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        switch (sqlite3_value_type(argv[0])) {
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+        case SQLITE_NULL:
+            sqlite3_result_value(c, argv[0]);
+            return;
+        default:
+            break;
+        }
+        if (sqlite3_value_bytes(argv[0]) == 0) {
+            sqlite3_result_null(c);
+            return;
+        }
+        resultNumber(c, numberOf(c, argv[0]));
+    });
+}
+
+void fnDivide(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const double divisor = numberOf(c, argv[1]);
+        if (divisor == 0)
+            throw OraFailure{Ora::DivisorIsZero};
+        const double r = numberOf(c, argv[0]) / divisor;
+        if (!std::isfinite(r))
+            throw OraFailure{Ora::NumericOverflow};
+        sqlite3_result_double(c, r);
+    });
+}
+
+// The value of a scalar subquery: its row's, NULL without one, ORA-01427 past one.
+void fnSingleRow(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_int64(argv[0]) > 1)
+        raise(c, OraFailure{Ora::SubqueryManyRows});
+    else
+        sqlite3_result_value(c, argv[1]);
+}
+
+} // namespace
+
+void singleRow(sqlite3_context *c, int n, sqlite3_value **v) { fnSingleRow(c, n, v); }
+void number(sqlite3_context *c, int n, sqlite3_value **v) { fnNumber(c, n, v); }
+void divide(sqlite3_context *c, int n, sqlite3_value **v) { fnDivide(c, n, v); }
+void trunc(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<true>(c, n, v); }
+void round(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<false>(c, n, v); }
+void mod(sqlite3_context *c, int n, sqlite3_value **v) { fnMod(c, n, v); }
+void toNumber(sqlite3_context *c, int n, sqlite3_value **v) { fnToNumber(c, n, v); }
+void toChar(sqlite3_context *c, int n, sqlite3_value **v) { fnToChar(c, n, v); }
+
+} // namespace korax::server::sqlite::fn
