@@ -91,6 +91,23 @@ TEST_F(GalleryTest, ScenarioArgumentsRefuseLeftoversAndBadNumbers)
     EXPECT_THROW(arguments.checkAllUsed(), UsageError);
     ScenarioArguments missing({"--statement"});
     EXPECT_THROW(missing.value("--statement"), UsageError);
+    // Given twice, the last would silently win.
+    const struct
+    {
+        QStringList arguments;
+        QString name;
+        bool flag;
+    } twice[] = {{{"--result", "2", "--result", "3"}, "--result", false},
+                 {{"--multi", "--statement", "x", "--multi"}, "--multi", true}};
+    for (const auto &c : twice) {
+        ScenarioArguments repeated(c.arguments);
+        try {
+            c.flag ? void(repeated.flag(c.name)) : void(repeated.value(c.name));
+            ADD_FAILURE() << c.name.toStdString() << " twice was taken";
+        } catch (const UsageError &error) {
+            EXPECT_NE(std::string(error.what()).find("is given twice"), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(GalleryTest, WordSearchScenarioPrintsTheAcceptedInventory)
