@@ -17,7 +17,8 @@ bool printReport(Report &report, QWidget *parent)
     LayoutEngine engine(report);
     switch (report.deviceType) {
     case DeviceType::PdfFile:
-        pdfdevice::write(engine, report.textFileName, report.documentName);
+        pdfdevice::write(engine, report.textFileName, report.documentName,
+                         report.replaceReadOnlyFile ? io::ReadOnlyFile::Replace : io::ReadOnlyFile::Refuse);
         return true;
     case DeviceType::Printer:
         if (report.showPrintDialog)
