@@ -9,6 +9,7 @@
 #include "formatting.h"
 #include "layout/layoutengine.h"
 #include "layout/page.h"
+#include "viewer/printdialog.h"
 #include "viewer/reportviewer.h"
 
 #include "korax/db/query.h"
@@ -17,7 +18,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QTest>
 #include <QToolButton>
 
@@ -291,10 +291,12 @@ TEST_F(ReportWindowTest, PrintingGoesThroughThePrintDialog)
     focus(w->edtInventario());
     QTest::keyClicks(w->edtInventario(), "20");
     QString title;
-    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+    whenModal<korax::report::PrintDialog>([&](korax::report::PrintDialog *dialog) {
         title = dialog->windowTitle();
-        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-        dialog->reject();
+        auto *toFile = dialog->findChild<QCheckBox *>(QStringLiteral("cbPrintToFile"));
+        ASSERT_NE(toFile, nullptr);
+        EXPECT_TRUE(toFile->isVisibleTo(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
     EXPECT_EQ(title, QString("Imprimir"));

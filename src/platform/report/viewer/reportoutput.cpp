@@ -6,7 +6,6 @@
 #include "model/report.h"
 #include "render/pdfdevice.h"
 
-#include <QPrinter>
 #include <stdexcept>
 
 namespace korax::report {
@@ -21,11 +20,7 @@ bool printReport(Report &report, QWidget *parent)
     case DeviceType::Printer:
         if (report.showPrintDialog)
             return reportprinter::printWithDialog(engine, parent);
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            reportprinter::preparePrinter(printer, report, false);
-            reportprinter::print(engine, printer);
-        }
+        reportprinter::printToDefaultQueue(engine);
         return true;
     case DeviceType::Screen:
         break;
