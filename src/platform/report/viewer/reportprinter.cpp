@@ -70,7 +70,7 @@ cups::JobOptions jobOptions(const Report &report, const PrintChoice &choice)
     return options;
 }
 
-void printToQueue(LayoutEngine &engine, const QString &queue, const PrintChoice &choice)
+int printToQueue(LayoutEngine &engine, const QString &queue, const PrintChoice &choice)
 {
     Report &report = engine.report();
     // A stopped queue is told before the user waits for the pages.
@@ -85,7 +85,7 @@ void printToQueue(LayoutEngine &engine, const QString &queue, const PrintChoice 
         // The same document the PDF device writes for a file.
         pdfdevice::write(engine, document, report.documentName);
     }
-    cups::submitPdf(queue, report.documentName, document, jobOptions(report, choice));
+    return cups::submitPdf(queue, report.documentName, document, jobOptions(report, choice));
 }
 
 QString faultMessage(const cups::QueueError &error)

@@ -33,8 +33,9 @@ cups::JobOptions jobOptions(const Report &report, const PrintChoice &choice);
 
 // Sends the whole report to a print queue as the PDF device's own document (the queue
 // picks the range). Pages are made first, with the wait cursor; an error while making
-// them sends nothing. Throws cups::QueueError, and what making the pages throws.
-void printToQueue(LayoutEngine &engine, const QString &queue, const PrintChoice &choice);
+// them sends nothing. Returns the job id. Throws cups::QueueError, and what making the
+// pages throws.
+int printToQueue(LayoutEngine &engine, const QString &queue, const PrintChoice &choice);
 
 // The user's wording of a queue fault, in the module's language, naming the queue.
 QString faultMessage(const cups::QueueError &error);
