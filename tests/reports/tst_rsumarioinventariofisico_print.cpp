@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cups/cups.h>
+
 using korax::report::PrintDialog;
 
 namespace {
@@ -241,6 +243,7 @@ TEST_F(SummaryPrintTest, AQueueThatCannotPrintIsToldAndKeepsNoJob)
         {"English", "stop", "is stopped"},
         {"Portuguese", "refuse", "não está aceitando trabalhos"},
         {"English", "remove", "is not on the print server"},
+        {"Spanish", "server gone", "El servidor de impresión no responde"},
     };
     TF_RSumarioInventarioFisico *w = createWindow();
     focus(w->edtInventario());
@@ -260,8 +263,10 @@ TEST_F(SummaryPrintTest, AQueueThatCannotPrintIsToldAndKeepsNoJob)
                 queue->stop();
             else if (QLatin1String(c.fault) == QLatin1String("refuse"))
                 queue->refuse();
-            else
+            else if (QLatin1String(c.fault) == QLatin1String("remove"))
                 queue.reset();
+            else
+                cupsSetServer(QFile::encodeName(m_dir.filePath(QStringLiteral("gone.sock"))).constData());
             QTest::keyClick(printer, Qt::Key_Return);
         });
         whenModal<QMessageBox>([&](QMessageBox *box) {
@@ -270,6 +275,7 @@ TEST_F(SummaryPrintTest, AQueueThatCannotPrintIsToldAndKeepsNoJob)
         });
         QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
         cancelModalActions();
+        cupsSetServer(nullptr); // the tests' server again
         EXPECT_EQ(title, korax::i18n::PrintDialogTexts::forLanguage(c.language).title);
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.wording))) << message.toStdString();
         EXPECT_TRUE(message.contains(name)) << message.toStdString();
@@ -281,4 +287,33 @@ TEST_F(SummaryPrintTest, AQueueThatCannotPrintIsToldAndKeepsNoJob)
     // Usable: the next print on the default queue goes through.
     EXPECT_TRUE(w->Q_Relatorio->isActive());
     EXPECT_TRUE(w->B_Imprime()->isEnabled());
+}
+
+// A report that fails while its pages are made (a statement cancelled with Esc, an event
+// that throws) sends nothing: no job reaches the queue, and the failure is the window's.
+TEST_F(SummaryPrintTest, AReportThatFailsWhilePagesAreMadeSendsNothing)
+{
+    TestQueue queue(QStringLiteral("cancelled"));
+    TF_RSumarioInventarioFisico *w = createWindow();
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+    w->ppReport.beforePrint = [] {
+        throw std::runtime_error("ORA-01013: user requested cancel of current operation");
+    };
+    printOn(queue.name());
+    QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
+    cancelModalActions();
+    ASSERT_EQ(m_errors.size(), 1);
+    EXPECT_TRUE(m_errors[0].contains("ORA-01013")) << m_errors[0].toStdString();
+    EXPECT_EQ(queue.jobCount(), 0);
+
+    // The window prints again once the report runs.
+    w->ppReport.beforePrint = [] {};
+    m_errors.clear();
+    printOn(queue.name());
+    QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
+    cancelModalActions();
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+    EXPECT_GT(queue.waitForLastJob(), 0);
+    EXPECT_EQ(queue.jobCount(), 1);
 }

@@ -26,12 +26,13 @@ QString lastError()
     return QString::fromUtf8(cupsLastErrorString());
 }
 
-Connection connectToServer()
+// `queue` names the queue the connection is for, in the fault.
+Connection connectToServer(const QString &queue = QString())
 {
     http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 kConnectMs, nullptr);
     if (!http)
-        throw QueueError(Fault::ServerGone, QString(), QString::fromUtf8(cupsServer()));
+        throw QueueError(Fault::ServerGone, queue, QString::fromUtf8(cupsServer()));
     return Connection(http);
 }
 
@@ -131,7 +132,7 @@ QList<Queue> queues()
 
 void checkQueue(const QString &queue)
 {
-    const Connection http = connectToServer();
+    const Connection http = connectToServer(queue);
     checkQueue(http.get(), queue);
 }
 
@@ -152,7 +153,7 @@ int submitPdf(const QString &queue, const QString &title, const QString &pdfPath
     if (!file.open(QIODevice::ReadOnly))
         throw QueueError(Fault::Refused, queue, file.errorString());
 
-    const Connection http = connectToServer();
+    const Connection http = connectToServer(queue);
     checkQueue(http.get(), queue);
 
     Options jobOptions;
@@ -173,14 +174,12 @@ int submitPdf(const QString &queue, const QString &title, const QString &pdfPath
     // From here a fault leaves a job on the server: cancel it, on a connection of its own,
     // since the one in use may be in the middle of a request.
     auto cancel = [&] {
-        if (Connection other = [] {
-                try {
-                    return connectToServer();
-                } catch (const QueueError &) {
-                    return Connection();
-                }
-            }())
+        try {
+            const Connection other = connectToServer(queue);
             cupsCancelJob2(other.get(), name.constData(), job, 0);
+        } catch (const QueueError &) {
+            // A server that is gone keeps no half-sent document either.
+        }
     };
 
     if (cupsStartDocument(http.get(), name.constData(), job, jobTitle.constData(), CUPS_FORMAT_PDF, 1)
