@@ -19,8 +19,6 @@
 #include "viewer/printdialog.h"
 #include "viewer/reportprinter.h"
 
-#include <korax/server/session.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -54,22 +52,7 @@ struct Options
 
 QString dataDirFor(const Options &options, int products)
 {
-    return bench::generatedServer(options.dataRoot,
-                                  QStringLiteral("summary-p%1-b%2-s%3-w1").arg(products).arg(kBoxesPerProduct).arg(options.seed),
-                                  products, kBoxesPerProduct, options.seed, true);
-}
-
-int largestCountedInventory(const QString &dir)
-{
-    auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
-    auto statement = session->prepare(
-        "select ip.id_inventario, count(*) n from korax_pcp.inventario_produto ip, "
-        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao > 0 "
-        "group by ip.id_inventario order by 2 desc");
-    statement->execute();
-    if (!statement->next())
-        throw std::runtime_error("the generated plant holds no counted inventory");
-    return int(statement->value(0).asInteger());
+    return bench::summaryServer(options.dataRoot, products, kBoxesPerProduct, options.seed);
 }
 
 double median(std::vector<double> times)
@@ -98,7 +81,7 @@ qint64 spooledBytes(int job)
 Result measure(const Options &options, int size, const QString &outDir, const QString &queue)
 {
     const QString dir = dataDirFor(options, size);
-    const int inventory = largestCountedInventory(dir);
+    const int inventory = bench::largestCountedInventory(dir).first;
     korax::data::ModuleSettings settings;
     settings.serverName = dir;
     settings.userName = kUser;

@@ -16,7 +16,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -25,6 +27,8 @@
 #include <QToolButton>
 
 #include <cups/cups.h>
+
+#include <optional>
 
 using korax::report::PrintDialog;
 
@@ -47,6 +51,15 @@ protected:
     {
         korax::i18n::PrintDialogTexts::current() = korax::i18n::PrintDialogTexts::portuguese();
         ReportWindowTest::TearDown();
+    }
+
+    // A new window with the two-page inventory typed in.
+    TF_RSumarioInventarioFisico *windowOnTwoPages()
+    {
+        TF_RSumarioInventarioFisico *w = createWindow();
+        focus(w->edtInventario());
+        QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+        return w;
     }
 
     // Picks the queue in the dialog by typing its name, then Enter.
@@ -105,9 +118,7 @@ QString pdfText(const QString &file)
 TEST_F(SummaryPrintTest, TheWindowPrintsTheReportsOwnA4PagesOnALetterQueue)
 {
     TestQueue queue(QStringLiteral("window"));
-    TF_RSumarioInventarioFisico *w = createWindow();
-    focus(w->edtInventario());
-    QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+    TF_RSumarioInventarioFisico *w = windowOnTwoPages();
     printOn(queue.name());
     QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
     cancelModalActions();
@@ -163,9 +174,7 @@ TEST_F(SummaryPrintTest, TheWindowPrintsTheReportsOwnA4PagesOnALetterQueue)
 TEST_F(SummaryPrintTest, CopiesCollationAndRangeAreTheJobsOptions)
 {
     TestQueue queue(QStringLiteral("options"));
-    TF_RSumarioInventarioFisico *w = createWindow();
-    focus(w->edtInventario());
-    QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+    TF_RSumarioInventarioFisico *w = windowOnTwoPages();
     printOn(queue.name(), [](PrintDialog *dialog) {
         auto *copies = dialog->findChild<QSpinBox *>(QStringLiteral("sbCopies"));
         copies->setFocus();
@@ -202,9 +211,7 @@ TEST_F(SummaryPrintTest, CopiesCollationAndRangeAreTheJobsOptions)
 TEST_F(SummaryPrintTest, ThePreviewPrintsTheSameJob)
 {
     TestQueue queue(QStringLiteral("preview"));
-    TF_RSumarioInventarioFisico *w = createWindow();
-    focus(w->edtInventario());
-    QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+    TF_RSumarioInventarioFisico *w = windowOnTwoPages();
     printOn(queue.name());
     QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
     cancelModalActions();
@@ -245,9 +252,7 @@ TEST_F(SummaryPrintTest, AQueueThatCannotPrintIsToldAndKeepsNoJob)
         {"English", "remove", "is not on the print server"},
         {"Spanish", "server gone", "El servidor de impresión no responde"},
     };
-    TF_RSumarioInventarioFisico *w = createWindow();
-    focus(w->edtInventario());
-    QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+    TF_RSumarioInventarioFisico *w = windowOnTwoPages();
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + c.fault);
         korax::i18n::PrintDialogTexts::current() = korax::i18n::PrintDialogTexts::forLanguage(c.language);
@@ -294,9 +299,7 @@ TEST_F(SummaryPrintTest, AQueueThatCannotPrintIsToldAndKeepsNoJob)
 TEST_F(SummaryPrintTest, AReportThatFailsWhilePagesAreMadeSendsNothing)
 {
     TestQueue queue(QStringLiteral("cancelled"));
-    TF_RSumarioInventarioFisico *w = createWindow();
-    focus(w->edtInventario());
-    QTest::keyClicks(w->edtInventario(), kTwoPageInventory);
+    TF_RSumarioInventarioFisico *w = windowOnTwoPages();
     w->ppReport.beforePrint = [] {
         throw std::runtime_error("ORA-01013: user requested cancel of current operation");
     };
@@ -307,8 +310,13 @@ TEST_F(SummaryPrintTest, AReportThatFailsWhilePagesAreMadeSendsNothing)
     EXPECT_TRUE(m_errors[0].contains("ORA-01013")) << m_errors[0].toStdString();
     EXPECT_EQ(queue.jobCount(), 0);
 
-    // The window prints again once the report runs.
-    w->ppReport.beforePrint = [] {};
+    // The window prints again once the report runs, with the wait cursor while the pages
+    // are made.
+    std::optional<Qt::CursorShape> cursor;
+    w->ppReport.beforePrint = [&cursor] {
+        if (const QCursor *shown = QGuiApplication::overrideCursor())
+            cursor = shown->shape();
+    };
     m_errors.clear();
     printOn(queue.name());
     QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
@@ -316,4 +324,6 @@ TEST_F(SummaryPrintTest, AReportThatFailsWhilePagesAreMadeSendsNothing)
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
     EXPECT_GT(queue.waitForLastJob(), 0);
     EXPECT_EQ(queue.jobCount(), 1);
+    EXPECT_EQ(cursor, std::optional(Qt::WaitCursor));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the cursor comes back";
 }

@@ -1,5 +1,6 @@
 // The print dialog of the report engine, reached through the viewer's print command: the
 // default file of print to file, and a print server that does not answer.
+#include "printdialogaction.h"
 #include "reportfixture.h"
 
 #include "viewer/printdialog.h"
@@ -26,15 +27,6 @@ using namespace korax::report;
 using namespace korax::report::test;
 
 namespace {
-
-void onPrintDialog(std::function<void(PrintDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *dialog = qobject_cast<PrintDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
 
 // Sets an environment variable for the scope, and puts the old value back.
 class ScopedEnv

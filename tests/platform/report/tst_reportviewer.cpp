@@ -1,7 +1,7 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 
-#include "viewer/printdialog.h"
+#include "printdialogaction.h"
 #include "viewer/reportviewer.h"
 
 #include <QApplication>
@@ -179,20 +179,6 @@ TEST(ReportViewer, RegenerateLaysTheReportOutAgain)
     EXPECT_EQ(f.viewer.absolutePageNo(), 1);
     EXPECT_GT(f.viewer.engine()->pageCount(), 1);
 }
-
-namespace {
-
-// Runs an action on the print dialog once its modal loop has started.
-void onPrintDialog(std::function<void(PrintDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *dialog = qobject_cast<PrintDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
-
-} // namespace
 
 TEST(ReportViewer, PrintGoesThroughThePrintDialog)
 {
