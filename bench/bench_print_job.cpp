@@ -16,6 +16,7 @@
 #include "application.h"
 #include "layout/layoutengine.h"
 #include "modulesettings.h"
+#include "moduleconventions.h"
 #include "viewer/printdialog.h"
 #include "viewer/reportprinter.h"
 
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication qtApplication(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     Options options;
@@ -164,7 +165,7 @@ int main(int argc, char **argv)
     }
     try {
         korax::ui::Application application;
-        application.overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+        korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
         QTemporaryDir out;
         if (!out.isValid())
             throw std::runtime_error("cannot create a temporary directory");
