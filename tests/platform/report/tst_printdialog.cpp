@@ -1,5 +1,6 @@
 // The print dialog of the report engine, reached through the viewer's print command: the
 // default file of print to file, and a print server that does not answer.
+#include "environmentvalue.h"
 #include "printdialogaction.h"
 #include "reportfixture.h"
 
@@ -26,33 +27,6 @@
 using namespace korax::report;
 using namespace korax::report::test;
 
-namespace {
-
-// Sets an environment variable for the scope, and puts the old value back.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *name, const QByteArray &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-} // namespace
-
 // Print to file offers Report.pdf in the user's documents folder: the one user-dirs.dirs
 // names, else ~/Documents, else the home folder when neither exists.
 TEST(PrintDialog, PrintToFileDefaultsToReportPdfInTheDocumentsFolder)
@@ -74,8 +48,8 @@ TEST(PrintDialog, PrintToFileDefaultsToReportPdfInTheDocumentsFolder)
         SCOPED_TRACE(c.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
-        const ScopedEnv homeVar("HOME", QFile::encodeName(home.path()));
-        const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
+        const EnvironmentValue homeVar("HOME", QFile::encodeName(home.path()));
+        const EnvironmentValue config("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(".config")));
         QDir(home.path()).mkpath(".config");
         if (c.userDirs) {
             QFile dirs(home.filePath(".config/user-dirs.dirs"));
