@@ -25,6 +25,15 @@ struct Usage
     bool aggregate = false;
 };
 
+// "D"."X": a name in Oracle's spelling, each part quoted.
+std::string spelled(const Path &path)
+{
+    std::string s;
+    for (const Ident &part : path)
+        s += (s.empty() ? "\"" : ".\"") + part.oracle() + "\"";
+    return s;
+}
+
 bool isAggregateName(const Expr &call)
 {
     if (call.path.size() != 1 || call.path[0].quoted || call.over)
@@ -71,6 +80,7 @@ private:
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
+    bool m_orderByNames = false;      // reading ORDER BY, whose names the engine may know as aliases
     Usage *m_usage = nullptr;        // where the current select item's reads go
     const Scope *m_usageScope = nullptr;  // the select core they belong to
 };
@@ -112,6 +122,8 @@ void Resolver::query(Query &q, const Scope *parent)
         bool moreKnown = false;
         Grouping grouping;
         branch(q.branches[i], parent, scope, more, moreKnown, grouping);
+        if (q.columnsKnown && moreKnown && more.size() != q.columns.size())
+            throw oraErrorAt(q.branches[i].select ? q.branches[i].select->offset : q.offset, Ora::WrongResultColumns);
         if (q.branches[i].select)
             checkGrouping(*q.branches[i].select, grouping, {}, {});
         for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
@@ -124,7 +136,9 @@ void Resolver::query(Query &q, const Scope *parent)
     m_usageScope = &first;
     for (size_t i = 0; i < q.orderBy.size(); ++i) {
         m_usage = &order[i];
+        m_orderByNames = !q.columnsKnown;
         orderItem(q, *q.orderBy[i].expr, first);
+        m_orderByNames = false;
     }
     m_usage = outerUsage;
     m_usageScope = outerUsageScope;
@@ -246,8 +260,13 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
             complete = false;
             break;
         }
-        for (const Column &c : src->columns)
+        for (const Column &c : src->columns) {
+            // An inline view's two columns of one name cannot both be read.
+            for (const Column &other : src->columns)
+                if (&other != &c && other.name == c.name)
+                    throw oraErrorAt(item.offset, Ora::ColumnAmbiguous);
             item.expanded.push_back(SelectItem::Expanded{src, c});
+        }
     }
     if (!matched && item.qualifier)
         throw oraErrorAt(item.offset, Ora::InvalidIdentifier, {"\"" + toUpperAscii(qualifier) + "\""});
@@ -289,6 +308,13 @@ void Resolver::orderItem(const Query &q, Expr &e, const Scope &first)
             e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
             return;
         }
+    }
+    // A position names a column of the result.
+    if (e.kind == Expr::Kind::Number && q.columnsKnown) {
+        const std::string text(e.text);
+        if (text.find_first_not_of("0123456789") == std::string::npos
+            && (text.size() > 6 || std::stoul(text) < 1 || std::stoul(text) > q.columns.size()))
+            throw oraErrorAt(e.offset, Ora::OrderByNotPosition);
     }
     if (!single) {
         if (e.kind == Expr::Kind::Number)
@@ -541,6 +567,16 @@ void Resolver::name(Expr &e, const Scope &scope)
     const std::string col = last.bare();
     const std::string qualifier = e.path.size() >= 2 ? e.path[e.path.size() - 2].bare() : std::string();
     for (const Scope *s = &scope; s; s = s->parent) {
+        // A name two columns of this level answer to is ambiguous.
+        size_t answering = 0;
+        for (const TableRef *src : s->sources) {
+            if (!qualifier.empty() && !equalsIgnoreCase(src->aliasName, qualifier))
+                continue;
+            for (const Column &c : src->columns)
+                answering += equalsIgnoreCase(c.name, col) && (!last.quoted || c.name == col) ? 1 : 0;
+        }
+        if (answering > 1)
+            throw oraErrorAt(last.offset, Ora::ColumnAmbiguous);
         for (const TableRef *src : s->sources) {
             if (!qualifier.empty() && !equalsIgnoreCase(src->aliasName, qualifier))
                 continue;
@@ -549,7 +585,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                     continue;
                 // A quoted name is the name exactly as written.
                 if (last.quoted && c.name != col)
-                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
+                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
                 e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
@@ -557,10 +593,21 @@ void Resolver::name(Expr &e, const Scope &scope)
                                                + toUpperAscii(c.name));
                 return;
             }
-            if (!qualifier.empty())
+            if (!qualifier.empty()) {
+                if (src->known && e.path.size() == 2)
+                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
                 return;
+            }
         }
     }
+    // No column of sources whose columns are all known answers: Oracle's error, the name
+    // spelled as Oracle spells it (quoted parts as written).
+    bool everyKnown = true;
+    for (const Scope *s = &scope; s; s = s->parent)
+        for (const TableRef *src : s->sources)
+            everyKnown = everyKnown && src->known;
+    if (everyKnown && e.path.size() <= 2 && !m_orderByNames)
+        throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
 }
 
 void Resolver::expr(Expr &e, const Scope &scope)
@@ -590,6 +637,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Subquery:
     case K::Exists:
         query(*e.query, &scope);
+        // A value is one column.
+        if (e.kind == K::Subquery && e.query->columnsKnown && e.query->columns.size() > 1)
+            throw oraErrorAt(e.query->offset, Ora::TooManyValues);
         if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
             e.type = Type::Date;
         if (e.kind == K::Exists)
@@ -664,6 +714,26 @@ void Resolver::expr(Expr &e, const Scope &scope)
     }
     case K::Tuple:
         return;
+    case K::InQuery: {
+        // As many columns as the left side has values.
+        const size_t left = e.args[0]->kind == K::Tuple ? e.args[0]->args.size() : 1;
+        if (e.query->columnsKnown && e.query->columns.size() != left)
+            throw oraErrorAt(e.query->offset, e.query->columns.size() > left ? Ora::TooManyValues : Ora::NotEnoughValues);
+        e.type = Type::Number;
+        return;
+    }
+    case K::Like: {
+        // ESCAPE names one character.
+        if (e.args.size() > 2 && e.args[2]->kind == K::String) {
+            size_t characters = 0;
+            for (const char c : e.args[2]->value)
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            if (characters != 1)
+                throw oraErrorAt(e.args[2]->offset, Ora::EscapeLength);
+        }
+        e.type = Type::Number;
+        return;
+    }
     case K::Extract:
         // A DATE holds no time zone; its hours read through TO_CHAR.
         if (!equalsIgnoreCase(e.text, "YEAR") && !equalsIgnoreCase(e.text, "MONTH") && !equalsIgnoreCase(e.text, "DAY"))
@@ -708,6 +778,16 @@ void Resolver::dml(Dml &d)
             expr(*v, none);
         if (d.query)
             query(*d.query, nullptr);
+        {
+            // One value per column named, or per column of the table.
+            const size_t wanted = !d.columns.empty() ? d.columns.size() : target.columns.size();
+            const bool known = !d.columns.empty() || target.known;
+            const std::optional<size_t> given = d.query ? (d.query->columnsKnown ? std::optional<size_t>(d.query->columns.size())
+                                                                                : std::nullopt)
+                                                        : std::optional<size_t>(d.values.size());
+            if (known && given && *given != wanted)
+                throw oraErrorAt(d.offset, *given > wanted ? Ora::TooManyValues : Ora::NotEnoughValues);
+        }
         return;
     case Dml::Kind::Update:
         for (Assignment &a : d.set) {

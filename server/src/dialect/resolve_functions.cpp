@@ -91,6 +91,9 @@ void resolveBuiltin(Expr &call)
     }
     for (const Builtin &b : builtins) {
         if (equalsIgnoreCase(name, b.name)) {
+            // Oracle counts NVL's arguments as an operator's.
+            if (equalsIgnoreCase(name, "NVL") && call.args.size() != 2)
+                throw oraErrorAt(call.offset, Ora::InvalidNumberOfArguments);
             needArgs(call, b.min, b.max);
             call.builtin = true;
             call.type = b.type(call.args);
@@ -101,6 +104,16 @@ void resolveBuiltin(Expr &call)
         call.type = call.args[0]->type;
     else if (equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG") || equalsIgnoreCase(name, "COUNT"))
         call.type = Type::Number;
+    // Oracle's functions the engines run under the same name; any other name is no
+    // function Oracle has.
+    static constexpr std::string_view passedThrough[] = {
+        "MAX", "MIN", "SUM", "AVG", "COUNT", "ABS", "SIGN", "CEIL", "FLOOR", "POWER", "SQRT", "EXP", "LN",
+        "LTRIM", "RTRIM", "TRIM", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE",
+        "LAST_VALUE", "STDDEV", "VARIANCE"};
+    for (const std::string_view known : passedThrough)
+        if (equalsIgnoreCase(name, known))
+            return;
+    throw oraErrorAt(call.offset, Ora::InvalidIdentifier, {"\"" + toUpperAscii(name) + "\""});
 }
 
 } // namespace korax::server::dialect
