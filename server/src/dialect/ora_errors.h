@@ -58,6 +58,7 @@ namespace korax::server {
     X(CannotOpenFile, 1116, "error in opening database file %1")                                          \
     X(FileVerification, 1122, "database file %1 failed verification check")                               \
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
+    X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
     X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \

@@ -1,5 +1,7 @@
 #include "pg_oracle_statement.h"
 
+#include "dml_errors.h"
+
 #include "pg_session.h"
 #include "pg_statement.h"
 
@@ -30,13 +32,17 @@ void PgOracleStatement::clearBindings()
     m_binds.clear();
 }
 
-long long PgOracleStatement::run(PgStatement &statement)
+long long PgOracleStatement::run(PgStatement &statement, const std::string &sql)
 {
     // The engine's text numbers the binds $1..$n in the order of the names.
     const std::vector<Value> &values = m_binds.values();
     for (std::size_t i = 0; i < statement.parameterNames().size() && i < values.size(); ++i)
         statement.bind(std::to_string(i + 1), values[i]);
-    statement.execute();
+    try {
+        statement.execute();
+    } catch (const Error &e) {
+        throw dmlError(e, sql);
+    }
     return statement.rowsAffected();
 }
 
@@ -47,7 +53,7 @@ void PgOracleStatement::execute()
     case Kind::Query:
     case Kind::Dml:
         m_columns.clear();
-        m_rowsAffected = run(*m_statement);
+        m_rowsAffected = run(*m_statement, m_translation.sql);
         break;
     case Kind::Block:
         executeBlock();
@@ -64,7 +70,7 @@ void PgOracleStatement::executeBlock()
         [&] {
             for (const dialect::Translation::BlockItem &item : m_translation.block) {
                 PgStatement statement(m_session, item.sql, 0);
-                m_rowsAffected += run(statement);
+                m_rowsAffected += run(statement, item.sql);
             }
         },
         true);
