@@ -646,6 +646,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
             e.type = Type::Number;
         return;
     case K::Call: {
+        // schema.package.function the server lacks: Oracle's name for it, quoted parts as written.
+        if (e.path.size() >= 2 && m_catalogue.isRoutine && !m_catalogue.isRoutine(lowerDotted(e.path)))
+            throw oraErrorAt(e.path.front().offset, Ora::InvalidIdentifier, {spelled(e.path)});
         const bool aggregate = isAggregateName(e);
         Usage inner;
         Usage *const outer = m_usage;
@@ -819,6 +822,16 @@ void resolve(Statement &statement, const Catalogue &catalogue)
             if (b.dml) {
                 r.dml(*b.dml);
                 continue;
+            }
+            const Path &routine = b.call->routine;
+            // A procedure the server lacks, named as Oracle's PL/SQL compiler names it.
+            if (catalogue.isRoutine && !catalogue.isRoutine(lowerDotted(routine))) {
+                std::string name;
+                for (const Ident &part : routine)
+                    name += (name.empty() ? "" : ".") + part.oracle();
+                throw oraErrorAt(routine.front().offset, Ora::PlSqlCompilation,
+                                 {"1", std::to_string(routine.front().offset + 1),
+                                  "PLS-00201: identifier '" + name + "' must be declared"});
             }
             const Scope none;
             for (ExprPtr &a : b.call->args)

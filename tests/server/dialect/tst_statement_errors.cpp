@@ -37,6 +37,11 @@ TEST_P(StatementErrors, FaultsOfTheStatementHaveOraclesCodes)
         {"select \"dummy\" from dual", "ORA-00904: \"dummy\": invalid identifier"},
         {"select d.\"Dummy\" from dual d", "ORA-00904: \"D\".\"Dummy\": invalid identifier"},
         {"select codigo from korax_mat.almoxarifado", "ORA-00904: \"CODIGO\": invalid identifier"},
+        {"select korax.\"nao_existe\"(1) from dual", "ORA-00904: \"KORAX\".\"nao_existe\": invalid identifier"},
+        {"begin \"ctb_online\"; end;",
+         "ORA-06550: line 1, column 7: PLS-00201: identifier 'ctb_online' must be declared"},
+        {"begin korax.\"Nao_Existe\"(1); end;",
+         "ORA-06550: line 1, column 7: PLS-00201: identifier 'KORAX.Nao_Existe' must be declared"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(b().errorOf(c.sql), c.error) << c.sql;
