@@ -95,7 +95,8 @@ std::string Emitter::dml(const Dml &d)
 void Emitter::query(const Query &q, std::string &o)
 {
     if (!q.with.empty()) {
-        o += "WITH ";
+        // Oracle's WITH may read itself (recursive subquery factoring) without a keyword.
+        o += "WITH RECURSIVE ";
         for (size_t i = 0; i < q.with.size(); ++i) {
             const CommonTable &t = q.with[i];
             if (i)

@@ -174,6 +174,11 @@ void SqliteEmitter::tableName(const Path &name, bool sessionTable, std::string &
         o += name.back().text;
         return;
     }
+    // Oracle's one-row table, also by its owner's name.
+    if (lowerDotted(name) == "sys.dual") {
+        o += "dual";
+        return;
+    }
     for (size_t i = 0; i < name.size(); ++i) {
         if (i)
             o += '.';

@@ -69,6 +69,7 @@ private:
     void selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known);
     void orderItem(const Query &q, Expr &e, const Scope &first);
     void takeRowLimit(Select &s);
+    void checkTableName(const Path &name, size_t offset) const;
     void outerJoins(Select &s);
     static void rownumLeft(const Expr &where);
     void checkGrouping(const Select &s, const Grouping &g, const std::vector<OrderItem> &orderBy,
@@ -107,11 +108,14 @@ void Resolver::query(Query &q, const Scope *parent)
     const bool outerJoinAllowed = m_outerJoinAllowed;
     m_outerJoinAllowed = false;
     for (CommonTable &t : q.with) {
+        // A recursive one reads itself, its columns not yet known.
+        m_ctes.emplace_back(t.name.lower(), std::vector<Column>());
+        const size_t at = m_ctes.size() - 1;
         query(*t.query, parent);
         std::vector<Column> cols = t.query->columns;
         for (size_t i = 0; i < t.columns.size() && i < cols.size(); ++i)
             cols[i].name = t.columns[i].oracle();
-        m_ctes.emplace_back(t.name.lower(), t.query->columnsKnown ? std::move(cols) : std::vector<Column>());
+        m_ctes[at].second = t.query->columnsKnown ? std::move(cols) : std::vector<Column>();
     }
     Scope first;
     Grouping firstGrouping;
@@ -223,6 +227,7 @@ void Resolver::tableRef(TableRef &ref, Scope &scope)
         break;
     case TableRef::Kind::Table: {
         const std::string lower = lowerDotted(ref.name);
+        checkTableName(ref.name, ref.offset);
         ref.columns = tableColumns(lower);
         ref.known = !ref.columns.empty();
         ref.sessionTable = m_catalogue.isSessionTable && m_catalogue.isSessionTable(lower);
@@ -751,9 +756,38 @@ void Resolver::expr(Expr &e, const Scope &scope)
     }
 }
 
+// The plant's users own no tables and the plant has no synonyms for them: a table is
+// named with its schema, except DUAL and the statement's own WITH names. Every name the
+// plant's objects have is upper case, so a quoted part in lower case names none.
+void Resolver::checkTableName(const Path &name, size_t offset) const
+{
+    const std::string lower = lowerDotted(name);
+    if (name.size() == 1 && !name[0].quoted) {
+        if (lower == "dual")
+            return;
+        for (const auto &cte : m_ctes)
+            if (cte.first == lower)
+                return;
+        throw oraErrorAt(offset, Ora::TableDoesNotExist);
+    }
+    if (name.size() == 1) {
+        // "DUAL" and WITH names as written
+        for (const auto &cte : m_ctes)
+            if (cte.first == lower)
+                return;
+        if (name[0].bare() == "DUAL")
+            return;
+        throw oraErrorAt(offset, Ora::TableDoesNotExist);
+    }
+    for (const Ident &part : name)
+        if (part.quoted && part.bare() != toUpperAscii(part.bare()))
+            throw oraErrorAt(offset, Ora::TableDoesNotExist);
+}
+
 void Resolver::dml(Dml &d)
 {
     const std::string lower = lowerDotted(d.table);
+    checkTableName(d.table, d.offset);
     TableRef target;
     target.columns = tableColumns(lower);
     target.known = !target.columns.empty();

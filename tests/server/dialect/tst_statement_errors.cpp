@@ -53,4 +53,28 @@ TEST_P(StatementErrors, FaultsOfTheStatementHaveOraclesCodes)
         EXPECT_EQ(b().errorOf(sql), "") << sql;
 }
 
+
+// The plant's users own no tables and have no synonyms for the plant's: a table is named
+// with its schema; a quoted schema in lower case is another schema. DUAL needs none.
+TEST_P(StatementErrors, TablesAreNamedWithTheirSchema)
+{
+    struct Case { const char *sql; const char *error; };
+    const Case cases[] = {
+        {"select * from inventario", "ORA-00942: table or view does not exist"},
+        {"select * from korax_pcp.inventario i, produto p", "ORA-00942: table or view does not exist"},
+        {"insert into almoxarifado values (60, 'x')", "ORA-00942: table or view does not exist"},
+        {"delete from almoxarifado", "ORA-00942: table or view does not exist"},
+        {"select count(*) from \"korax_pcp\".inventario", "ORA-00942: table or view does not exist"},
+        {"select count(*) from korax_pcp.\"inventario\"", "ORA-00942: table or view does not exist"},
+        {"select count(*) from \"KORAX_PCP\".\"INVENTARIO\"", ""},
+        {"select dummy from sys.dual", ""},
+        {"select dummy from \"DUAL\"", ""},
+        {"with inventario as (select 1 x from dual) select x from inventario", ""},
+        {"with t (n) as (select 1 from dual union all select n + 1 from t where n < 3) select count(*) from t", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(b().errorOf(c.sql), c.error) << c.sql;
+    EXPECT_EQ(b().query("select count(*) from korax_mat.almoxarifado")[0][0], "0");
+}
+
 KORAX_ON_BOTH_BACKENDS(StatementErrors);
