@@ -146,6 +146,16 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Instr, 2);
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
+    } else if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
+        // Both engines trim alike, but keep '' where Oracle has NULL: nvl(trim('  '), 'x') is 'x'.
+        o += "nullif(";
+        o += name == "TRIM" ? "trim(" : name == "LTRIM" ? "ltrim(" : "rtrim(";
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (i)
+                o += ", ";
+            asText(*a[i], o);
+        }
+        o += "), '')";
     } else if (name == "REPLACE") {
         o += helper(Helper::Replace);
         o += '(';

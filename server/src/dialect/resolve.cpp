@@ -87,7 +87,7 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
     if (!m_catalogue.columnsOf)
         return cols;
     for (const Catalogue::Column &c : m_catalogue.columnsOf(lowerName))
-        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText});
+        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar});
     return cols;
 }
 
@@ -236,7 +236,7 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         item.name = item.alias                                          ? item.alias->oracle()
             : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
                                                                          : item.text;
-        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text});
+        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded});
         return;
     }
     // * or alias.*
@@ -472,6 +472,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                 if (last.quoted && c.name != col)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
                 e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+                e.padded = c.isChar;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
                     m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."
@@ -494,6 +495,7 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::String:
     case K::User:
         e.type = Type::Text;
+        e.padded = true;
         return;
     case K::Null:
     case K::Bind:
@@ -513,6 +515,8 @@ void Resolver::expr(Expr &e, const Scope &scope)
         query(*e.query, &scope);
         if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
             e.type = Type::Date;
+        if (e.kind == K::Subquery && !e.query->columns.empty())
+            e.padded = e.query->columns.front().isChar;
         if (e.kind == K::Exists)
             e.type = Type::Number;
         return;
@@ -550,6 +554,7 @@ void Resolver::expr(Expr &e, const Scope &scope)
     switch (e.kind) {
     case K::Paren:
         e.type = e.args[0]->type;
+        e.padded = e.args[0]->padded;
         return;
     case K::Sign:
         e.type = e.args[0]->type == Type::Date ? Type::Date : Type::Number;

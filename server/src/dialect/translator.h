@@ -26,16 +26,18 @@ struct Catalogue
     // "schema.package.function", in declaration order, each with whether it is a
     // DATE or holds text. Empty when unknown. Used to know which expressions are
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
-    // when it is one), and to expand `*` into Oracle column names.
+    // when it is one), and to expand `*` into Oracle column names. A CHAR column
+    // (isChar, text too) compares blank-padded with text literals and other CHARs.
     struct Column
     {
-        Column(std::string name, bool isDate, bool isText = false)
-            : name(std::move(name)), isDate(isDate), isText(isText)
+        Column(std::string name, bool isDate, bool isText = false, bool isChar = false)
+            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar)
         {
         }
         std::string name;
         bool isDate = false;
         bool isText = false;
+        bool isChar = false;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;

@@ -162,7 +162,7 @@ INSERT INTO main.dual VALUES ('X');
 CREATE TABLE korax_pcp.inventario(id_inventario INTEGER PRIMARY KEY, data DATE, data_inicio_contagem DATE,
   data_fim_contagem DATE, data_base_estoque DATE, situacao INTEGER, codigo_almoxarifado INTEGER);
 CREATE TABLE korax_pcp.inventario_produto(id_inventario_produto INTEGER PRIMARY KEY, id_inventario INTEGER);
-CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto INTEGER, id_lote_entrada INTEGER, leitura TEXT);
+CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto INTEGER, id_lote_entrada INTEGER, leitura CHAR(1));
 CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada INTEGER PRIMARY KEY, sequencial_produto INTEGER,
   numero_caixa INTEGER, peso REAL, data_etiqueta DATE, data_movimentacao_saida DATE);
 CREATE TABLE korax_ven.produto(sequencial_produto INTEGER PRIMARY KEY, codigo_produto INTEGER, descricao TEXT);
@@ -216,10 +216,11 @@ Fixture::Fixture()
             return cols;
         sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "DATE"),
-                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "TEXT"));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string_view type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), equalsIgnoreCase(type, "DATE"),
+                              equalsIgnoreCase(type, "TEXT"), type.starts_with("CHAR("));
+        }
         sqlite3_finalize(st);
         return cols;
     };

@@ -27,7 +27,7 @@ const char *kTables[] = {
     "data_inicio_contagem TIMESTAMP, data_fim_contagem TIMESTAMP, data_base_estoque TIMESTAMP, situacao BIGINT, "
     "codigo_almoxarifado BIGINT)",
     "CREATE TABLE korax_pcp.inventario_produto(id_inventario_produto BIGINT PRIMARY KEY, id_inventario BIGINT)",
-    "CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto BIGINT, id_lote_entrada BIGINT, leitura TEXT)",
+    "CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto BIGINT, id_lote_entrada BIGINT, leitura CHAR(1))",
     "CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada BIGINT PRIMARY KEY, sequencial_produto BIGINT, "
     "numero_caixa BIGINT, peso DOUBLE PRECISION, data_etiqueta TIMESTAMP, data_movimentacao_saida TIMESTAMP)",
     "CREATE TABLE korax_ven.produto(sequencial_produto BIGINT PRIMARY KEY, codigo_produto BIGINT, descricao TEXT)",
