@@ -70,7 +70,7 @@ void Emitter::like(const Expr &e, std::string &o)
 
 void Emitter::asDate(const Expr &e, std::string &o)
 {
-    if (!(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
+    if (e.type == Type::Date || !(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
         return expr(e, o);
     o += helper(Helper::TextAsDate);
     o += '(';

@@ -69,6 +69,9 @@ struct Translation
     // when a `*` could not be expanded (a table whose columns are unknown).
     std::vector<std::string> columnNames;
     std::vector<bool> columnIsDate;
+    // The binds read as DATEs (spelled as in paramNames, in their order): a statement
+    // whose DATE binds change is translated again, as Oracle types a bind by its value.
+    std::vector<std::string> dateBinds;
 
     // Block: the statements between BEGIN and END, in order.
     struct BlockItem
@@ -96,7 +99,10 @@ struct Translation
 std::vector<std::string> bindNames(std::string_view oracleSql);
 
 // Throws korax::server::Error with ORA-00900/00933/00936-style text on SQL it
-// cannot read.
-Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine = Engine::Sqlite);
+// cannot read, and Oracle's type errors (ORA-00932, ORA-00975) where the types are
+// known. dateBinds: the bind names (any case) that hold DATEs; the others are of no
+// known type.
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine = Engine::Sqlite,
+                      const std::vector<std::string> &dateBinds = {});
 
 } // namespace korax::server::dialect

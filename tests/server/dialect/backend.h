@@ -27,8 +27,9 @@ public:
     virtual BackendKind kind() const = 0;
 
     // Runs Oracle SQL. Binds by name (case-insensitive): "" and "<null>" bind NULL, text that
-    // reads whole as a number binds that number, anything else binds the text. Rows as text
-    // printed alike on every back end (see printNumber, printDate); NULL as "<null>".
+    // reads whole as a number binds that number, "DATE 'YYYY-MM-DD'" binds that DATE, anything
+    // else binds the text. Rows as text printed alike on every back end (see printNumber,
+    // printDate); NULL as "<null>".
     // Throws korax::server::Error with the Oracle text on failure.
     virtual Rows query(const std::string &oracleSql, const TextBinds &binds = {},
                        std::vector<std::string> *columnNames = nullptr) = 0;

@@ -246,7 +246,12 @@ Translation Fixture::translate(const std::string &oracleSql) const
 Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<std::string, std::string>> &binds,
                     std::vector<std::string> *columnNames)
 {
-    const Translation t = translate(oracleSql);
+    // as the server does: binds holding DATEs are DATEs in the statement
+    std::vector<std::string> dateBinds;
+    for (const auto &[name, value] : binds)
+        if (boundDate(value))
+            dateBinds.push_back(name);
+    const Translation t = dialect::translate(oracleSql, catalogue, Engine::Sqlite, dateBinds);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());
@@ -259,6 +264,8 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
             const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
             if (value == "<null>" || value.empty())  // as the server binds an empty text
                 sqlite3_bind_null(st, static_cast<int>(i + 1));
+            else if (const std::optional<double> day = boundDate(value))
+                sqlite3_bind_double(st, static_cast<int>(i + 1), *day);
             else if (!value.empty() && read.ec == std::errc() && read.ptr == value.data() + value.size())
                 sqlite3_bind_double(st, static_cast<int>(i + 1), d);
             else

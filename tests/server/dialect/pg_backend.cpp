@@ -99,6 +99,8 @@ Value bindValue(const std::string &text)
 {
     if (text.empty() || text == "<null>")
         return Value::null();
+    if (const std::optional<double> day = boundDate(text))
+        return Value::date(*day);
     double d = 0;
     const auto read = std::from_chars(text.data(), text.data() + text.size(), d);
     if (read.ec == std::errc() && read.ptr == text.data() + text.size())
