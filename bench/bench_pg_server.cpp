@@ -89,8 +89,6 @@ public:
         , m_user("bench_" + std::to_string(getpid()) + "_" + std::to_string(products))
     {
         m_admin.exec("CREATE DATABASE " + m_db);
-        m_admin.exec("DO $$ BEGIN CREATE ROLE korax_user NOLOGIN;"
-                     " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
         std::fprintf(stderr, "# generating %d products x %d boxes on PostgreSQL\n", products, kBoxesPerProduct);
         korax::server::InitOptions init;
         init.server = m_admin.adminUrl(m_db);
@@ -109,6 +107,7 @@ public:
         try {
             m_admin.exec("DROP DATABASE IF EXISTS " + m_db + " WITH (FORCE)");
             m_admin.exec("DROP ROLE IF EXISTS " + m_user);
+            m_admin.exec("DROP ROLE IF EXISTS korax_user_" + m_db);
         } catch (...) {
         }
     }

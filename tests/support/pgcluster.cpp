@@ -186,9 +186,6 @@ PgTestDatabase::PgTestDatabase(PgCluster &cluster)
     pg_conn *postgres = connect(cluster.adminUrl("postgres"));
     try {
         run(postgres, "CREATE DATABASE " + m_name, {});
-        // The plant role is the cluster's: made once, before tests of two processes race for it.
-        run(postgres, "DO $$ BEGIN CREATE ROLE korax_user NOLOGIN;"
-                      " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$", {});
     } catch (...) {
         PQfinish(postgres);
         throw;
@@ -205,6 +202,8 @@ PgTestDatabase::~PgTestDatabase()
         PQclear(PQexec(postgres, ("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)").c_str()));
         for (const std::string &user : m_users)
             PQclear(PQexec(postgres, ("DROP ROLE IF EXISTS " + escaped(postgres, user)).c_str()));
+        // The database's plant role, made by init.
+        PQclear(PQexec(postgres, ("DROP ROLE IF EXISTS " + escaped(postgres, "korax_user_" + m_name)).c_str()));
         PQfinish(postgres);
     } catch (...) {
     }

@@ -100,7 +100,11 @@ void initPgServer(const InitOptions &options)
 
 void setPgRoleRequired(const std::string &server, bool required)
 {
-    setSetting(server, "role_required", required ? "1" : "0");
+    changeServer(server, [&](pg::Connection &conn) {
+        conn.exec(std::string("UPDATE ") + pg::kPrivateSchema + ".configuracao SET valor = $1 WHERE nome = 'role_required'",
+                  {std::string(required ? "1" : "0")});
+        pg::grantPlantDeletes(conn, !required);
+    });
 }
 
 void setPgClockOffsetDays(const std::string &server, double days)

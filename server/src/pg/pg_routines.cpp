@@ -146,6 +146,8 @@ DECLARE
   achados JSON;
   n BIGINT;
 BEGIN
+  -- Owner's rights: the caller's role first, or the findings would carry the plant's rows.
+  PERFORM korax.check_plant_access();
   SELECT json_agg(json_build_object('codigo_empresa', codigo_empresa, 'data', data,
                   'chave', chave, 'especie', especie, 'documento', documento,
                   'descricao_erro', descricao_erro) ORDER BY id_contabilizacao_pendente),
@@ -176,6 +178,8 @@ DECLARE
   fim TIMESTAMP;
   estoque TIMESTAMP;
 BEGIN
+  -- Owner's rights: the caller's role first.
+  PERFORM korax.check_plant_access();
   IF opcao NOT IN (0, 1) THEN
     RAISE EXCEPTION 'ORA-20001: PPL_SALDO_ANTERIOR: opção % inválida (0 = todos os produtos, 1 = somente com saldo)', opcao;
   END IF;
