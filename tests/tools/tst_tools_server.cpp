@@ -4,6 +4,8 @@
 
 #include "pgcluster.h"
 
+#include <korax/server/error.h>
+#include <korax/server/init.h>
 #include <korax/server/pg_server.h>
 
 #include <QCoreApplication>
@@ -116,7 +118,14 @@ TEST(ToolsOnAServerTest, ARefusedPasswordIsAClearError)
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
     const std::string user = database.uniqueUser("operador");
-    korax::server::createPgUser(database.adminUrl(), user, "senha-certa-1");
+    // a user needs the database's server: none yet, none made
+    EXPECT_THROW(korax::server::createPgUser(database.adminUrl(), user, "senha-certa-1"), korax::server::Error);
+    korax::server::InitOptions init;
+    init.server = database.adminUrl();
+    init.user = user;
+    init.password = "senha-certa-1";
+    init.rolePassword = "papel-certo-1";
+    korax::server::initServer(init);
     expectRefusal(QString::fromStdString(database.userUrl()), QString::fromStdString(user), "ORA-01017");
 }
 

@@ -105,12 +105,16 @@ void addPlantUser(Connection &conn, const std::string &user, const std::string &
     const std::string name = plantUserName(user);
     if (conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {name}))
         throw oraError(Ora::NameConflict, {upperAscii(user)});
+    const std::string role = plantRoleName(conn);
+    if (!conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {role}))
+        throw oraError(Ora::CannotResolveServer, {"the database holds no server (its role " + role
+                                                  + " is missing): run korax-server init first"});
     const std::string quoted = conn.identifier(name);
     // PostgreSQL takes no parameter in CREATE ROLE: the verifier, never the password, goes
     // into the text, quoted for this connection.
     conn.exec("CREATE ROLE " + quoted + " LOGIN PASSWORD "
               + conn.literal(conn.passwordVerifier(name, password)));
-    conn.exec("GRANT " + conn.identifier(plantRoleName(conn)) + " TO " + quoted);
+    conn.exec("GRANT " + conn.identifier(role) + " TO " + quoted);
 }
 
 } // namespace korax::server::pg
