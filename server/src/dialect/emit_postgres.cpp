@@ -149,6 +149,19 @@ void PostgresEmitter::bind(size_t index, std::string &o)
     o += std::to_string(index + 1);
 }
 
+std::string PostgresEmitter::textLiteral(std::string_view text)
+{
+    // E'' with quotes and backslashes doubled means the same text whether or not the
+    // server takes backslashes in plain literals as escapes (standard_conforming_strings).
+    std::string s = "E'";
+    for (char c : text) {
+        s += c;
+        if (c == '\'' || c == '\\')
+            s += c;
+    }
+    return s + "'";
+}
+
 void PostgresEmitter::special(const Expr &e, std::string &o)
 {
     switch (e.kind) {
@@ -163,7 +176,7 @@ void PostgresEmitter::special(const Expr &e, std::string &o)
         return;
     case Expr::Kind::DateLiteral:
         o += "CAST(";
-        o += sqlTextLiteral(e.value);
+        o += textLiteral(e.value);
         o += " AS timestamp)";
         return;
     default:

@@ -24,6 +24,37 @@ std::string firstLine(std::string text)
     return text;
 }
 
+// What the emitted statements and the readers of values take for granted, pinned at the
+// start of every connection over whatever the database, the role or the URL set: plain
+// literals without backslash escapes, UTF-8, ISO dates, the server's own names found first
+// (no table or function of another schema may stand in for them), exact doubles.
+struct PinnedSetting
+{
+    const char *name;
+    const char *value;
+};
+constexpr PinnedSetting kPinnedSettings[] = {
+    {"standard_conforming_strings", "on"}, {"client_encoding", "UTF8"},
+    {"DateStyle", "ISO, YMD"},             {"IntervalStyle", "postgres"},
+    {"search_path", "pg_catalog, pg_temp"}, {"extra_float_digits", "1"},
+};
+
+std::string pinnedOptions()
+{
+    std::string options;
+    for (const PinnedSetting &s : kPinnedSettings) {
+        std::string value = s.value;
+        std::string written;
+        for (char c : value) {
+            if (c == ' ')
+                written += "\\";
+            written += c;
+        }
+        options += std::string(options.empty() ? "" : " ") + "-c " + s.name + "=" + written;
+    }
+    return options;
+}
+
 bool isUrl(const std::string &server)
 {
     return server.rfind("postgresql://", 0) == 0 || server.rfind("postgres://", 0) == 0;
@@ -99,6 +130,10 @@ Connection::Connection(const std::string &server, const std::string &user,
     values.push_back("korax");
     keys.push_back("client_encoding");
     values.push_back("UTF8");
+    // After the URL's own: these win over an "options" it holds.
+    const std::string options = pinnedOptions();
+    keys.push_back("options");
+    values.push_back(options.c_str());
     keys.push_back(nullptr);
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
@@ -118,6 +153,33 @@ Connection::Connection(const std::string &server, const std::string &user,
     }
     // The server's notices ("... already exists, skipping") are not the user's business.
     PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    try {
+        requirePinnedSettings();
+    } catch (...) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
+}
+
+void Connection::requirePinnedSettings()
+{
+    std::string names = "{";
+    for (const PinnedSetting &s : kPinnedSettings)
+        names += std::string(names.size() > 1 ? "," : "") + s.name;
+    names += "}";
+    const Result r = exec("SELECT current_setting(n) FROM unnest($1::text[]) WITH ORDINALITY AS s(n, i) ORDER BY i",
+                          {names});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const std::string held = PQgetvalue(r.get(), i, 0);
+        if (held != kPinnedSettings[i].value)
+            // A pooler or a server that drops the start-up options: its literals, dates or
+            // names could read otherwise than the server writes them.
+            throw oraError(Ora::CannotResolveServer,
+                           {std::string("the server did not take the session setting ") + kPinnedSettings[i].name
+                            + " = '" + kPinnedSettings[i].value + "' (it holds '" + held
+                            + "'); connect to PostgreSQL directly or let the connection set it"});
+    }
 }
 
 Connection::~Connection()

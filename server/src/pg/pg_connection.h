@@ -60,6 +60,8 @@ public:
 
 private:
     Result check(pg_result *result) const;
+    // ORA-12154 when a setting pinned at the start did not hold.
+    void requirePinnedSettings();
     pg_conn *m_conn = nullptr;
 };
 
