@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 namespace korax::server::pg {
 
 namespace {
@@ -39,9 +41,15 @@ constexpr PinnedSetting kPinnedSettings[] = {
     {"search_path", "pg_catalog, pg_temp"}, {"extra_float_digits", "1"},
 };
 
+// A client that dies leaves no backend working for it: the server looks at the client's
+// socket every few seconds while a statement runs (a closed one ends the backend), and TCP
+// keep-alives find a machine that vanished without closing it (about 90 s).
+const char *kClientGoneOptions = "-c client_connection_check_interval=2000 -c tcp_keepalives_idle=60"
+                                 " -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3";
+
 std::string pinnedOptions()
 {
-    std::string options;
+    std::string options = kClientGoneOptions;
     for (const PinnedSetting &s : kPinnedSettings) {
         std::string value = s.value;
         std::string written;
@@ -50,7 +58,7 @@ std::string pinnedOptions()
                 written += "\\";
             written += c;
         }
-        options += std::string(options.empty() ? "" : " ") + "-c " + s.name + "=" + written;
+        options += " -c " + std::string(s.name) + "=" + written;
     }
     return options;
 }
@@ -197,9 +205,39 @@ Result Connection::check(pg_result *raw) const
     return result;
 }
 
+Result Connection::await(const std::function<int(pg_conn *)> &send)
+{
+    if (!send(m_conn))
+        return Result();
+    Result answer;
+    for (;;) {
+        while (PQisBusy(m_conn)) {
+            pollfd socket{PQsocket(m_conn), POLLIN, 0};
+            if (socket.fd < 0)
+                break;
+            if (poll(&socket, 1, 50) == 0 && m_waitHook)
+                m_waitHook();
+            if (!PQconsumeInput(m_conn))
+                break; // the connection broke: PQgetResult says so
+        }
+        pg_result *next = PQgetResult(m_conn);
+        if (!next)
+            return answer;
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+            answer.reset(next);
+            return answer;
+        }
+        if (answer && PQresultStatus(answer.get()) == PGRES_FATAL_ERROR)
+            PQclear(next);
+        else
+            answer.reset(next);
+    }
+}
+
 Result Connection::exec(const std::string &sql)
 {
-    return check(PQexec(m_conn, sql.c_str()));
+    return check(await([&](pg_conn *c) { return PQsendQuery(c, sql.c_str()); }).release());
 }
 
 Result Connection::exec(const std::string &sql, const std::vector<Param> &params)
@@ -208,8 +246,10 @@ Result Connection::exec(const std::string &sql, const std::vector<Param> &params
     values.reserve(params.size());
     for (const Param &p : params)
         values.push_back(p ? p->c_str() : nullptr);
-    return check(PQexecParams(m_conn, sql.c_str(), int(values.size()), nullptr, values.data(),
-                              nullptr, nullptr, 0));
+    return check(await([&](pg_conn *c) {
+                     return PQsendQueryParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr,
+                                              nullptr, 0);
+                 }).release());
 }
 
 std::optional<std::string> Connection::value(const std::string &sql, const std::vector<Param> &params)
@@ -257,7 +297,8 @@ void Connection::rollback() noexcept
 
 void Connection::copyRows(const std::string &target, const std::string &rows)
 {
-    check(PQexec(m_conn, ("COPY " + target + " FROM STDIN").c_str()));
+    const std::string copy = "COPY " + target + " FROM STDIN";
+    check(await([&](pg_conn *c) { return PQsendQuery(c, copy.c_str()); }).release());
     if (PQputCopyData(m_conn, rows.data(), int(rows.size())) != 1 || PQputCopyEnd(m_conn, nullptr) != 1)
         throw errorOf(m_conn, nullptr);
     Result last;

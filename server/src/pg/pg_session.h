@@ -6,6 +6,7 @@
 
 #include "dialect/translator.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -35,6 +36,13 @@ public:
     // SET ROLE ... IDENTIFIED BY: the server checks the password, which travels bound.
     void setRole(const std::string &role, const std::string &password);
     void progress();
+    // A new statement of the user's: an earlier Esc is forgotten.
+    void startStatement();
+    // Esc was pressed (cancel()) since the statement started.
+    bool cancelRequested() const { return m_cancelRequested.load(); }
+    // ORA-03127 while the progress hook runs: the connection is busy with the statement
+    // that called it.
+    void requireIdle() const;
     std::string nextStatementName();
 
     // Queries read through cursors; while one is open, reads share a transaction of
@@ -71,6 +79,8 @@ private:
     pg_cancel *m_cancel = nullptr;
     std::function<void()> m_progress;
     bool m_inProgress = false;
+    std::atomic<bool> m_cancelRequested{false};
+    bool m_cancelSent = false;
     std::string m_pendingFindings;  // reported by a failed posting, to keep after its rollback
     long long m_statements = 0;
     long long m_cursors = 0;

@@ -94,8 +94,10 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
     pg_conn *conn = m_session.connection().get();
     deallocate();
     std::string name = m_session.nextStatementName();
-    Result prepared(PQprepare(conn, name.c_str(), m_sql.c_str(), int(types.size()),
-                              types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data())));
+    Result prepared(m_session.connection().await([&](pg_conn *c) {
+        return PQsendPrepare(c, name.c_str(), m_sql.c_str(), int(types.size()),
+                             types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data()));
+    }));
     if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
         const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
         // 42P18, 42P08: a parameter whose type nothing around it tells
@@ -104,7 +106,8 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
         throw errorOf(conn, prepared.get());
     }
     m_name = std::move(name);
-    Result described(PQdescribePrepared(conn, m_name.c_str()));
+    Result described(
+        m_session.connection().await([&](pg_conn *c) { return PQsendDescribePrepared(c, m_name.c_str()); }));
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
         throw errorOf(conn, described.get());
     const int params = PQnparams(described.get());
@@ -171,8 +174,7 @@ void PgStatement::fail(pg_result *raw)
 void PgStatement::execute()
 {
     abandon();
-    pg_conn *conn = m_session.connection().get();
-    // A date goes as a timestamp where the server took its place for another type; a
+        // A date goes as a timestamp where the server took its place for another type; a
     // statement not prepared yet takes its types from the values.
     bool retype = !m_prepared;
     std::vector<unsigned> types(m_binds.size(), 0);
@@ -199,8 +201,10 @@ void PgStatement::execute()
     if (!isQuery()) {
         m_session.write(
             [&] {
-                Result r(PQexecPrepared(conn, m_name.c_str(), int(values.size()), values.data(), nullptr,
-                                        nullptr, 0));
+                Result r(m_session.connection().await([&](pg_conn *c) {
+                    return PQsendQueryPrepared(c, m_name.c_str(), int(values.size()), values.data(), nullptr,
+                                               nullptr, 0);
+                }));
                 const auto status = PQresultStatus(r.get());
                 if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                     fail(r.release());
@@ -215,9 +219,12 @@ void PgStatement::execute()
     const std::string cursor = m_session.beginRead();
     try {
         m_session.guarded([&] {
-            Result r(PQexecParams(conn, ("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql).c_str(),
-                                  int(values.size()), reinterpret_cast<const Oid *>(m_paramTypes.data()),
-                                  values.data(), nullptr, nullptr, 0));
+            const std::string declare = "DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
+            Result r(m_session.connection().await([&](pg_conn *c) {
+                return PQsendQueryParams(c, declare.c_str(), int(values.size()),
+                                         reinterpret_cast<const Oid *>(m_paramTypes.data()), values.data(), nullptr,
+                                         nullptr, 0);
+            }));
             if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
                 fail(r.release());
         });
@@ -241,8 +248,8 @@ void PgStatement::fetchBatch()
     m_batchRow = -1;
     m_batchRows = 0;
     m_session.guarded([&] {
-        Result r(PQexec(m_session.connection().get(),
-                        ("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_cursor).c_str()));
+        const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_cursor;
+        Result r(m_session.connection().await([&](pg_conn *c) { return PQsendQuery(c, fetch.c_str()); }));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             fail(r.release());
         m_batch = std::move(r);
@@ -267,6 +274,11 @@ bool PgStatement::next()
         m_batchRow = 0;
     }
     m_session.progress();
+    // Esc between rows stops the query as it would stop it running.
+    if (m_session.cancelRequested()) {
+        abandon();
+        throw oraError(Ora::Cancelled);
+    }
     return true;
 }
 
