@@ -94,11 +94,20 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
     pg_conn *conn = m_session.connection().get();
     deallocate();
     std::string name = m_session.nextStatementName();
+    // Inside a transaction (open cursors read in it, or a block's) a failed prepare would
+    // abort it: the prepare runs under a savepoint there.
+    const bool shielded = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    if (shielded)
+        m_session.simple("SAVEPOINT korax_preparo");
     Result prepared(m_session.connection().await([&](pg_conn *c) {
         return PQsendPrepare(c, name.c_str(), m_sql.c_str(), int(types.size()),
                              types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data()));
     }));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+    const bool failed = PQresultStatus(prepared.get()) != PGRES_COMMAND_OK;
+    if (shielded)
+        m_session.connection().exec(failed ? "ROLLBACK TO SAVEPOINT korax_preparo; RELEASE SAVEPOINT korax_preparo"
+                                           : "RELEASE SAVEPOINT korax_preparo");
+    if (failed) {
         const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
         // 42P18, 42P08: a parameter whose type nothing around it tells
         if (tolerant && state && (std::string(state) == "42P18" || std::string(state) == "42P08"))
