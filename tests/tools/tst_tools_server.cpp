@@ -6,7 +6,6 @@
 
 #include <korax/server/error.h>
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,7 +118,7 @@ TEST(ToolsOnAServerTest, ARefusedPasswordIsAClearError)
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
     const std::string user = database.uniqueUser("operador");
     // a user needs the database's server: none yet, none made
-    EXPECT_THROW(korax::server::createPgUser(database.adminUrl(), user, "senha-certa-1"), korax::server::Error);
+    EXPECT_THROW(korax::server::createUser(database.adminUrl(), user, "senha-certa-1"), korax::server::Error);
     korax::server::InitOptions init;
     init.server = database.adminUrl();
     init.user = user;

@@ -1,6 +1,7 @@
 #include "pg_statement.h"
 
 #include "pg_session.h"
+#include "pg_transaction.h"
 #include "pg_time.h"
 
 #include "catalogue.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace korax::server::pg {
 
@@ -96,17 +98,17 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
     std::string name = m_session.nextStatementName();
     // Inside a transaction (open cursors read in it, or a block's) a failed prepare would
     // abort it: the prepare runs under a savepoint there.
-    const bool shielded = PQtransactionStatus(conn) == PQTRANS_INTRANS;
-    if (shielded)
-        m_session.simple("SAVEPOINT korax_preparo");
+    std::optional<Savepoint> shield;
+    if (PQtransactionStatus(conn) == PQTRANS_INTRANS)
+        shield.emplace(m_session, "korax_preparo");
     Result prepared(m_session.connection().await([&](pg_conn *c) {
         return PQsendPrepare(c, name.c_str(), m_sql.c_str(), int(types.size()),
                              types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data()));
     }));
     const bool failed = PQresultStatus(prepared.get()) != PGRES_COMMAND_OK;
-    if (shielded)
-        m_session.connection().exec(failed ? "ROLLBACK TO SAVEPOINT korax_preparo; RELEASE SAVEPOINT korax_preparo"
-                                           : "RELEASE SAVEPOINT korax_preparo");
+    if (shield && !failed)
+        shield->release();
+    shield.reset();
     if (failed) {
         const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
         // 42P18, 42P08: a parameter whose type nothing around it tells
@@ -225,23 +227,19 @@ void PgStatement::execute()
     }
     // A cursor of its own: rows come a batch at a time, and other statements may run
     // while it is open. Held past a commit, it goes on reading what it would have read.
-    const std::string cursor = m_session.beginRead();
-    try {
-        m_session.guarded([&] {
-            const std::string declare = "DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
-            Result r(m_session.connection().await([&](pg_conn *c) {
-                return PQsendQueryParams(c, declare.c_str(), int(values.size()),
-                                         reinterpret_cast<const Oid *>(m_paramTypes.data()), values.data(), nullptr,
-                                         nullptr, 0);
-            }));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-                fail(r.release());
-        });
-    } catch (...) {
-        m_session.endRead(std::string());
-        throw;
-    }
-    m_cursor = cursor;
+    auto read = std::make_unique<Read>(m_session);
+    m_session.guarded([&] {
+        const std::string declare = "DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
+        Result r(m_session.connection().await([&](pg_conn *c) {
+            return PQsendQueryParams(c, declare.c_str(), int(values.size()),
+                                     reinterpret_cast<const Oid *>(m_paramTypes.data()), values.data(), nullptr,
+                                     nullptr, 0);
+        }));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            fail(r.release());
+    });
+    read->declared();
+    m_read = std::move(read);
     // The first rows now: a failing query fails on open.
     try {
         fetchBatch();
@@ -257,7 +255,7 @@ void PgStatement::fetchBatch()
     m_batchRow = -1;
     m_batchRows = 0;
     m_session.guarded([&] {
-        const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_cursor;
+        const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor();
         Result r(m_session.connection().await([&](pg_conn *c) { return PQsendQuery(c, fetch.c_str()); }));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             fail(r.release());
@@ -269,7 +267,7 @@ void PgStatement::fetchBatch()
 
 bool PgStatement::next()
 {
-    if (m_cursor.empty())
+    if (!m_read)
         return false;
     if (++m_batchRow >= m_batchRows) {
         if (m_more)
@@ -327,11 +325,7 @@ void PgStatement::abandon()
     m_batchRow = -1;
     m_batchRows = 0;
     m_more = false;
-    if (m_cursor.empty())
-        return;
-    std::string cursor;
-    std::swap(cursor, m_cursor);
-    m_session.endRead(cursor);
+    m_read.reset();
 }
 
 } // namespace korax::server::pg

@@ -2,6 +2,7 @@
 
 #include <korax/server/error.h>
 #include <korax/server/pg_server.h>
+#include <korax/server/settings.h>
 
 #include <libpq-fe.h>
 
@@ -28,7 +29,7 @@ TEST_F(PgRoleTest, withoutTheRequiredRoleNoPlantTableIsReadAndOnlyItsPasswordEna
     // by default every plant user reaches the plant
     EXPECT_EQ(run(*session, kPlantQuery)[0][0].asInteger(), 8);
 
-    setPgRoleRequired(m_db->adminUrl(), true);
+    setRoleRequired(m_db->adminUrl(), true);
     auto user = loginPgUser();
     EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
     EXPECT_EQ(failureOf([&] { run(*user, "insert into korax_mat.almoxarifado values (99, 'X')"); }),
@@ -87,17 +88,17 @@ TEST_F(PgRoleTest, passwordsAreStoredAsHashesThatNoPlantUserReads)
 
 TEST_F(PgRoleTest, aWrongPasswordOrAnUnknownUserIsRefusedAsOnTheEmbeddedServer)
 {
-    EXPECT_EQ(failureOf([&] { loginPg(m_db->userUrl(), m_user, "senha-errada"); }),
+    EXPECT_EQ(failureOf([&] { Session::login(m_db->userUrl(), m_user, "senha-errada"); }),
               "ORA-01017: invalid username/password; logon denied");
-    EXPECT_EQ(failureOf([&] { loginPg(m_db->userUrl(), "ninguem_aqui", kPassword); }),
+    EXPECT_EQ(failureOf([&] { Session::login(m_db->userUrl(), "ninguem_aqui", kPassword); }),
               "ORA-01017: invalid username/password; logon denied");
     // the user's name is not case-sensitive, as on Oracle
     std::string upper = m_user;
     for (char &c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_NO_THROW(loginPg(m_db->userUrl(), upper, kPassword));
+    EXPECT_NO_THROW(Session::login(m_db->userUrl(), upper, kPassword));
     // an existing user is not created again
-    EXPECT_EQ(failureOf([&] { createPgUser(m_db->adminUrl(), m_user, "outra-senha-1"); }).substr(0, 10), "ORA-01920:");
+    EXPECT_EQ(failureOf([&] { createUser(m_db->adminUrl(), m_user, "outra-senha-1"); }).substr(0, 10), "ORA-01920:");
 }
 
 // A plant user's own libpq connection: what any PostgreSQL client of that user may send,
@@ -142,7 +143,7 @@ TEST_F(PgRoleTest, withTheRoleRequiredNoStatementOfAPlainClientReachesThePlant)
 {
     ASSERT_NE(m_db->admin("select count(*) from korax_fis.contabilizacao_pendente")[0][0], "0")
         << "the plant has postings waiting";
-    setPgRoleRequired(m_db->adminUrl(), true);
+    setRoleRequired(m_db->adminUrl(), true);
     RawConnection raw(m_db->userUrl(), m_user);
     ASSERT_TRUE(raw.connected()) << raw.connectionError();
     raw.run("select korax.start_session()");
@@ -207,9 +208,9 @@ TEST_F(PgRoleTest, aUserOfOnePlantDatabaseReachesNothingOfAnother)
 
     RawConnection intruder(other.userUrl(), m_user);
     EXPECT_FALSE(intruder.connected()) << "a user of one database connected to another";
-    EXPECT_THROW(loginPg(other.userUrl(), m_user, kPassword), Error);
+    EXPECT_THROW(Session::login(other.userUrl(), m_user, kPassword), Error);
     // the other's own user still works there
-    EXPECT_EQ(run(*loginPg(other.userUrl(), otherUser, kPassword), kPlantQuery)[0][0].asInteger(), 3);
+    EXPECT_EQ(run(*Session::login(other.userUrl(), otherUser, kPassword), kPlantQuery)[0][0].asInteger(), 3);
 }
 
 } // namespace

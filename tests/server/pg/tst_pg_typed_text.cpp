@@ -177,7 +177,7 @@ TEST_F(TypedTextTest, sessionsPinTheSettingsTheirStatementsRelyOnWhateverTheData
         " THEN RAISE EXCEPTION 'not pinned'; END IF; END $$";
     for (const std::string &url :
          {m_db->userUrl(), m_db->userUrl() + "&options=-c%20standard_conforming_strings%3Doff%20-c%20DateStyle%3DGerman"}) {
-        auto s = loginPg(url, m_user, kPassword);
+        auto s = Session::login(url, m_user, kPassword);
         EXPECT_NO_THROW(executePostgresSql(*s, probe)) << url;
         EXPECT_EQ(run(*s, "select upper('abc') from dual")[0][0].asText(), "ABC") << url;
         const Row after = run(*s, dated).at(0);
