@@ -1,5 +1,7 @@
 #include "pgcluster.h"
 
+#include <korax/server/init.h>
+
 #include <QDir>
 
 #include <libpq-fe.h>
@@ -214,6 +216,23 @@ std::string PgTestDatabase::uniqueUser(const std::string &stem)
     const std::string name = stem + "_" + m_name.substr(7);
     m_users.push_back(name);
     return name;
+}
+
+std::string PgTestDatabase::initPlant(const std::string &stem, const std::string &password,
+                                      const std::string &rolePassword, int products, int boxesPerProduct,
+                                      int inventories)
+{
+    korax::server::InitOptions init;
+    init.server = adminUrl();
+    init.user = uniqueUser(stem);
+    init.password = password;
+    init.rolePassword = rolePassword;
+    init.demo = true;
+    init.products = products;
+    init.boxesPerProduct = boxesPerProduct;
+    init.inventories = inventories;
+    korax::server::initServer(init);
+    return init.user;
 }
 
 std::vector<std::vector<std::string>> PgTestDatabase::admin(const std::string &sql,

@@ -6,7 +6,6 @@
 #include <korax/db/dberror.h>
 #include <korax/db/query.h>
 #include <korax/db/statementprogress.h>
-#include <korax/server/init.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -83,6 +82,20 @@ protected:
         });
     }
 
+    // A statement opened from the progress hook while `sql` runs gets Oracle's error for a
+    // busy connection, and `sql` runs on undisturbed.
+    void expectBusyWhileRunning(const QString &sql)
+    {
+        std::optional<QString> nested;
+        korax::db::setStatementProgressHandler([&](const std::function<void()> &) {
+            if (!nested)
+                nested = open(QStringLiteral("select 1 n from dual")).value_or(QStringLiteral("ran"));
+        });
+        EXPECT_FALSE(open(sql).has_value());
+        ASSERT_TRUE(nested.has_value());
+        EXPECT_EQ(*nested, "ORA-03127: no new operations allowed until the active operation ends");
+    }
+
     void joinTypist()
     {
         if (m_typist.joinable())
@@ -128,16 +141,8 @@ TEST_F(LongStatementTest, aShortStatementLeavesCursorAndKeysAlone)
 // it gets Oracle's error for that, and the running statement goes on undisturbed.
 TEST_F(LongStatementTest, theBusyConnectionRefusesNewWorkUntilTheStatementEnds)
 {
-    std::optional<QString> nested;
-    korax::db::setStatementProgressHandler([&](const std::function<void()> &) {
-        if (!nested)
-            nested = open(QStringLiteral("select 1 n from dual")).value_or(QStringLiteral("ran"));
-    });
-    EXPECT_FALSE(open(QStringLiteral("with t (n) as (select 1 from dual union all select n + 1 from t where n < 20000)"
-                                     " select count(*) n from t"))
-                     .has_value());
-    ASSERT_TRUE(nested.has_value());
-    EXPECT_EQ(*nested, "ORA-03127: no new operations allowed until the active operation ends");
+    expectBusyWhileRunning(QStringLiteral("with t (n) as (select 1 from dual union all select n + 1 from t"
+                                          " where n < 20000) select count(*) n from t"));
 }
 
 // The same on PostgreSQL, where the statement runs on the server and the interface waits for
@@ -149,17 +154,7 @@ protected:
     {
         KORAX_REQUIRE_PG_CLUSTER();
         m_db = std::make_unique<korax::test::PgTestDatabase>(*korax::test::PgCluster::instance());
-        const std::string user = m_db->uniqueUser("esc");
-        korax::server::InitOptions init;
-        init.server = m_db->adminUrl();
-        init.user = user;
-        init.password = "senha-do-esc-1";
-        init.rolePassword = "papel-do-esc-1";
-        init.demo = true;
-        init.products = 4;
-        init.boxesPerProduct = 2;
-        init.inventories = 1;
-        korax::server::initServer(init);
+        const std::string user = m_db->initPlant("esc", "senha-do-esc-1", "papel-do-esc-1", 4, 2, 1);
         // numbers to count for seconds, not for ever when a cancel is missed
         m_db->admin("CREATE TABLE korax.numeros AS SELECT generate_series(1, 1000)::bigint AS g");
         m_db->admin("GRANT SELECT ON korax.numeros TO korax_user_" + m_db->name());
@@ -247,16 +242,8 @@ TEST_F(LongStatementOnPostgresTest, escCancelsAStatementTheServerComputes)
 
 TEST_F(LongStatementOnPostgresTest, theBusyConnectionRefusesNewWorkUntilTheStatementEnds)
 {
-    std::optional<QString> nested;
-    korax::db::setStatementProgressHandler([&](const std::function<void()> &) {
-        if (!nested)
-            nested = open(QStringLiteral("select 1 n from dual")).value_or(QStringLiteral("ran"));
-    });
-    EXPECT_FALSE(open(QStringLiteral("select count(*) n from korax.numeros a, korax.numeros b, korax.numeros c"
-                                     " where c.g <= 3"))
-                     .has_value());
-    ASSERT_TRUE(nested.has_value());
-    EXPECT_EQ(*nested, "ORA-03127: no new operations allowed until the active operation ends");
+    expectBusyWhileRunning(
+        QStringLiteral("select count(*) n from korax.numeros a, korax.numeros b, korax.numeros c where c.g <= 3"));
 }
 
 } // namespace
