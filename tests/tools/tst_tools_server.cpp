@@ -116,15 +116,10 @@ TEST(ToolsOnAServerTest, ARefusedPasswordIsAClearError)
 {
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
-    const std::string user = database.uniqueUser("operador");
     // a user needs the database's server: none yet, none made
-    EXPECT_THROW(korax::server::createUser(database.adminUrl(), user, "senha-certa-1"), korax::server::Error);
-    korax::server::InitOptions init;
-    init.server = database.adminUrl();
-    init.user = user;
-    init.password = "senha-certa-1";
-    init.rolePassword = "papel-certo-1";
-    korax::server::initServer(init);
+    EXPECT_THROW(korax::server::createUser(database.adminUrl(), database.uniqueUser("sem_servidor"), "senha-certa-1"),
+                 korax::server::Error);
+    const std::string user = database.initPlant("operador", "senha-certa-1", "papel-certo-1", 1, 1, 1);
     expectRefusal(QString::fromStdString(database.userUrl()), QString::fromStdString(user), "ORA-01017");
 }
 
