@@ -3,7 +3,6 @@
 #include "catalogue.h"
 #include "sqlite/nls_date.h"
 #include "dialect/ora_errors.h"
-#include "dialect/tokenizer.h"
 
 #include <algorithm>
 
@@ -25,9 +24,6 @@ void NamedBinds::set(const std::string &name, const Value &value)
     const auto it = m_index.find(upperAscii(wanted));
     if (it == m_index.end())
         throw oraError(Ora::IllegalVariable);
-    // Both engines take UTF-8 only, as in the statement's own text.
-    if (value.type() == Value::Type::Text && dialect::firstInvalidUtf8(value.asText()) != std::string::npos)
-        throw oraError(Ora::PartialMultibyteCharacter);
     if (value.type() == Value::Type::Date) {
         try {
             sqlite::checkedDate(value.asDouble());

@@ -69,6 +69,10 @@ std::string Token::unquoted() const
     return r;
 }
 
+namespace {
+
+// The offset of the first byte that does not begin or continue a UTF-8 character (an
+// overlong form, a surrogate or a code past U+10FFFF included); npos when all do.
 size_t firstInvalidUtf8(std::string_view s)
 {
     size_t i = 0;
@@ -111,6 +115,7 @@ size_t firstInvalidUtf8(std::string_view s)
     return std::string_view::npos;
 }
 
+} // namespace
 
 std::vector<Token> tokenize(std::string_view sql)
 {

@@ -31,8 +31,4 @@ std::string toLowerAscii(std::string_view s);
 // The result always ends with one End token.
 std::vector<Token> tokenize(std::string_view sql);
 
-// The offset of the first byte that does not begin or continue a UTF-8 character (an
-// overlong form, a surrogate or a code past U+10FFFF included); npos when all do.
-size_t firstInvalidUtf8(std::string_view text);
-
 } // namespace korax::server::dialect

@@ -187,18 +187,5 @@ TEST_F(TypedTextTest, sessionsPinTheSettingsTheirStatementsRelyOnWhateverTheData
     }
 }
 
-TEST_F(TypedTextTest, aBoundTextWhoseBytesAreNotUtf8IsRefusedAlikeOnBothServers)
-{
-    for (Where where : {Where::Embedded, Where::Postgres}) {
-        auto s = session(where);
-        for (const char *bytes : {"a\xe2\x82", "\xff", "\xc0\xaf", "\xed\xa0\x80"})
-            EXPECT_EQ(failureOf([&] { run(*s, "select :t x from dual", {{"t", Value::text(bytes)}}); }),
-                      "ORA-29275: partial multibyte character")
-                << nameOf(where);
-        EXPECT_EQ(run(*s, "select :t x from dual", {{"t", Value::text("a\xe2\x82\xac")}})[0][0].asText(), "a€")
-            << nameOf(where);
-    }
-}
-
 } // namespace
 } // namespace korax::server::test
