@@ -5,12 +5,20 @@
 
 #include "datagrid.h"
 #include "datasetmodel.h"
+#include "gridfooter.h"
 #include "layout/layoutengine.h"
 
+#include "korax/db/field.h"
+#include "korax/db/query.h"
 #include "korax/server/settings.h"
 
+#include <QAccessible>
 #include <QDate>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -97,6 +105,74 @@ TEST_F(InconsistenciaTest, TheGridListsTheRowsInSixColumnsWithTheirCount)
     EXPECT_EQ(grid->cellText(0, descricao), longDescription().left(250));
     EXPECT_EQ(grid->cellText(0, grid->columnOfField(QStringLiteral("DATA"))),
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+TEST_F(InconsistenciaTest, EnterAndScreenReadersMeetOnlyTheSixColumns)
+{
+    recordThree();
+    const auto list = createList();
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    korax::ui::DataGrid *grid = list->cxGrid1;
+    const QStringList fields{"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO"};
+    ASSERT_EQ(grid->columnCount(), 6);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid->fieldName(c), fields[c]);
+    EXPECT_EQ(grid->columnOfField(QStringLiteral("DESCRICAO_ERRO")), -1);
+    // The report reads the whole description from the same data source.
+    EXPECT_EQ(list->Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO_ERRO")).asString(), longDescription());
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(table && table->tableInterface());
+    EXPECT_EQ(table->tableInterface()->columnCount(), 6);
+
+    // Enter walks the six columns and wraps; each stop is a highlighted cell.
+    grid->setFocus();
+    QList<int> stops;
+    for (int press = 0; press < 7; ++press) {
+        QTest::keyClick(grid, Qt::Key_Return);
+        stops << grid->selectedIndex();
+        EXPECT_TRUE(grid->selectionModel()->isSelected(grid->currentIndex())) << press;
+    }
+    EXPECT_EQ(stops, (QList<int>{1, 2, 3, 4, 5, 0, 1}));
+
+    // At its first size the description's title is in sight, its column ends at the grid's edge.
+    const int descricao = grid->columnOfField(QStringLiteral("DESCRICAO"));
+    QHeaderView *header = grid->horizontalHeader();
+    EXPECT_GE(header->sectionSize(descricao), header->sectionSizeHint(descricao));
+    EXPECT_EQ(header->sectionViewportPosition(descricao) + header->sectionSize(descricao), grid->viewport()->width());
+}
+
+TEST_F(InconsistenciaTest, TheTotalStaysUnderItsColumnAsTheGridScrolls)
+{
+    recordThree();
+    const auto list = createList();
+    list->resize(420, 300);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    korax::ui::DataGrid *grid = list->cxGrid1;
+    auto *footer = grid->findChild<korax::ui::GridFooter *>();
+    ASSERT_TRUE(footer && footer->isVisible());
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0) << "narrow enough to scroll";
+    grid->setFocus();
+    // What the screen shows of the footer, against the footer drawn anew.
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = footer->mapTo(list.get(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(list->winId(), at.x(), at.y(), footer->width(), footer->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    EXPECT_EQ(before, footer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // To the description, the last column, off to the right.
+    for (int press = 0; press < 5; ++press)
+        QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+    const QImage after = shown();
+    EXPECT_NE(after, before) << "the total moved with its column";
+    EXPECT_EQ(after, footer->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(InconsistenciaTest, FormCreateTakesTheCurrentCompanyAndTheServersDay)

@@ -125,6 +125,33 @@ TEST_F(InventorySummaryTest, XlsxWritesTheReportRowsInPlaceOfThePdf)
         EXPECT_TRUE(lines[2].contains(line.descricao)) << line.descricao.toStdString();
 }
 
+TEST_F(InventorySummaryTest, NamesEveryFileItWrote)
+{
+    const QString pdf = filePath("nomes.pdf");
+    const QString xlsx = filePath("nomes.xlsx");
+    QStringList login = arguments("20", QString());
+    login.removeLast();
+    login.removeLast();
+    const struct
+    {
+        QStringList files;
+        QString out;
+    } cases[] = {
+        {{"--xlsx", xlsx}, "inventory-summary: wrote " + xlsx + "\n"},
+        {{"--pdf", pdf}, "inventory-summary: wrote " + pdf + "\n"},
+        {{"--pdf", pdf, "--xlsx", xlsx}, "inventory-summary: wrote " + pdf + "\ninventory-summary: wrote " + xlsx + "\n"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(pdf);
+        QFile::remove(xlsx);
+        const Result result = run(login + c.files);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(QFile::exists(pdf), c.files.contains(pdf));
+        EXPECT_EQ(QFile::exists(xlsx), c.files.contains(xlsx));
+    }
+}
+
 TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndSayWhoseFaultByExitCode)
 {
     struct Case

@@ -9,6 +9,7 @@
 #include <atomicfile.h>
 
 #include <QDebug>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace korax::report::pdfdevice {
@@ -23,6 +24,12 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
 {
     if (fileName.isEmpty())
         throw ReportError("no PDF file name given");
+    // "   .pdf": a name of blanks is no file a user can find again (the plant's desktop
+    // refuses it too).
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if ((dot >= 0 ? name.left(dot) : name).trimmed().isEmpty())
+        throw ReportError("cannot write the PDF file '" + fileName.toStdString() + "': its name is blank");
     fromPage = std::max(1, fromPage);
     if (!engine.page(fromPage) || (toPage > 0 && toPage < fromPage))
         throw ReportError("the report has no page " + std::to_string(fromPage));
