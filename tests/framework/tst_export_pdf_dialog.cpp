@@ -2,6 +2,8 @@
 #include "workbookreader.h"
 
 #include "U_RelatorioExportar.h"
+#include "refusedtargets.h"
+#include "viewer/reportoutput.h"
 
 #include "langdispatcher.h"
 #include "messagebox.h"
@@ -62,6 +64,56 @@ TEST_F(ExportTest, PdfAsksBeforeOverwritingAndNoWritesNothing)
     m_window->exportar_pdf(&small.report, path("old.pdf"));
     EXPECT_TRUE(pdfText(path("old.pdf")).contains("Row 3"));
     EXPECT_EQ(m_boxes.back().text, kExported);
+}
+
+// The PDF goes only to a regular file or a new name. A read-only file is replaced once the user
+// confirmed overwriting it, for that export only; nothing else that is refused changes.
+TEST_F(ExportTest, PdfRefusesTargetsThatAreNoRegularFileAndLeavesThemAlone)
+{
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrYes; };
+    for (const auto &target : korax::test::makeRefusedTargets(m_dir.path(), ".pdf")) {
+        if (target.name == "a read-only file")
+            continue;
+        SCOPED_TRACE(target.name);
+        SmallReport small(3);
+        m_boxes.clear();
+        const auto before = korax::test::stateOf(target.path);
+        try {
+            m_window->exportar_pdf(&small.report, target.path);
+            ADD_FAILURE() << "exported onto " << target.path.toStdString();
+        } catch (const std::runtime_error &e) {
+            EXPECT_NE(std::string(e.what()).find(target.cause), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(korax::test::stateOf(target.path), before);
+        // No answer could let the export replace it, so nothing was asked.
+        EXPECT_TRUE(m_boxes.empty()) << m_boxes.front().text.toStdString();
+    }
+    for (const QString &name : folderEntries())
+        EXPECT_FALSE(name.startsWith('.')) << "a temporary file stayed: " << name.toStdString();
+}
+
+TEST_F(ExportTest, PdfReplacesAReadOnlyFileOnlyWhenTheUserConfirms)
+{
+    const QString target = path("read-only.pdf");
+    korax::test::writeBytes(target, "kept as it was", 0444);
+    SmallReport small(3);
+
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrNo; };
+    m_window->exportar_pdf(&small.report, target);
+    EXPECT_EQ(korax::test::stateOf(target).bytes, "kept as it was");
+
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrYes; };
+    m_window->exportar_pdf(&small.report, target);
+    EXPECT_EQ(m_boxes.back().text, kExported);
+    EXPECT_TRUE(pdfText(target).contains("Row 3"));
+    EXPECT_EQ(korax::test::stateOf(target).mode & 07777, mode_t(0444));
+
+    // The report keeps its file, not the answer: printed again without the question, the
+    // read-only file is refused.
+    EXPECT_FALSE(small.report.replaceReadOnlyFile);
+    const QByteArray exported = korax::test::stateOf(target).bytes;
+    EXPECT_THROW(korax::report::printReport(small.report, m_window), std::runtime_error);
+    EXPECT_EQ(korax::test::stateOf(target).bytes, exported);
 }
 
 // The dialog through exportar_relatorio, driven with real events inside its modal loop.

@@ -14,13 +14,13 @@
 
 namespace korax::report::pdfdevice {
 
-void write(LayoutEngine &engine, const QString &fileName, const QString &title)
+void write(LayoutEngine &engine, const QString &fileName, const QString &title, io::ReadOnlyFile readOnly)
 {
-    writePages(engine, fileName, title, 1, 0, 1);
+    writePages(engine, fileName, title, 1, 0, 1, readOnly);
 }
 
 void writePages(LayoutEngine &engine, const QString &fileName, const QString &title, int fromPage,
-                int toPage, int copies)
+                int toPage, int copies, io::ReadOnlyFile readOnly)
 {
     if (fileName.isEmpty())
         throw ReportError("no PDF file name given");
@@ -33,7 +33,7 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
     fromPage = std::max(1, fromPage);
     if (!engine.page(fromPage) || (toPage > 0 && toPage < fromPage))
         throw ReportError("the report has no page " + std::to_string(fromPage));
-    io::AtomicFile file(fileName);
+    io::AtomicFile file(fileName, io::AtomicFile::Access::Shared, readOnly);
     try {
         file.open();
         pdf::PdfWriter writer(file, title);
