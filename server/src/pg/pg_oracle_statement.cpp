@@ -74,6 +74,8 @@ void PgOracleStatement::typeBinds()
 
 void PgOracleStatement::execute()
 {
+    m_session.requireIdle();
+    m_session.startStatement();
     m_rowsAffected = 0;
     typeBinds();
     switch (m_translation.kind) {
@@ -125,6 +127,7 @@ bool PgOracleStatement::next()
 {
     if (!m_statement || !isQuery())
         throw oraError(Ora::FetchOutOfSequence);
+    m_session.requireIdle();
     return m_statement->next();
 }
 
