@@ -18,9 +18,7 @@ PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &orac
     if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
         return;
     try {
-        // a failed prepare must not leave the session's reads in a failed transaction
-        session.guarded(
-            [&] { m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0); });
+        m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0);
     } catch (const Error &e) {
         // Typed without its binds' types the text may not prepare (:d - date '...' with a
         // DATE in :d); their values decide at execution, as on Oracle.
@@ -63,9 +61,7 @@ void PgOracleStatement::typeBinds()
     dialect::Translation retyped = dialect::translate(m_sql, m_session.catalogue(), dialect::Engine::Postgres, dates);
     std::unique_ptr<PgStatement> statement;
     if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
-        m_session.guarded([&] {
-            statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0);
-        });
+        statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0);
     m_translation = std::move(retyped);
     m_statement = std::move(statement);
     m_untypedError.reset();

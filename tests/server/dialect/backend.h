@@ -44,6 +44,18 @@ public:
     void run(const std::vector<std::string> &oracleStatements);
 };
 
+// A case of a statement table: the statement, its binds, and the one value of its one row
+// or the error text it fails with.
+struct OutcomeCase
+{
+    const char *sql;
+    TextBinds binds;
+    const char *result;
+};
+// What a statement gives as such: its one value, "(n rows)" for another shape, or the error.
+std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});
+void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases);
+
 // An Oracle expression for a day count: a DATE literal plus the days.
 std::string dayCount(double days);
 

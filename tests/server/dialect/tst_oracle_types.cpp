@@ -3,39 +3,12 @@
 // Oracle gives or the error it raises, on each back end.
 #include "backend.h"
 
-#include "korax/server/error.h"
-
 #include <gtest/gtest.h>
 
 using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
 
 namespace {
-
-struct Case
-{
-    const char *sql;
-    TextBinds binds;
-    const char *result;  // the one value of the one row, or the error text
-};
-
-std::string outcome(Backend &f, const Case &c)
-{
-    try {
-        const Rows rows = f.query(c.sql, c.binds);
-        if (rows.size() != 1 || rows[0].size() != 1)
-            return "(" + std::to_string(rows.size()) + " rows)";
-        return rows[0][0];
-    } catch (const korax::server::Error &e) {
-        return e.what();
-    }
-}
-
-void expectOutcomes(Backend &f, const std::vector<Case> &cases)
-{
-    for (const Case &c : cases)
-        EXPECT_EQ(outcome(f, c), c.result) << c.sql;
-}
 
 using OracleTypes = OnBothBackends;
 
@@ -72,10 +45,10 @@ TEST_P(OracleTypes, CharComparesBlankPaddedOnlyWithCharAndLiterals)
         {"leitura = :p", {{"p", "M"}}, "2"},
     };
     for (const Where &w : cases)
-        expectOutcomes(b(), {{(count + w.condition).c_str(), w.binds, w.count}});
+        EXPECT_EQ(outcomeOf(b(), count + w.condition, w.binds), w.count) << w.condition;
     // USER is CHAR too
     const std::string user = "user = '" + b().user() + "  '";
-    expectOutcomes(b(), {{(count + user).c_str(), {}, "3"}});
+    EXPECT_EQ(outcomeOf(b(), count + user), "3") << user;
 }
 
 // '' is NULL in Oracle: trimming a text down to nothing gives NULL.
