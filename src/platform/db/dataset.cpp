@@ -277,6 +277,15 @@ QVariant DataSet::currentValue(int column) const
     return m_rows[size_t(m_current)].at(size_t(column));
 }
 
+QVariant DataSet::rowValue(int row, int column) const
+{
+    if (m_state == State::Inactive || row < 0 || row >= int(m_rows.size()) || column < 0
+        || column >= int(m_fields.size()))
+        return QVariant();
+    const Row &values = m_state == State::Edit && row == m_current ? m_editBuffer : m_rows[size_t(row)];
+    return size_t(column) < values.size() ? values[size_t(column)] : QVariant();
+}
+
 void DataSet::setCurrentValue(int column, const QVariant &value)
 {
     checkActive();

@@ -15,9 +15,12 @@ struct Page;
 struct Report;
 class LayoutEngine;
 
-// The screen viewer: one page at a time with zoom and scroll bars. The page asked for is
-// laid out at once; the rest follow in short slices from the event loop, so that the first
-// page is not delayed and the status gives the page total as soon as it is known.
+// The screen viewer: one page at a time with zoom and scroll bars. Pages are laid out in
+// short slices from the event loop: a page asked for that is not laid out yet (the last
+// one, say) is gone to slice by slice, "Página N de …" counting the pages on the way and
+// the window answering; Esc stops it. Once a page is shown the rest follow the same way,
+// so that the status gives the page total as soon as it is known. The viewer keeps no
+// pages of its own: the layout keeps the few last shown and lays out again any other.
 class ReportViewer : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -48,6 +51,11 @@ public:
     void lastPage();
     // Numbers past the end show the last page; below 1 the first.
     void gotoPage(int number);
+    // Whether a page asked for is still being laid out towards.
+    bool isSeeking() const { return m_seekTarget > 0; }
+    // Stops the way to a page asked for and shows the furthest page reached; false when
+    // there was none.
+    bool stopLayout();
 
     QString statusText() const { return m_status; }
     // Receives a failure of the layout that runs between events (none leaves the event
@@ -67,11 +75,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPage(int number);
+    void display(int number);
+    void setSeekTarget(int number);
     void scheduleBackgroundLayout();
     void layOutMorePages();
+    void layOutSlice();
     void updateScrollBars();
     void updateStatus();
     void setStatus(const QString &text);
@@ -86,6 +98,8 @@ private:
     QString m_status;
     QTimer *m_backgroundTimer = nullptr;
     bool m_layoutFailed = false; // the page total is not known then
+    int m_seekTarget = 0;        // the page asked for, while it is being laid out towards
+    bool m_stopped = false;      // Esc stopped the layout: no more until a page needs it
     std::function<void(std::exception_ptr)> m_backgroundErrorHandler;
     std::exception_ptr m_backgroundError;
 };
