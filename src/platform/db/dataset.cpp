@@ -146,6 +146,16 @@ bool DataSet::fetchOne()
         if (types[i] != FieldType::Unknown)
             m_fields[i]->refineType(types[i]);
     }
+    // A text equal to the one above it (the warehouse, the user, a status on every row of
+    // a report) shares that one's storage: a long result holds each run of them once.
+    if (!m_rows.empty()) {
+        const Row &above = m_rows.back();
+        for (size_t i = 0; i < row.size() && i < above.size(); ++i) {
+            if (row[i].typeId() == QMetaType::QString && above[i].typeId() == QMetaType::QString
+                && row[i] == above[i])
+                row[i] = above[i];
+        }
+    }
     m_rows.push_back(std::move(row));
     return true;
 }
