@@ -120,9 +120,13 @@ public:
         prepare();
         m_times[kind].push_back(timed(work));
     }
+    // 0 for a kind not timed (the largest plant times two kinds only).
     double median(int kind) const
     {
-        std::vector<double> times = m_times.at(kind);
+        const auto found = m_times.find(kind);
+        if (found == m_times.end())
+            return 0;
+        std::vector<double> times = found->second;
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     }
