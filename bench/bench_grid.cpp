@@ -41,19 +41,30 @@ QString generatedRows(int rows)
         .arg(rows);
 }
 
+// A grid over the generated rows, the statement not yet open.
+struct GridOnRows
+{
+    explicit GridOnRows(int rows)
+    {
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSqlText(generatedRows(rows));
+        source.setDataSet(&query);
+        grid.setDataSource(&source);
+        grid.resize(800, 600);
+    }
+    korax::db::Query query;
+    korax::db::DataSource source;
+    korax::ui::DataGrid grid;
+};
+
 // Milliseconds from opening the statement to the grid's first painted frame (best of three).
 double openToFirstPaint(int rows)
 {
     std::vector<double> times;
     for (int run = 0; run < 3; ++run) {
-        korax::db::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSqlText(generatedRows(rows));
-        korax::db::DataSource source;
-        source.setDataSet(&query);
-        korax::ui::DataGrid grid;
-        grid.setDataSource(&source);
-        grid.resize(800, 600);
+        GridOnRows on(rows);
+        korax::db::Query &query = on.query;
+        korax::ui::DataGrid &grid = on.grid;
 
         QElapsedTimer timer;
         timer.start();
@@ -103,14 +114,9 @@ double readAllRatio(int rows, double &gridMs)
 // Every row read into the grid, as scrolling to the end of the list does, then painted.
 int peakMemoryRun(int rows)
 {
-    korax::db::Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setSqlText(generatedRows(rows));
-    korax::db::DataSource source;
-    source.setDataSet(&query);
-    korax::ui::DataGrid grid;
-    grid.setDataSource(&source);
-    grid.resize(800, 600);
+    GridOnRows on(rows);
+    korax::db::Query &query = on.query;
+    korax::ui::DataGrid &grid = on.grid;
     query.open();
     grid.show();
     grid.dataModel()->fetchAll();

@@ -31,6 +31,18 @@ struct SlowList : ListFixture
     }
 };
 
+// The slow list on show in a viewer, on its first page.
+struct SlowViewer : SlowList
+{
+    SlowViewer()
+    {
+        viewer.resize(800, 600);
+        viewer.setReport(&report);
+        viewer.show();
+    }
+    ReportViewer viewer;
+};
+
 int pagesOfTheList()
 {
     ListFixture f;
@@ -55,11 +67,8 @@ std::vector<int> pagesCounted(const QSignalSpy &statuses)
 TEST(ViewerGoesToPage, TheLastPageInSlicesWithTheEventLoopRunningBetweenThem)
 {
     const int total = pagesOfTheList();
-    SlowList f;
-    ReportViewer viewer;
-    viewer.resize(800, 600);
-    viewer.setReport(&f.report);
-    viewer.show();
+    SlowViewer f;
+    ReportViewer &viewer = f.viewer;
     QSignalSpy statuses(&viewer, &ReportViewer::statusChanged);
     QSignalSpy changes(&viewer, &ReportViewer::pageChanged);
     int ticks = 0;
@@ -92,11 +101,8 @@ TEST(ViewerGoesToPage, TheLastPageInSlicesWithTheEventLoopRunningBetweenThem)
 TEST(ViewerGoesToPage, EscStopsOnTheFurthestPageReachedAndNothingMoreIsLaidOut)
 {
     const int total = pagesOfTheList();
-    SlowList f;
-    ReportViewer viewer;
-    viewer.resize(800, 600);
-    viewer.setReport(&f.report);
-    viewer.show();
+    SlowViewer f;
+    ReportViewer &viewer = f.viewer;
     QSignalSpy statuses(&viewer, &ReportViewer::statusChanged);
 
     viewer.gotoPage(total - 1);
