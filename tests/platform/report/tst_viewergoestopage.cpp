@@ -151,3 +151,41 @@ TEST(ViewerGoesToPage, LettingGoOfTheReportStopsTheWay)
     viewer.reset();
     QTest::qWait(100);
 }
+
+TEST(ViewerGoesToPage, ThePageOnShowStaysWhileTheRestIsLaidOutAndOthersAreLaidOutAgain)
+{
+    ListFixture f;
+    f.addRows(3000);
+    // Row 1 fails when it is laid out a second time: the first page laid out again.
+    int firstRowLaidOut = 0;
+    f.report.detail.beforePrint = [&] {
+        if (f.report.pipeline->recordNo() == 0 && ++firstRowLaidOut == 2)
+            throw std::runtime_error("ORA-03113: end-of-file on communication channel");
+    };
+    ReportViewer viewer;
+    viewer.resize(800, 600);
+    viewer.setReport(&f.report);
+    viewer.show();
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.engine()->isComplete(), 60000);
+    const int total = viewer.engine()->generatedPageCount();
+    ASSERT_GT(total, 3 * LayoutEngine::keptPages);
+    EXPECT_LE(viewer.engine()->keptPageCount(), LayoutEngine::keptPages);
+    ASSERT_NE(viewer.currentPage(), nullptr);
+    EXPECT_EQ(viewer.currentPage()->number, 1);
+    ASSERT_FALSE(viewer.currentPage()->texts("name").empty());
+    EXPECT_EQ(viewer.currentPage()->texts("name").front()->text, "Row 1");
+    // Painted from the page held, with nothing laid out.
+    const QImage shot = viewer.viewport()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(firstRowLaidOut, 1);
+
+    const int perPage = detailsPerPage(f.report, ListFixture::detailHeight, true);
+    viewer.gotoPage(2);
+    ASSERT_EQ(viewer.currentPage()->number, 2);
+    EXPECT_EQ(viewer.currentPage()->texts("name").front()->text, QString("Row %1").arg(perPage + 1));
+    EXPECT_EQ(viewer.statusText(), QString("Página 2 de %1").arg(total));
+
+    // Laid out again when asked for, a failure reaches the one who asked.
+    EXPECT_THROW(viewer.firstPage(), std::runtime_error);
+    EXPECT_EQ(viewer.absolutePageNo(), 2);
+}

@@ -114,7 +114,8 @@ void LayoutEngine::begin()
     m_lastFinished = 0;
     m_lastItemCount = 0;
     m_phase = Phase::Running;
-    if (m_report.beforePrint)
+    // The report's own event runs once a layout; what it sets up holds for a page laid out again.
+    if (m_report.beforePrint && !m_again)
         m_report.beforePrint();
     DataSource *source = m_report.pipeline;
     if (source && source->isActive())

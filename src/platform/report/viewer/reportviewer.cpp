@@ -52,6 +52,7 @@ void ReportViewer::setReport(Report *report)
     m_backgroundTimer->stop();
     setSeekTarget(0);
     m_engine.reset();
+    m_shown.reset();
     m_backgroundError = nullptr;
     m_layoutFailed = false;
     m_stopped = false;
@@ -73,6 +74,7 @@ void ReportViewer::regenerate()
     m_backgroundTimer->stop();
     setSeekTarget(0);
     m_engine->reset();
+    m_shown.reset();
     m_backgroundError = nullptr;
     m_layoutFailed = false;
     m_stopped = false;
@@ -95,7 +97,7 @@ void ReportViewer::setZoomPercentage(int percent)
 
 const Page *ReportViewer::currentPage() const
 {
-    return m_engine && m_pageNo > 0 && m_engine->isReady(m_pageNo) ? m_engine->page(m_pageNo) : nullptr;
+    return m_shown ? &*m_shown : nullptr;
 }
 
 double ReportViewer::scale() const
@@ -155,6 +157,13 @@ void ReportViewer::showPage(int number)
 void ReportViewer::display(int number)
 {
     setSeekTarget(0);
+    // A page the layout no longer keeps is laid out again here, where a failure reaches
+    // the caller, never in a paint event.
+    const Page *page = m_engine->page(number);
+    if (page)
+        m_shown = *page;
+    else
+        m_shown.reset();
     const bool changed = number != m_pageNo;
     m_pageNo = number;
     updateScrollBars();
@@ -197,8 +206,13 @@ bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
             && widget->window() == window()) {
             // Esc stops the way to the page asked for, before it closes anything.
             event->accept();
-            if (event->type() == QEvent::KeyPress)
-                stopLayout();
+            if (event->type() == QEvent::KeyPress) {
+                try {
+                    stopLayout();
+                } catch (...) {
+                    failBetweenEvents(std::current_exception());
+                }
+            }
             return true;
         }
     }
@@ -225,14 +239,19 @@ void ReportViewer::layOutMorePages()
     try {
         layOutSlice();
     } catch (...) {
-        m_layoutFailed = true;
-        setSeekTarget(0);
-        updateStatus();
-        if (m_backgroundErrorHandler)
-            m_backgroundErrorHandler(std::current_exception());
-        else
-            m_backgroundError = std::current_exception();
+        failBetweenEvents(std::current_exception());
     }
+}
+
+void ReportViewer::failBetweenEvents(std::exception_ptr error)
+{
+    m_layoutFailed = true;
+    setSeekTarget(0);
+    updateStatus();
+    if (m_backgroundErrorHandler)
+        m_backgroundErrorHandler(error);
+    else
+        m_backgroundError = error;
 }
 
 void ReportViewer::layOutSlice()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../layout/page.h"
 #include "../render/missingglyphs.h"
 #include "zoommode.h"
 
@@ -8,10 +9,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korax::report {
 
-struct Page;
 struct Report;
 class LayoutEngine;
 
@@ -19,8 +20,8 @@ class LayoutEngine;
 // short slices from the event loop: a page asked for that is not laid out yet (the last
 // one, say) is gone to slice by slice, "Página N de …" counting the pages on the way and
 // the window answering; Esc stops it. Once a page is shown the rest follow the same way,
-// so that the status gives the page total as soon as it is known. The viewer keeps no
-// pages of its own: the layout keeps the few last shown and lays out again any other.
+// so that the status gives the page total as soon as it is known. The viewer holds the
+// page on show; the layout keeps a few more and lays out again any other.
 class ReportViewer : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -84,6 +85,8 @@ private:
     void scheduleBackgroundLayout();
     void layOutMorePages();
     void layOutSlice();
+    // A failure of the layout run from the event loop, where nothing may unwind.
+    void failBetweenEvents(std::exception_ptr error);
     void updateScrollBars();
     void updateStatus();
     void setStatus(const QString &text);
@@ -93,6 +96,9 @@ private:
     MissingGlyphs m_missingGlyphs; // of the report on show, told once
     std::unique_ptr<LayoutEngine> m_engine;
     int m_pageNo = 0;
+    // The page on show, held here: the layout going on between events may drop it
+    // from those it keeps, and painting lays nothing out.
+    std::optional<Page> m_shown;
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;
