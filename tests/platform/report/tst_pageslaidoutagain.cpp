@@ -1,6 +1,8 @@
 #include "reportfixture.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "render/pagepainter.h"
 #include "render/pdfdevice.h"
 
 using namespace korax::report;
@@ -145,18 +148,31 @@ TEST(PagesLaidOutAgain, ComeOutAsTheyWereFirstLaidOut)
     }
 }
 
-TEST(PagesLaidOutAgain, AWrittenReportKeepsNoPage)
+TEST(PagesLaidOutAgain, AWrittenOrPrintedReportKeepsNoPage)
 {
     QTemporaryDir dir;
+    const QString file = dir.filePath("list.pdf");
     for (const ReportShape &shape : shapes) {
         SCOPED_TRACE(shape.name);
         ListFixture f;
         shape.build(f);
-        const QString file = dir.filePath("list.pdf");
         // Two copies: the second reads every page again after the first let go of it.
         pdfdevice::writePages(*f.engine, file, "list", 1, 0, 2);
         EXPECT_EQ(f.engine->keptPageCount(), 0);
         EXPECT_TRUE(f.engine->isComplete());
         EXPECT_GT(QFileInfo(file).size(), 0);
     }
+
+    // A printer draws each page through the painter, slower: a list a few pages longer
+    // than the pages kept.
+    ListFixture f;
+    f.addRows(50 * (LayoutEngine::keptPages + 3));
+    QFile::remove(file);
+    {
+        QPdfWriter printer(file);
+        printPages(*f.engine, printer);
+    }
+    EXPECT_GT(f.engine->generatedPageCount(), LayoutEngine::keptPages);
+    EXPECT_EQ(f.engine->keptPageCount(), 0);
+    EXPECT_GT(QFileInfo(file).size(), 0);
 }
