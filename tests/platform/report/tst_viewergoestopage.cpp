@@ -189,3 +189,22 @@ TEST(ViewerGoesToPage, ThePageOnShowStaysWhileTheRestIsLaidOutAndOthersAreLaidOu
     EXPECT_THROW(viewer.firstPage(), std::runtime_error);
     EXPECT_EQ(viewer.absolutePageNo(), 2);
 }
+
+TEST(ViewerGoesToPage, AFailureOnTheWayEndsItAndReachesTheCaller)
+{
+    ListFixture f;
+    f.addRows(kRows);
+    ReportViewer viewer;
+    viewer.resize(800, 600);
+    viewer.setReport(&f.report);
+    int details = 0;
+    f.report.detail.beforePrint = [&] {
+        if (++details == 300)
+            throw std::runtime_error("ORA-03113: end-of-file on communication channel");
+    };
+    EXPECT_THROW(viewer.lastPage(), std::runtime_error);
+    EXPECT_FALSE(viewer.isSeeking());
+    EXPECT_FALSE(viewer.stopLayout());
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_EQ(viewer.statusText(), "Página 1");
+}

@@ -151,7 +151,15 @@ void ReportViewer::showPage(int number)
     // at once, so a page close by shows without a trip through the event loop, and a
     // failure reaches the caller.
     setSeekTarget(number);
-    layOutSlice();
+    try {
+        layOutSlice();
+    } catch (...) {
+        // The layout ends here: nothing more is gone towards.
+        m_layoutFailed = true;
+        setSeekTarget(0);
+        updateStatus();
+        throw;
+    }
 }
 
 void ReportViewer::display(int number)
