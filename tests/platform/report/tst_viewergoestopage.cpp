@@ -208,3 +208,41 @@ TEST(ViewerGoesToPage, AFailureOnTheWayEndsItAndReachesTheCaller)
     EXPECT_EQ(viewer.absolutePageNo(), 1);
     EXPECT_EQ(viewer.statusText(), "Página 1");
 }
+
+TEST(ViewerGoesToPage, AReportThatPrintsItsPageTotalOpensWithoutWaitingForIt)
+{
+    SlowList f;
+    SystemVariable of;
+    of.name = "of";
+    of.kind = SystemVariableKind::PageNumberOfCount;
+    of.left = 20000;
+    of.width = 20000;
+    f.report.pageFooter.add(of);
+    const int total = pagesOfTheList();
+
+    for (const bool stop : {true, false}) {
+        SCOPED_TRACE(stop ? "stopped" : "laid out");
+        ReportViewer viewer;
+        viewer.resize(800, 600);
+        viewer.setReport(&f.report);
+        viewer.show();
+        // Its first page needs the total: the viewer is back at once, laying out towards it.
+        EXPECT_TRUE(viewer.isSeeking());
+        EXPECT_EQ(viewer.currentPage(), nullptr);
+        if (stop) {
+            QTest::qWait(100);
+            QTest::keyClick(&viewer, Qt::Key_Escape);
+            EXPECT_FALSE(viewer.isSeeking());
+            EXPECT_FALSE(viewer.engine()->isComplete()) << "Esc does not lay the rest out at once";
+            EXPECT_EQ(viewer.currentPage(), nullptr);
+            EXPECT_EQ(viewer.statusText(), QString());
+            continue;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer.isSeeking(), 120000);
+        ASSERT_NE(viewer.currentPage(), nullptr);
+        EXPECT_EQ(viewer.currentPage()->number, 1);
+        ASSERT_EQ(viewer.currentPage()->texts("of").size(), 1u);
+        EXPECT_EQ(viewer.currentPage()->texts("of")[0]->text, QString("1 de %1").arg(total));
+        EXPECT_EQ(viewer.statusText(), QString("Página 1 de %1").arg(total));
+    }
+}

@@ -197,10 +197,17 @@ bool ReportViewer::stopLayout()
 {
     if (m_seekTarget == 0)
         return false;
-    // Stays on the furthest page reached; the rest is laid out only when asked for.
+    // Stays on the furthest page reached; the rest is laid out only when asked for. A
+    // report that prints its page total has no page to show before it is all laid out.
     m_stopped = true;
     m_backgroundTimer->stop();
-    display(std::max(1, m_engine->generatedPageCount()));
+    const int reached = m_engine->generatedPageCount();
+    if (reached > 0 && m_engine->isReady(reached)) {
+        display(reached);
+    } else {
+        setSeekTarget(0);
+        updateStatus();
+    }
     return true;
 }
 
@@ -283,6 +290,8 @@ void ReportViewer::updateStatus()
         return;
     if (m_seekTarget > 0)
         setStatus(tr("Página %1 de …").arg(m_engine->generatedPageCount()));
+    else if (m_pageNo == 0)
+        setStatus(QString());
     else if (m_engine->isComplete() && !m_layoutFailed)
         setStatus(tr("Página %1 de %2").arg(m_pageNo).arg(m_engine->generatedPageCount()));
     else
