@@ -12,7 +12,6 @@
 #include "sqlresource.h"
 
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
 #include <korax/server/session.h>
 
 #include <QCoreApplication>
@@ -114,7 +113,7 @@ public:
     }
     std::unique_ptr<Session> login() const
     {
-        return korax::server::loginPg(m_admin.userUrl(m_db), m_user, bench::kPassword);
+        return korax::server::Session::login(m_admin.userUrl(m_db), m_user, bench::kPassword);
     }
 
 private:

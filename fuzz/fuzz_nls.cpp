@@ -11,8 +11,8 @@
 #include <stdexcept>
 #include <string>
 
-using korax::server::dialect::DateFormat;
-using korax::server::dialect::OraFailure;
+using korax::server::sqlite::DateFormat;
+using korax::server::sqlite::OraFailure;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "catalogue.h"
 
-#include "korax/server/settings.h"
+#include "backend_calls.h"
 #include "storage.h"
 
 #include <sodium.h>
@@ -170,32 +170,16 @@ double ServerCatalogue::clockOffsetDays()
     return v ? parseNumber(*v).value_or(0.0) : 0.0;
 }
 
-void setClockOffsetDays(const std::string &dataDir, double days)
+std::optional<std::string> embedded::setting(const std::string &dataDir, const std::string &name)
 {
     requireServer(dataDir);
-    ServerCatalogue(dataDir).setSetting("clock_offset_days", formatNumber(days));
+    return ServerCatalogue(dataDir).setting(name);
 }
 
-double clockOffsetDays(const std::string &dataDir)
+void embedded::setSetting(const std::string &dataDir, const std::string &name, const std::string &value)
 {
     requireServer(dataDir);
-    return ServerCatalogue(dataDir).clockOffsetDays();
-}
-
-} // namespace korax::server
-
-namespace korax::server {
-
-void setRoleRequired(const std::string &dataDir, bool required)
-{
-    requireServer(dataDir);
-    ServerCatalogue(dataDir).setSetting("role_required", required ? "1" : "0");
-}
-
-bool roleRequired(const std::string &dataDir)
-{
-    requireServer(dataDir);
-    return ServerCatalogue(dataDir).setting("role_required").value_or("0") == "1";
+    ServerCatalogue(dataDir).setSetting(name, value);
 }
 
 } // namespace korax::server

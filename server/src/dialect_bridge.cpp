@@ -1,7 +1,7 @@
 #include "dialect_bridge.h"
 
-#include "dialect/errors.h"
-#include "dialect/functions.h"
+#include "sqlite/errors.h"
+#include "sqlite/functions.h"
 #include "session_impl.h"
 #include "sqlite_util.h"
 
@@ -12,7 +12,7 @@ namespace korax::server {
 namespace {
 
 // What the dialect's functions read of the session.
-class SessionFunctionContext final : public DialectHooks, public dialect::FunctionContext
+class SessionFunctionContext final : public DialectHooks, public sqlite::FunctionContext
 {
 public:
     explicit SessionFunctionContext(SessionImpl &session) : m_session(session) {}
@@ -30,7 +30,7 @@ private:
 std::unique_ptr<DialectHooks> installDialectFunctions(sqlite3 *db, SessionImpl &session)
 {
     auto context = std::make_unique<SessionFunctionContext>(session);
-    if (!dialect::registerFunctions(db, context.get()))
+    if (!sqlite::registerFunctions(db, context.get()))
         throw oraError(Ora::InternalError, {"dialect functions"});
     return context;
 }
@@ -38,7 +38,7 @@ std::unique_ptr<DialectHooks> installDialectFunctions(sqlite3 *db, SessionImpl &
 Error dialectError(int rc, const std::string &message,
                    const std::function<std::string(std::string_view)> &schemaOf)
 {
-    return dialect::fromSqlite(rc, message.c_str(), schemaOf);
+    return sqlite::fromSqlite(rc, message.c_str(), schemaOf);
 }
 
 } // namespace korax::server

@@ -2,6 +2,7 @@
 
 #include "korax/server/demo.h"
 
+#include "backend_calls.h"
 #include "catalogue.h"
 #include "demo_generator.h"
 #include "error_messages.h"
@@ -120,7 +121,7 @@ void initServer(const InitOptions &options)
     }
 }
 
-void createUser(const std::string &dataDir, const std::string &user, const std::string &password)
+void embedded::createUser(const std::string &dataDir, const std::string &user, const std::string &password)
 {
     requireServer(dataDir);
     ServerCatalogue(dataDir).addUser(user, password);

@@ -1,7 +1,7 @@
 #include "named_binds.h"
 
 #include "catalogue.h"
-#include "dialect/nls_date.h"
+#include "sqlite/nls_date.h"
 #include "dialect/ora_errors.h"
 
 #include <algorithm>
@@ -26,8 +26,8 @@ void NamedBinds::set(const std::string &name, const Value &value)
         throw oraError(Ora::IllegalVariable);
     if (value.type() == Value::Type::Date) {
         try {
-            dialect::checkedDate(value.asDouble());
-        } catch (const dialect::OraFailure &f) {
+            sqlite::checkedDate(value.asDouble());
+        } catch (const sqlite::OraFailure &f) {
             throw oraError(f.code);
         }
     }

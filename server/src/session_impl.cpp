@@ -1,5 +1,6 @@
 #include "session_impl.h"
 
+#include "backend_calls.h"
 #include "clock.h"
 #include "routines.h"
 #include "schema.h"
@@ -224,8 +225,8 @@ void SessionImpl::setRole(const std::string &role, const std::string &password)
     }
 }
 
-std::unique_ptr<Session> Session::login(const std::string &dataDir, const std::string &user,
-                                        const std::string &password)
+std::unique_ptr<Session> embedded::login(const std::string &dataDir, const std::string &user,
+                                         const std::string &password)
 {
     requireServer(dataDir);
     {

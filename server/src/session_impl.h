@@ -32,7 +32,7 @@ public:
 
     std::unique_ptr<Statement> prepare(const std::string &oracleSql) override;
     std::string user() const override { return m_user; }
-    std::string dataDir() const override { return m_dataDir; }
+    std::string address() const override { return m_dataDir; }
     long long id() const override { return m_id; }
     void cancel() override;
     void setProgressHook(std::function<void()> hook) override;

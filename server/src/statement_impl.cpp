@@ -1,6 +1,6 @@
 #include "statement_impl.h"
 
-#include "dialect/nls_date.h"
+#include "sqlite/nls_date.h"
 #include "positional_binds.h"
 #include "routines.h"
 #include "session_impl.h"

@@ -45,7 +45,6 @@ private:
     void executeDml();
     void executeBlock();
     void runBlockItem(const dialect::Translation::BlockItem &item);
-    void finishQuery();
 
     SessionImpl &m_session;
     dialect::Translation m_translation;

@@ -2,9 +2,9 @@
 #include "command_line.h"
 #include "result_table.h"
 
+#include <korax/server/address.h>
 #include <korax/server/error.h>
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
 #include <korax/server/session.h>
 
 #include <cctype>
@@ -124,10 +124,13 @@ int runSql(const tool::CommandLine &cl)
     std::unique_ptr<Session> session;
     if (auto server = cl.value("server")) {
         const std::string user = cl.value("user").value_or("");
-        session = loginPg(*server, user, user.empty() ? "" : required(cl, "password", "KORAX_PASSWORD"));
+        session = Session::login(postgresAddress(*server), user,
+                                 user.empty() ? "" : required(cl, "password", "KORAX_PASSWORD"));
     } else {
-        session = Session::login(required(cl, "data"), required(cl, "user"),
-                                 required(cl, "password", "KORAX_PASSWORD"));
+        const std::string dataDir = required(cl, "data");
+        if (isPostgresAddress(dataDir))
+            throw std::invalid_argument("--data names a data directory; give a PostgreSQL server with --server URL");
+        session = Session::login(dataDir, required(cl, "user"), required(cl, "password", "KORAX_PASSWORD"));
     }
     s_running = session.get();
     struct Release

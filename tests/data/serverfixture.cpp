@@ -4,27 +4,12 @@
 #include "korax/db/field.h"
 #include "korax/db/param.h"
 #include "korax/db/query.h"
-#include "tempserver.h"
 
 namespace {
 
-// Created with the fixture, removed at exit.
-korax::test::TempServer &server()
-{
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "plant";
-        options.password = "plant-pw-1";
-        options.rolePassword = "role pw ç!";
-        options.demo = true;
-        options.products = 4;
-        options.boxesPerProduct = 3;
-        options.inventories = 2;
-        options.seed = 11;
-        return options;
-    }());
-    return server;
-}
+const korax::test::ServerOptions kOptions{.user = "plant", .password = "plant-pw-1", .rolePassword = "role pw ç!",
+                                          .demo = true, .products = 4, .boxesPerProduct = 3, .inventories = 2,
+                                          .seed = 11};
 
 const QString kHostAlias = QStringLiteral("Host_Base");
 
@@ -37,18 +22,8 @@ const ServerFixture &ServerFixture::instance()
 }
 
 ServerFixture::ServerFixture()
+    : m_server(korax::test::programServer(kOptions))
 {
-    server();
-}
-
-QString ServerFixture::dataDir() const
-{
-    return server().dataDir();
-}
-
-QStringList ServerFixture::loginParams() const
-{
-    return server().loginParams();
 }
 
 korax::data::ModuleSettings ServerFixture::settings() const

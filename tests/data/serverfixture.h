@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modulesettings.h"
+#include "tempserver.h"
 
 #include "korax/db/handletable.h"
 
@@ -21,17 +22,18 @@ class ServerFixture
 public:
     static const ServerFixture &instance();
 
-    QString dataDir() const;
-    QString user() const { return QStringLiteral("plant"); }
-    QString password() const { return QStringLiteral("plant-pw-1"); }
-    QString rolePassword() const { return QStringLiteral("role pw ç!"); }
+    QString dataDir() const { return m_server.dataDir(); }
+    QString user() const { return m_server.user(); }
+    QString password() const { return m_server.password(); }
+    QString rolePassword() const { return m_server.rolePassword(); }
 
-    QStringList loginParams() const;
+    QStringList loginParams() const { return m_server.loginParams(); }
     // What the module would read from its settings file for this server.
     korax::data::ModuleSettings settings() const;
 
 private:
     ServerFixture();
+    const korax::test::TempServer &m_server;
 };
 
 // A connection of the host's own, as the ERP holds it: logged in under the alias

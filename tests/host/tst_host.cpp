@@ -12,7 +12,7 @@
 
 #include "pgcluster.h"
 
-#include <korax/server/pg_server.h>
+#include <korax/server/init.h>
 
 #include <QAction>
 #include <QApplication>
@@ -181,7 +181,7 @@ TEST(HostSessionTest, APostgresServerThatIsDownOrRefusesThePasswordIsAClearError
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
     const std::string user = database.uniqueUser("operador");
-    korax::server::createPgUser(database.adminUrl(), user, "senha-certa-1");
+    korax::server::createUser(database.adminUrl(), user, "senha-certa-1");
     options.serverName = QString::fromStdString(database.userUrl());
     options.user = QString::fromStdString(user);
     options.password = QStringLiteral("senha-errada-2");

@@ -16,15 +16,9 @@ korax::db::Database *LookupTest::s_database = nullptr;
 
 namespace {
 
-korax::test::TempServer &server()
+const korax::test::TempServer &server()
 {
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "lookup";
-        options.password = "lookup-pw";
-        return options;
-    }());
-    return server;
+    return korax::test::programServer({.user = "lookup", .password = "lookup-pw"});
 }
 
 struct Product

@@ -1,5 +1,6 @@
 #include "server_fixture.h"
 
+#include <korax/server/address.h>
 #include <korax/server/error.h>
 #include <korax/server/init.h>
 #include <korax/server/settings.h>
@@ -129,6 +130,39 @@ TEST_F(LoginTest, addedUsersLogInAndDuplicatesAreRefused)
         FAIL() << "duplicate user created";
     } catch (const Error &e) {
         EXPECT_EQ(e.code(), 1920);
+    }
+}
+
+// The address alone says which engine a call goes to; a socket folder becomes a URL whose
+// characters cannot add a connection parameter of their own.
+TEST(ServerAddressTest, aUrlNamesPostgresAndEverythingElseADataDirectory)
+{
+    struct Case
+    {
+        const char *address;
+        bool postgres;
+        const char *asPostgres; // postgresAddress's answer, or "ORA-12154" when it refuses
+    };
+    const Case cases[] = {
+        {"postgresql://plant@db.plant:5432/korax", true, "postgresql://plant@db.plant:5432/korax"},
+        {"postgres://db/korax", true, "postgres://db/korax"},
+        {"/run/korax", false, "postgresql://?host=/run/korax"},
+        {"/tmp/a b&password=x#c", false, "postgresql://?host=/tmp/a%20b%26password%3Dx%23c"},
+        {"/srv/câmara", false, "postgresql://?host=/srv/c%C3%A2mara"},
+        {"servidor:5432", false, "ORA-12154"},
+        {"dados/korax", false, "ORA-12154"},
+        {"POSTGRESQL://db/korax", false, "ORA-12154"},
+        {"", false, "ORA-12154"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(isPostgresAddress(c.address), c.postgres) << c.address;
+        std::string answer;
+        try {
+            answer = postgresAddress(c.address);
+        } catch (const Error &e) {
+            answer = "ORA-" + std::to_string(e.code());
+        }
+        EXPECT_EQ(answer, c.asPostgres) << c.address;
     }
 }
 

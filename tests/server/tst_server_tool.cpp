@@ -169,6 +169,10 @@ TEST_F(ServerToolTest, helpShortPasswordsAndUnboundPlaceholders)
     ToolRun r = tool({"init", "--data", QString::fromStdString(dataDir()), "--user", kUser, "--password", "1234567"}, env);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.err.contains("at least 8 characters")) << r.err.toStdString();
+    // a PostgreSQL URL given as a data directory is refused, not taken as the other engine
+    r = tool({"sql", "--data", "postgresql://db/korax", "--user", kUser, "--password", kPassword, "select 1 from dual"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.err.contains("--data names a data directory")) << r.err.toStdString();
 
     initWithTool();
     r = tool(QStringList{"sql"} + credentials()

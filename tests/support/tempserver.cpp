@@ -3,6 +3,7 @@
 #include <korax/server/demo.h>
 #include <korax/server/init.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace korax::test {
@@ -44,6 +45,14 @@ QStringList TempServer::loginParams() const
 {
     return {QStringLiteral("SERVER NAME=") + dataDir(), QStringLiteral("USER NAME=") + user(),
             QStringLiteral("PASSWORD=") + password()};
+}
+
+const TempServer &programServer(const ServerOptions &options)
+{
+    static const std::unique_ptr<const TempServer> server = std::make_unique<const TempServer>(options);
+    if (!(server->options() == options))
+        throw std::logic_error("the test program's server was made with other options");
+    return *server;
 }
 
 } // namespace korax::test

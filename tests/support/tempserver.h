@@ -23,7 +23,9 @@ struct ServerOptions
     int inventories = 6;
     std::uint64_t seed = 7;
     // The generator's "today" as a day count; unset: the real date.
-    std::optional<double> today;
+    std::optional<double> today = std::nullopt;
+
+    bool operator==(const ServerOptions &) const = default;
 };
 
 // Creates a server in dataDir as the options say. Throws the server's errors.
@@ -49,5 +51,9 @@ private:
     QTemporaryDir m_dir;
     ServerOptions m_options;
 };
+
+// The one server a test program shares: made by the first call, removed at exit. Every call
+// names the same options (a program asking for two servers is refused: std::logic_error).
+const TempServer &programServer(const ServerOptions &options);
 
 } // namespace korax::test

@@ -4,7 +4,7 @@
 
 #include "pgcluster.h"
 
-#include <korax/server/pg_server.h>
+#include <korax/server/init.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -116,7 +116,7 @@ TEST(ToolsOnAServerTest, ARefusedPasswordIsAClearError)
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
     const std::string user = database.uniqueUser("operador");
-    korax::server::createPgUser(database.adminUrl(), user, "senha-certa-1");
+    korax::server::createUser(database.adminUrl(), user, "senha-certa-1");
     expectRefusal(QString::fromStdString(database.userUrl()), QString::fromStdString(user), "ORA-01017");
 }
 

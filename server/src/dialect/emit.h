@@ -14,6 +14,36 @@
 
 namespace korax::server::dialect {
 
+// The Oracle built-ins and conversions an engine runs through a helper function of its
+// own; each emitter names them in its spelling.
+enum class Helper {
+    TextAsDate,       // text read in the session's NLS date format (TO_DATE(text), text where a DATE is wanted)
+    TextAsNumber,     // text where a number is wanted: the whole text a number, or ORA-01722
+    StoredDate,       // what a DATE column receives: text as TextAsDate, a date checked against the range of dates
+    ToDate,           // TO_DATE(text, model)
+    DateText,         // TO_CHAR(date): the NLS date format
+    DateToChar,       // TO_CHAR(date, model)
+    NumberToChar,     // TO_CHAR(number [, model])
+    ToNumber,
+    Trunc,
+    TruncDate,
+    Round,
+    RoundDate,
+    Substr,
+    Upper,
+    Lower,
+    Length,
+    Concat,
+    AddMonths,
+    LastDay,
+    Mod,
+    Lpad,
+    Rpad,
+    Instr,
+    Chr,
+    Replace,
+};
+
 class Emitter
 {
 public:
@@ -24,6 +54,9 @@ public:
     std::string expression(const ast::Expr &e);
     // CALL of a routine with its arguments, as a statement of its own.
     std::string call(const ast::RoutineCall &c);
+    // A routine called from a block, as the engine runs it: its CALL statement, or "" where
+    // the server calls the routine itself with the arguments' values.
+    virtual std::string blockCall(const ast::RoutineCall &c) = 0;
 
 protected:
     // emit_query.cpp
@@ -49,7 +82,10 @@ protected:
     // ---- what each engine spells its own way ----
     // The branches of a compound query with their set operators.
     void compound(const ast::Query &q, std::string &o);
-    // A compound longer than the engine reads that cannot be split (not one UNION or
+    // How many branches of one compound the engine reads in a row. A longer chain of one
+    // UNION or UNION ALL is written as inline views of that many branches each.
+    virtual size_t compoundBranches() = 0;
+    // A compound longer than compoundBranches() that cannot be split (not one UNION or
     // UNION ALL, or too many branches even in groups): an engine that cannot take it raises.
     virtual void compoundTooLong(const ast::Query &, size_t) {}
     // A statement nested deeper than the dialect takes (ORA-03001).
@@ -93,8 +129,8 @@ protected:
     void like(const ast::Expr &e, std::string &o);
     // What LIKE without ESCAPE needs: Oracle has no escape character unless one is given.
     virtual std::string_view defaultEscape() = 0;
-    // The engine's helper for an Oracle built-in ("ora_substr" -> its name).
-    virtual std::string helper(std::string_view name) = 0;
+    // The engine's function for an Oracle built-in or conversion.
+    virtual std::string helper(Helper h) = 0;
     // GREATEST / LEAST of two or more values.
     virtual void extremum(const ast::Expr &e, bool greatest, std::string &o) = 0;
     // NULL-matching equality, for DECODE.
@@ -102,7 +138,7 @@ protected:
     // A value where Oracle wants the given type (NVL's second argument, DECODE's results).
     void converted(const ast::Expr &e, ast::Type type, std::string &o);
     // One argument of a built-in helper call, read as text when it is one of the first `textArgs`.
-    void helperCall(std::string_view name, std::span<const ast::ExprPtr> args, size_t textArgs, std::string &o);
+    void helperCall(Helper h, std::span<const ast::ExprPtr> args, size_t textArgs, std::string &o);
 };
 
 std::string_view setOperator(ast::Query::SetOp op);

@@ -22,6 +22,8 @@ std::string Emitter::call(const RoutineCall &c)
     return o + ")";
 }
 
+// + - || left to right: runs of || are one concatenation; + and - read text as numbers
+// and keep a date moved by a number a date.
 void Emitter::chain(const Expr &e, std::string &o)
 {
     Operand l{expression(*e.args[0]), e.args[0]->type, mayBeText(*e.args[0])};
@@ -68,7 +70,7 @@ void Emitter::asDate(const Expr &e, std::string &o)
 {
     if (!(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
         return expr(e, o);
-    o += helper("ora_to_date_nls");
+    o += helper(Helper::TextAsDate);
     o += '(';
     expr(e, o);
     o += ')';
@@ -78,7 +80,7 @@ void Emitter::asNumber(const Expr &e, std::string &o)
 {
     if (!mayBeText(e))
         return expr(e, o);
-    o += helper("ora_number");
+    o += helper(Helper::TextAsNumber);
     o += '(';
     expr(e, o);
     o += ')';
@@ -90,7 +92,7 @@ void Emitter::stored(const Expr &e, bool date, std::string &o)
 {
     if (!date)
         return expr(e, o);
-    o += helper("ora_date_value");
+    o += helper(Helper::StoredDate);
     o += '(';
     expr(e, o);
     o += ')';
@@ -280,8 +282,6 @@ void Emitter::compare(const Expr &e, std::string &o)
     o += ')';
 }
 
-// + - || left to right: runs of || are one ora_concat call; + and - read text as
-// numbers and keep a date moved by a number a date.
 void Emitter::caseExpr(const Expr &e, std::string &o)
 {
     o += "(CASE";

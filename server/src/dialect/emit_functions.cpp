@@ -1,5 +1,5 @@
 // Function calls: the server's routines by the engine's names for them, Oracle's
-// built-ins as the engine's functions and its ora_* helpers.
+// built-ins as the engine's functions and its helpers (emit.h's Helper).
 #include "emit.h"
 
 #include "tokenizer.h"
@@ -78,7 +78,7 @@ bool Emitter::builtin(const Expr &e, std::string &o)
 {
     const std::string name = toUpperAscii(e.path[0].text);
     const std::vector<ExprPtr> &a = e.args;
-    auto helped = [&](std::string_view fn, size_t textArgs) { helperCall(fn, a, textArgs, o); };
+    auto helped = [&](Helper fn, size_t textArgs) { helperCall(fn, a, textArgs, o); };
     if (name == "NVL" || (name == "COALESCE" && a.size() > 1)) {
         // the others take the first one's type: NVL(date, 'text') reads the text as a date
         o += "coalesce(";
@@ -104,17 +104,17 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         extremum(e, name == "GREATEST", o);
     } else if (name == "TRUNC" || name == "ROUND") {
         const bool date = a[0]->type == Type::Date;
-        helped(name == "TRUNC" ? (date ? "ora_trunc_date" : "ora_trunc") : (date ? "ora_round_date" : "ora_round"), 0);
+        helped(name == "TRUNC" ? (date ? Helper::TruncDate : Helper::Trunc) : (date ? Helper::RoundDate : Helper::Round), 0);
     } else if (name == "SUBSTR") {
-        helped("ora_substr", 1);
+        helped(Helper::Substr, 1);
     } else if (name == "UPPER") {
-        helped("ora_upper", 1);
+        helped(Helper::Upper, 1);
     } else if (name == "LOWER") {
-        helped("ora_lower", 1);
+        helped(Helper::Lower, 1);
     } else if (name == "LENGTH") {
-        helped("ora_length", 1);
+        helped(Helper::Length, 1);
     } else if (name == "CONCAT") {
-        helped("ora_concat", 2);
+        helped(Helper::Concat, 2);
     } else if (name == "TO_CHAR" || name == "TO_DATE") {
         // The helpers take the value and its model; a third argument (NLS) is not passed on.
         const std::span<const ExprPtr> valueAndModel = std::span(a).first(std::min<size_t>(a.size(), 2));
@@ -122,32 +122,32 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         if (name == "TO_DATE" && date)
             expr(*a[0], o);
         else if (name == "TO_DATE")
-            helperCall(a.size() == 1 ? "ora_to_date_nls" : "ora_to_date", valueAndModel, 0, o);
+            helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel, 0, o);
         else if (date)
-            helperCall(a.size() == 1 ? "ora_date_text" : "ora_to_char_date", valueAndModel, 0, o);
+            helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
         else
-            helperCall("ora_to_char", valueAndModel, 0, o);
+            helperCall(Helper::NumberToChar, valueAndModel, 0, o);
     } else if (name == "TO_NUMBER") {
-        o += helper("ora_to_number");
+        o += helper(Helper::ToNumber);
         o += '(';
         expr(*a[0], o);
         o += ')';
     } else if (name == "ADD_MONTHS") {
-        helped("ora_add_months", 0);
+        helped(Helper::AddMonths, 0);
     } else if (name == "LAST_DAY") {
-        helped("ora_last_day", 0);
+        helped(Helper::LastDay, 0);
     } else if (name == "MOD") {
-        helped("ora_mod", 0);
+        helped(Helper::Mod, 0);
     } else if (name == "LPAD") {
-        helped("ora_lpad", 1);
+        helped(Helper::Lpad, 1);
     } else if (name == "RPAD") {
-        helped("ora_rpad", 1);
+        helped(Helper::Rpad, 1);
     } else if (name == "INSTR") {
-        helped("ora_instr", 2);
+        helped(Helper::Instr, 2);
     } else if (name == "CHR") {
-        helped("ora_chr", 0);
+        helped(Helper::Chr, 0);
     } else if (name == "REPLACE") {
-        o += helper("ora_replace");
+        o += helper(Helper::Replace);
         o += '(';
         asText(*a[0], o);
         o += ", ";
@@ -181,9 +181,9 @@ void Emitter::converted(const Expr &e, Type type, std::string &o)
     expr(e, o);
 }
 
-void Emitter::helperCall(std::string_view name, std::span<const ExprPtr> args, size_t textArgs, std::string &o)
+void Emitter::helperCall(Helper h, std::span<const ExprPtr> args, size_t textArgs, std::string &o)
 {
-    o += helper(name);
+    o += helper(h);
     o += '(';
     for (size_t i = 0; i < args.size(); ++i) {
         if (i)

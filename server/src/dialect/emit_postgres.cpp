@@ -69,6 +69,13 @@ bool aggregated(const Select &s)
 
 } // namespace
 
+// PostgreSQL limits no compound, but reads and plans one a level of recursion per branch
+// within its stack depth limit (2 MB by default): 20,000 branches in a row exceed it.
+size_t PostgresEmitter::compoundBranches()
+{
+    return 400;
+}
+
 // A parenthesised branch stands as it is.
 void PostgresEmitter::nestedBranch(const Query &inner, std::string &o)
 {
@@ -265,17 +272,38 @@ void PostgresEmitter::subquery(const Expr &e, std::string &o)
     o += ')';
 }
 
-std::string PostgresEmitter::helper(std::string_view name)
+// The korax_ora functions the server creates (pg/pg_oracle_functions.cpp); UPPER, LOWER
+// and LENGTH are PostgreSQL's own.
+std::string PostgresEmitter::helper(Helper h)
 {
-    if (name == "ora_upper" || name == "ora_lower" || name == "ora_length")
-        return std::string(name.substr(4));
-    if (name == "ora_date_text")
-        return "korax_ora.text";
-    if (name == "ora_number" || name == "ora_to_number")
-        return "korax_ora.num";
-    if (name.substr(0, 4) == "ora_")
-        name.remove_prefix(4);
-    return "korax_ora." + std::string(name);
+    switch (h) {
+    case Helper::TextAsDate: return "korax_ora.to_date_nls";
+    case Helper::TextAsNumber: return "korax_ora.num";
+    case Helper::StoredDate: return "korax_ora.date_value";
+    case Helper::ToDate: return "korax_ora.to_date";
+    case Helper::DateText: return "korax_ora.text";
+    case Helper::DateToChar: return "korax_ora.to_char_date";
+    case Helper::NumberToChar: return "korax_ora.to_char";
+    case Helper::ToNumber: return "korax_ora.num";
+    case Helper::Trunc: return "korax_ora.trunc";
+    case Helper::TruncDate: return "korax_ora.trunc_date";
+    case Helper::Round: return "korax_ora.round";
+    case Helper::RoundDate: return "korax_ora.round_date";
+    case Helper::Substr: return "korax_ora.substr";
+    case Helper::Upper: return "upper";
+    case Helper::Lower: return "lower";
+    case Helper::Length: return "length";
+    case Helper::Concat: return "korax_ora.concat";
+    case Helper::AddMonths: return "korax_ora.add_months";
+    case Helper::LastDay: return "korax_ora.last_day";
+    case Helper::Mod: return "korax_ora.mod";
+    case Helper::Lpad: return "korax_ora.lpad";
+    case Helper::Rpad: return "korax_ora.rpad";
+    case Helper::Instr: return "korax_ora.instr";
+    case Helper::Chr: return "korax_ora.chr";
+    case Helper::Replace: return "korax_ora.replace";
+    }
+    return {};
 }
 
 // Oracle's GREATEST and LEAST are NULL when one value is; PostgreSQL's skip NULLs.

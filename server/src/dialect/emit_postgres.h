@@ -12,6 +12,8 @@ namespace korax::server::dialect {
 class PostgresEmitter final : public Emitter
 {
 protected:
+    std::string blockCall(const ast::RoutineCall &c) override { return call(c); }
+    size_t compoundBranches() override;
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     std::string viewAlias() override;
     void forUpdate(const ast::Query &q, std::string &o) override;
@@ -28,7 +30,7 @@ protected:
     void product(const ast::Expr &e, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return " ESCAPE ''"; }
-    std::string helper(std::string_view name) override;
+    std::string helper(Helper h) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS NOT DISTINCT FROM "; }
 

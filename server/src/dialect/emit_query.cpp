@@ -125,10 +125,10 @@ void Emitter::query(const Query &q, std::string &o)
 }
 
 // A long chain of one UNION or UNION ALL is split into groups, each read as an inline
-// view: engines read a compound as deep as its branches (SQLite takes at most 500).
+// view: engines read a compound only so many branches deep.
 void Emitter::compound(const Query &q, std::string &o)
 {
-    constexpr size_t maxBranches = 400;
+    const size_t maxBranches = compoundBranches();
     const size_t n = q.branches.size();
     const bool oneOperator = std::all_of(q.ops.begin(), q.ops.end(), [&](Query::SetOp op) { return op == q.ops.front(); });
     const bool associative = !q.ops.empty() && (q.ops.front() == Query::SetOp::UnionAll || q.ops.front() == Query::SetOp::Union);

@@ -134,6 +134,13 @@ void SqliteEmitter::subquery(const Expr &e, std::string &o)
     o += ") LIMIT 2))";
 }
 
+// SQLite reads at most 500 branches in one compound (SQLITE_MAX_COMPOUND_SELECT); the
+// groups stay well below.
+size_t SqliteEmitter::compoundBranches()
+{
+    return 400;
+}
+
 void SqliteEmitter::compoundTooLong(const Query &q, size_t maxBranches)
 {
     throw oraErrorAt(q.offset, Ora::Unimplemented,
@@ -211,9 +218,37 @@ void SqliteEmitter::special(const Expr &e, std::string &o)
     }
 }
 
-std::string SqliteEmitter::helper(std::string_view name)
+// The ora_* functions the server registers on each connection (sqlite/functions_*.cpp).
+std::string SqliteEmitter::helper(Helper h)
 {
-    return name == "ora_chr" ? std::string("char") : std::string(name);
+    switch (h) {
+    case Helper::TextAsDate: return "ora_to_date_nls";
+    case Helper::TextAsNumber: return "ora_number";
+    case Helper::StoredDate: return "ora_date_value";
+    case Helper::ToDate: return "ora_to_date";
+    case Helper::DateText: return "ora_date_text";
+    case Helper::DateToChar: return "ora_to_char_date";
+    case Helper::NumberToChar: return "ora_to_char";
+    case Helper::ToNumber: return "ora_to_number";
+    case Helper::Trunc: return "ora_trunc";
+    case Helper::TruncDate: return "ora_trunc_date";
+    case Helper::Round: return "ora_round";
+    case Helper::RoundDate: return "ora_round_date";
+    case Helper::Substr: return "ora_substr";
+    case Helper::Upper: return "ora_upper";
+    case Helper::Lower: return "ora_lower";
+    case Helper::Length: return "ora_length";
+    case Helper::Concat: return "ora_concat";
+    case Helper::AddMonths: return "ora_add_months";
+    case Helper::LastDay: return "ora_last_day";
+    case Helper::Mod: return "ora_mod";
+    case Helper::Lpad: return "ora_lpad";
+    case Helper::Rpad: return "ora_rpad";
+    case Helper::Instr: return "ora_instr";
+    case Helper::Chr: return "char";
+    case Helper::Replace: return "ora_replace";
+    }
+    return {};
 }
 
 // SQLite's max() and min() of several values are NULL when one is, as Oracle's are.

@@ -11,6 +11,8 @@ namespace korax::server::dialect {
 class SqliteEmitter final : public Emitter
 {
 protected:
+    std::string blockCall(const ast::RoutineCall &) override { return std::string(); }
+    size_t compoundBranches() override;
     void compoundTooLong(const ast::Query &q, size_t maxBranches) override;
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     void tableName(const ast::Path &name, bool sessionTable, std::string &o) override;
@@ -24,7 +26,7 @@ protected:
     void product(const ast::Expr &e, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return ""; }
-    std::string helper(std::string_view name) override;
+    std::string helper(Helper h) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS "; }
 };

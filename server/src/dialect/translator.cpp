@@ -1,8 +1,7 @@
 // The front end: tokenize, read into a syntax tree, resolve names and types, write the engine's text.
 #include "translator.h"
 
-#include "emit_postgres.h"
-#include "emit_sqlite.h"
+#include "emitters.h"
 #include "ora_errors.h"
 #include "parse.h"
 #include "resolve.h"
@@ -33,7 +32,7 @@ std::vector<std::string> bindNames(std::string_view oracleSql)
 
 namespace {
 
-Translation emit(const ast::Statement &s, Emitter &emitter, Engine engine)
+Translation emit(const ast::Statement &s, Emitter &emitter)
 {
     Translation t;
     switch (s.kind) {
@@ -62,8 +61,7 @@ Translation emit(const ast::Statement &s, Emitter &emitter, Engine engine)
                 item.routine = ast::lowerDotted(b.call->routine);
                 for (const ast::ExprPtr &a : b.call->args)
                     item.argumentSql.push_back(emitter.expression(*a));
-                if (engine == Engine::Postgres)
-                    item.sql = emitter.call(*b.call);
+                item.sql = emitter.blockCall(*b.call);
             }
             t.block.push_back(std::move(item));
         }
@@ -85,12 +83,7 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue, En
     try {
         ast::Statement s = parseStatement(oracleSql);
         resolve(s, catalogue);
-        if (engine == Engine::Postgres) {
-            PostgresEmitter emitter;
-            return emit(s, emitter, engine);
-        }
-        SqliteEmitter emitter;
-        return emit(s, emitter, engine);
+        return emit(s, *emitterFor(engine));
     } catch (Error &e) {
         // Every error is about the text: one without a place of its own points at its start.
         if (e.offset() < 0)

@@ -63,7 +63,7 @@ struct Translation
     // names and aliases upper case, quoted ones as written, an expression without
     // alias its text upper-cased), so SQLite's column names are Oracle's.
     // Query: the result columns in Oracle spelling and whether each is a DATE
-    // (also for expressions, where sqlite3_column_decltype has no answer). Empty
+    // (also for expressions, whose declared type the engine cannot tell). Empty
     // when a `*` could not be expanded (a table whose columns are unknown).
     std::vector<std::string> columnNames;
     std::vector<bool> columnIsDate;
@@ -76,8 +76,9 @@ struct Translation
         // argument (parameters numbered as in the block's paramNames).
         std::string routine;
         std::vector<std::string> argumentSql;
-        // !isCall: a DML statement in the engine's text. PostgreSQL, isCall: the CALL
-        // statement of the routine with its arguments.
+        // !isCall: a DML statement in the engine's text. isCall: the engine's CALL
+        // statement of the routine with its arguments (PostgreSQL), or empty where the
+        // server calls the routine itself (SQLite).
         std::string sql;
     };
     std::vector<BlockItem> block;

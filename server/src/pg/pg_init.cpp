@@ -1,5 +1,6 @@
 #include "korax/server/init.h"
-#include "korax/server/pg_server.h"
+
+#include "backend_calls.h"
 
 #include "demo_generator.h"
 #include "numbers.h"
@@ -55,16 +56,6 @@ void changeServer(const std::string &server, Change change)
     }
 }
 
-void setSetting(const std::string &server, const std::string &name, const std::string &value)
-{
-    changeServer(server, [&](pg::Connection &conn) {
-        const pg::Result r = conn.exec(std::string("UPDATE ") + pg::kPrivateSchema
-                                           + ".configuracao SET valor = $2 WHERE nome = $1",
-                                       {name, value});
-        (void)r;
-    });
-}
-
 } // namespace
 
 void initPgServer(const InitOptions &options)
@@ -98,19 +89,24 @@ void initPgServer(const InitOptions &options)
     conn.exec("ANALYZE");
 }
 
-void setPgRoleRequired(const std::string &server, bool required)
-{
-    setSetting(server, "role_required", required ? "1" : "0");
-}
-
-void setPgClockOffsetDays(const std::string &server, double days)
-{
-    setSetting(server, "clock_offset_days", formatNumber(days));
-}
-
-void createPgUser(const std::string &server, const std::string &user, const std::string &password)
+void pg::createUser(const std::string &server, const std::string &user, const std::string &password)
 {
     changeServer(server, [&](pg::Connection &conn) { pg::addPlantUser(conn, user, password); });
+}
+
+std::optional<std::string> pg::setting(const std::string &server, const std::string &name)
+{
+    pg::Connection conn(server);
+    return conn.value(std::string("SELECT valor FROM ") + pg::kPrivateSchema + ".configuracao WHERE nome = $1",
+                      {name});
+}
+
+void pg::setSetting(const std::string &server, const std::string &name, const std::string &value)
+{
+    changeServer(server, [&](pg::Connection &conn) {
+        conn.exec(std::string("UPDATE ") + pg::kPrivateSchema + ".configuracao SET valor = $2 WHERE nome = $1",
+                  {name, value});
+    });
 }
 
 } // namespace korax::server

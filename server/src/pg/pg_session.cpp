@@ -2,11 +2,13 @@
 
 #include "korax/server/pg_server.h"
 
+#include "backend_calls.h"
 #include "catalogue.h"
 #include "pg_access.h"
 #include "pg_oracle_statement.h"
 #include "pg_routines.h"
 #include "pg_statement.h"
+#include "pg_transaction.h"
 #include "routines.h"
 #include "schema.h"
 
@@ -118,28 +120,6 @@ std::string PgSession::nextStatementName()
     return "korax_" + std::to_string(++m_statements);
 }
 
-std::string PgSession::beginRead()
-{
-    if (PQtransactionStatus(m_conn.get()) == PQTRANS_IDLE)
-        simple("BEGIN");
-    ++m_openCursors;
-    return "korax_c" + std::to_string(++m_cursors);
-}
-
-void PgSession::endRead(const std::string &cursor)
-{
-    --m_openCursors;
-    std::string sql = cursor.empty() ? std::string() : "CLOSE " + cursor;
-    if (m_openCursors == 0 && PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS)
-        sql += std::string(sql.empty() ? "" : "; ") + "COMMIT";
-    // The session may be gone with its connection: nothing left to close then.
-    try {
-        if (!sql.empty())
-            simple(sql);
-    } catch (const Error &) {
-    }
-}
-
 void PgSession::guarded(const std::function<void()> &command)
 {
     // With no other cursor open, a failure loses nothing but the reads' own transaction,
@@ -154,18 +134,9 @@ void PgSession::guarded(const std::function<void()> &command)
         }
         return;
     }
-    simple("SAVEPOINT korax_comando");
-    try {
-        command();
-    } catch (...) {
-        // the command's own error is the one to report (a broken connection fails here too)
-        try {
-            m_conn.exec("ROLLBACK TO SAVEPOINT korax_comando");
-        } catch (const Error &) {
-        }
-        throw;
-    }
-    m_conn.exec("RELEASE SAVEPOINT korax_comando");
+    Savepoint savepoint(*this, "korax_comando");
+    command();
+    savepoint.release();
 }
 
 void PgSession::deallocateLater(const std::string &statement)
@@ -195,33 +166,28 @@ void PgSession::write(const std::function<void()> &work, bool group)
         ~Depth() { --count; }
     } depth(m_writing);
     const bool reading = PQtransactionStatus(m_conn.get()) == PQTRANS_INTRANS;
-    if (!reading && !group) {
-        // one statement in autocommit mode is all or nothing by itself
-        try {
-            work();
-        } catch (...) {
-            keepPendingFindings();
-            throw;
-        }
-        return;
-    }
-    simple(reading ? "SAVEPOINT korax_escrita" : "BEGIN");
     try {
-        work();
+        if (reading) {
+            Savepoint savepoint(*this, "korax_escrita");
+            work();
+            // Published at once: the open cursors are held past the commit.
+            savepoint.release("COMMIT");
+        } else if (group) {
+            Transaction transaction(*this);
+            work();
+            transaction.commit();
+        } else {
+            // one statement in autocommit mode is all or nothing by itself
+            work();
+        }
     } catch (...) {
-        // the statement's own error is the one to report
+        // Kept once the statement is undone; the statement's own error is the one to report.
         try {
-            if (reading)
-                m_conn.exec("ROLLBACK TO SAVEPOINT korax_escrita");
-            else
-                m_conn.rollback();
             keepPendingFindings();
         } catch (const Error &) {
         }
         throw;
     }
-    // Published at once: the open cursors are held past the commit.
-    simple(reading ? "RELEASE SAVEPOINT korax_escrita; COMMIT" : "COMMIT");
 }
 
 void PgSession::notePendingFindings(const std::string &detail)
@@ -250,8 +216,8 @@ void executePostgresSql(Session &session, const std::string &sql)
     pg->write([&] { pg->connection().exec(sql); }, false);
 }
 
-std::unique_ptr<Session> loginPg(const std::string &server, const std::string &user,
-                                 const std::string &password)
+std::unique_ptr<Session> pg::login(const std::string &server, const std::string &user,
+                                   const std::string &password)
 {
     return std::make_unique<pg::PgSession>(server, user, password);
 }

@@ -24,7 +24,7 @@ public:
 
     std::unique_ptr<Statement> prepare(const std::string &sql) override;
     std::string user() const override { return m_user; }
-    std::string dataDir() const override { return m_server; }
+    std::string address() const override { return m_server; }
     long long id() const override { return m_id; }
     void cancel() override;
     void setProgressHook(std::function<void()> hook) override { m_progress = std::move(hook); }
@@ -37,14 +37,8 @@ public:
     void progress();
     std::string nextStatementName();
 
-    // Queries read through cursors; while one is open, reads share a transaction of
-    // their own, so that writes may run in between.
-    // beginRead: before a query's cursor is declared; its name. endRead: after it is
-    // closed ("" for one whose declaration failed).
-    std::string beginRead();
-    void endRead(const std::string &cursor);
-    // Runs a command inside the reads' transaction, if one is open, so that its failure
-    // leaves the other cursors readable.
+    // Runs a command inside the reads' transaction (see Read), if one is open, so that its
+    // failure leaves the other cursors readable.
     void guarded(const std::function<void()> &command);
     // Runs a write: all of it or nothing (a group of statements in one transaction), and
     // committed at once, also while cursors are open.
@@ -57,6 +51,8 @@ public:
     Result simple(const std::string &sql);
 
 private:
+    friend class Read; // counts the open cursors
+
     // The columns of the plant's tables and of this connection's own, read once.
     void readCatalogue();
     // Keeps the findings a failed posting reported, once its statement is undone.

@@ -212,20 +212,16 @@ void PgStatement::execute()
     }
     // A cursor of its own: rows come a batch at a time, and other statements may run
     // while it is open. Held past a commit, it goes on reading what it would have read.
-    const std::string cursor = m_session.beginRead();
-    try {
-        m_session.guarded([&] {
-            Result r(PQexecParams(conn, ("DECLARE " + cursor + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql).c_str(),
-                                  int(values.size()), reinterpret_cast<const Oid *>(m_paramTypes.data()),
-                                  values.data(), nullptr, nullptr, 0));
-            if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-                fail(r.release());
-        });
-    } catch (...) {
-        m_session.endRead(std::string());
-        throw;
-    }
-    m_cursor = cursor;
+    auto read = std::make_unique<Read>(m_session);
+    m_session.guarded([&] {
+        Result r(PQexecParams(conn, ("DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql).c_str(),
+                              int(values.size()), reinterpret_cast<const Oid *>(m_paramTypes.data()),
+                              values.data(), nullptr, nullptr, 0));
+        if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            fail(r.release());
+    });
+    read->declared();
+    m_read = std::move(read);
     // The first rows now: a failing query fails on open.
     try {
         fetchBatch();
@@ -242,7 +238,7 @@ void PgStatement::fetchBatch()
     m_batchRows = 0;
     m_session.guarded([&] {
         Result r(PQexec(m_session.connection().get(),
-                        ("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_cursor).c_str()));
+                        ("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor()).c_str()));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             fail(r.release());
         m_batch = std::move(r);
@@ -253,7 +249,7 @@ void PgStatement::fetchBatch()
 
 bool PgStatement::next()
 {
-    if (m_cursor.empty())
+    if (!m_read)
         return false;
     if (++m_batchRow >= m_batchRows) {
         if (m_more)
@@ -306,11 +302,7 @@ void PgStatement::abandon()
     m_batchRow = -1;
     m_batchRows = 0;
     m_more = false;
-    if (m_cursor.empty())
-        return;
-    std::string cursor;
-    std::swap(cursor, m_cursor);
-    m_session.endRead(cursor);
+    m_read.reset();
 }
 
 } // namespace korax::server::pg

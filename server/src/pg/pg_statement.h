@@ -3,6 +3,9 @@
 #include "korax/server/statement.h"
 
 #include "pg_connection.h"
+#include "pg_transaction.h"
+
+#include <memory>
 
 namespace korax::server::pg {
 
@@ -56,7 +59,7 @@ private:
     std::vector<Value> m_binds;
     std::vector<Column> m_columns;
     std::vector<unsigned> m_types;
-    std::string m_cursor;  // open while rows are being read
+    std::unique_ptr<Read> m_read;  // open while rows are being read
     Result m_batch;
     int m_batchRow = -1;
     int m_batchRows = 0;

@@ -1,5 +1,7 @@
 #include "korax/db/servername.h"
 
+#include <korax/server/address.h>
+
 #include <QUrl>
 
 #include <stdexcept>
@@ -43,12 +45,8 @@ QString postgresServerName(const QString &server)
                                         "password as its own option");
         return server;
     }
-    if (server.startsWith(QLatin1Char('/'))) {
-        // The folder goes into the URL percent-encoded: none of its characters can add a
-        // parameter of its own.
-        return QStringLiteral("postgresql://?host=")
-               + QString::fromLatin1(QUrl::toPercentEncoding(server, QByteArrayLiteral("/")));
-    }
+    if (server.startsWith(QLatin1Char('/')))
+        return QString::fromStdString(korax::server::postgresAddress(server.toStdString()));
     throw std::invalid_argument("--server needs a postgresql:// URL or the absolute folder of the "
                                 "server's socket");
 }
@@ -57,8 +55,7 @@ QString postgresServerName(const QString &server)
 
 bool isPostgresServerName(const QString &serverName)
 {
-    return serverName.startsWith(QLatin1String("postgresql://"))
-           || serverName.startsWith(QLatin1String("postgres://"));
+    return korax::server::isPostgresAddress(serverName.toStdString());
 }
 
 QString serverNameOf(const QString &dataDir, const QString &server)

@@ -1,25 +1,10 @@
 #include "testserver.h"
 
-#include "tempserver.h"
-
 namespace {
 
-korax::test::TempServer &server()
-{
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "tester";
-        options.password = "s3cret-pw";
-        options.rolePassword = "role-pw";
-        options.demo = true;
-        options.products = 12;
-        options.boxesPerProduct = 8;
-        options.inventories = 4;
-        options.seed = 7;
-        return options;
-    }());
-    return server;
-}
+const korax::test::ServerOptions kOptions{.user = "tester", .password = "s3cret-pw", .rolePassword = "role-pw",
+                                          .demo = true, .products = 12, .boxesPerProduct = 8, .inventories = 4,
+                                          .seed = 7};
 
 } // namespace
 
@@ -30,20 +15,11 @@ const TestServer &TestServer::instance()
 }
 
 TestServer::TestServer()
+    : m_server(korax::test::programServer(kOptions))
 {
-    server();
-}
-
-QString TestServer::dataDir() const
-{
-    return server().dataDir();
 }
 
 QStringList TestServer::loginParams() const
 {
-    return {QStringLiteral("SERVER NAME=") + dataDir(),
-            QStringLiteral("NET PROTOCOL=TNS"),
-            QStringLiteral("USER NAME=") + user(),
-            QStringLiteral("PASSWORD=") + password(),
-            QStringLiteral("DEFAULT COMPANY=1")};
+    return m_server.loginParams() + QStringList{QStringLiteral("NET PROTOCOL=TNS"), QStringLiteral("DEFAULT COMPANY=1")};
 }

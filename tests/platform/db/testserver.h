@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tempserver.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,14 +11,15 @@ class TestServer
 public:
     static const TestServer &instance();
 
-    QString dataDir() const;
-    QString user() const { return QStringLiteral("tester"); }
-    QString password() const { return QStringLiteral("s3cret-pw"); }
-    QString rolePassword() const { return QStringLiteral("role-pw"); }
+    QString dataDir() const { return m_server.dataDir(); }
+    QString user() const { return m_server.user(); }
+    QString password() const { return m_server.password(); }
+    QString rolePassword() const { return m_server.rolePassword(); }
 
-    // A parameter list that logs in to the test server.
+    // A parameter list that logs in to the test server, with the lines the host adds.
     QStringList loginParams() const;
 
 private:
     TestServer();
+    const korax::test::TempServer &m_server;
 };

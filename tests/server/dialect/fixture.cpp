@@ -182,7 +182,7 @@ Fixture::Fixture()
     for (const char *schema : {"korax", "korax_pcp", "korax_mat", "korax_ven", "korax_fis"})
         exec(std::string("ATTACH ':memory:' AS ") + schema);
     exec(kSchema);
-    registerFunctions(db, &context);
+    sqlite::registerFunctions(db, &context);
     sqlite3_create_module(db, "korax_pcp__pkg_inventario__ppl_saldo_anterior", &kSaldoModule, nullptr);
     sqlite3_create_function(db, "korax__pkg_korax__get_empresa", 0, SQLITE_UTF8, nullptr, getEmpresa, nullptr, nullptr);
     sqlite3_create_function(db, "korax__pkg_erro__mensagem_erro", 1, SQLITE_UTF8, nullptr, mensagemErro, nullptr,
@@ -248,7 +248,7 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
     const Translation t = translate(oracleSql);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        throw fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());
+        throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());
     for (size_t i = 0; i < t.paramNames.size(); ++i) {
         for (const auto &[name, value] : binds) {
             if (!equalsIgnoreCase(name, t.paramNames[i]))
@@ -288,7 +288,7 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) {
-        const Error e = fromSqlite(rc, sqlite3_errmsg(db), schemaOf());
+        const Error e = sqlite::fromSqlite(rc, sqlite3_errmsg(db), schemaOf());
         sqlite3_finalize(st);
         throw e;
     }
@@ -296,7 +296,7 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
     return rows;
 }
 
-SchemaOfTable Fixture::schemaOf() const
+sqlite::SchemaOfTable Fixture::schemaOf() const
 {
     return [this](std::string_view table) {
         for (const char *schema : {"korax", "korax_pcp", "korax_mat", "korax_ven", "korax_fis"}) {

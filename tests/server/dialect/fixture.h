@@ -15,7 +15,7 @@
 
 namespace korax::server::dialect::test {
 
-class FakeContext : public FunctionContext
+class FakeContext : public sqlite::FunctionContext
 {
 public:
     std::string user() const override { return m_user; }
@@ -49,7 +49,7 @@ public:
                std::vector<std::string> *columnNames = nullptr);
     Translation translate(const std::string &oracleSql) const;
     // Which attached schema holds a table, for constraint messages.
-    SchemaOfTable schemaOf() const;
+    sqlite::SchemaOfTable schemaOf() const;
     // The Oracle error text a statement fails with, or "" when it runs.
     std::string errorOf(const std::string &oracleSql);
 

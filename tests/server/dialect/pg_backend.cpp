@@ -7,6 +7,7 @@
 
 #include <korax/server/init.h>
 #include <korax/server/pg_server.h>
+#include <korax/server/settings.h>
 #include <korax/server/session.h>
 
 #include <cctype>
@@ -88,7 +89,7 @@ PgPlant &plant()
         for (const char *routine : kRoutines)
             made.db->admin(routine);
         // The fake session's clock reads 15/12/2026 12:00 (see fixture.h); here it runs on from there.
-        setPgClockOffsetDays(made.db->adminUrl(), 46371.5 - nowDayCount());
+        setClockOffsetDays(made.db->adminUrl(), 46371.5 - nowDayCount());
         return made;
     }();
     return p;
@@ -124,7 +125,7 @@ public:
     {
         PgPlant &p = plant();
         p.db->admin(std::string("TRUNCATE ") + kTableNames);
-        m_session = loginPg(p.db->userUrl(), p.user, kPassword);
+        m_session = Session::login(p.db->userUrl(), p.user, kPassword);
     }
     BackendKind kind() const override { return BackendKind::Postgres; }
     Rows query(const std::string &oracleSql, const TextBinds &binds, std::vector<std::string> *columnNames) override

@@ -9,6 +9,7 @@
 
 using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
+using namespace korax::server::sqlite;
 
 namespace {
 

@@ -7,6 +7,7 @@
 
 using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
+using korax::server::sqlite::fromSqlite;
 
 namespace {
 using Errors = OnBothBackends;

@@ -9,6 +9,7 @@
 
 using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
+using korax::server::sqlite::fromSqlite;
 
 namespace {
 

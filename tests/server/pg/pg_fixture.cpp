@@ -1,7 +1,7 @@
 #include "pg_fixture.h"
 
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
+#include <korax/server/session.h>
 
 #include <chrono>
 #include <cmath>
@@ -40,12 +40,12 @@ void PgFixture::initPg(bool demo, int products, int boxes, int inventories, std:
 
 std::unique_ptr<Session> PgFixture::loginPgUser()
 {
-    return loginPg(m_db->userUrl(), m_user, kPassword);
+    return Session::login(m_db->userUrl(), m_user, kPassword);
 }
 
 std::unique_ptr<Session> PgFixture::loginPgAdmin()
 {
-    return loginPg(m_db->adminUrl(), {}, {});
+    return Session::login(m_db->adminUrl(), {}, {});
 }
 
 void BothServersFixture::SetUp()

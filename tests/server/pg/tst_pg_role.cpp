@@ -2,6 +2,7 @@
 
 #include <korax/server/error.h>
 #include <korax/server/pg_server.h>
+#include <korax/server/settings.h>
 
 namespace korax::server::test {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(PgRoleTest, withoutTheRequiredRoleNoPlantTableIsReadAndOnlyItsPasswordEna
     // by default every plant user reaches the plant
     EXPECT_EQ(run(*session, kPlantQuery)[0][0].asInteger(), 8);
 
-    setPgRoleRequired(m_db->adminUrl(), true);
+    setRoleRequired(m_db->adminUrl(), true);
     auto user = loginPgUser();
     EXPECT_EQ(failureOf([&] { run(*user, kPlantQuery); }), "ORA-00942: table or view does not exist");
     EXPECT_EQ(failureOf([&] { run(*user, "insert into korax_mat.almoxarifado values (99, 'X')"); }),
@@ -86,17 +87,17 @@ TEST_F(PgRoleTest, passwordsAreStoredAsHashesThatNoPlantUserReads)
 
 TEST_F(PgRoleTest, aWrongPasswordOrAnUnknownUserIsRefusedAsOnTheEmbeddedServer)
 {
-    EXPECT_EQ(failureOf([&] { loginPg(m_db->userUrl(), m_user, "senha-errada"); }),
+    EXPECT_EQ(failureOf([&] { Session::login(m_db->userUrl(), m_user, "senha-errada"); }),
               "ORA-01017: invalid username/password; logon denied");
-    EXPECT_EQ(failureOf([&] { loginPg(m_db->userUrl(), "ninguem_aqui", kPassword); }),
+    EXPECT_EQ(failureOf([&] { Session::login(m_db->userUrl(), "ninguem_aqui", kPassword); }),
               "ORA-01017: invalid username/password; logon denied");
     // the user's name is not case-sensitive, as on Oracle
     std::string upper = m_user;
     for (char &c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
-    EXPECT_NO_THROW(loginPg(m_db->userUrl(), upper, kPassword));
+    EXPECT_NO_THROW(Session::login(m_db->userUrl(), upper, kPassword));
     // an existing user is not created again
-    EXPECT_EQ(failureOf([&] { createPgUser(m_db->adminUrl(), m_user, "outra-senha-1"); }).substr(0, 10), "ORA-01920:");
+    EXPECT_EQ(failureOf([&] { createUser(m_db->adminUrl(), m_user, "outra-senha-1"); }).substr(0, 10), "ORA-01920:");
 }
 
 } // namespace

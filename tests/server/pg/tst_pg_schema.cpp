@@ -3,7 +3,7 @@
 #include "statements.h"
 
 #include <korax/server/init.h>
-#include <korax/server/pg_server.h>
+#include <korax/server/session.h>
 
 #include <sqlite3.h>
 
@@ -171,6 +171,31 @@ TEST_F(PgSchemaTest, everyTableColumnKeyAndIndexIsThereWithItsPostgresType)
     }
 }
 
+// The routines come from the server's .sql files with every placeholder filled in: each error
+// they raise themselves carries its Oracle text.
+TEST_F(PgSchemaTest, theRoutinesAreInstalledWholeWithTheirOracleErrors)
+{
+    const auto routines = m_db->admin(
+        "SELECT n.nspname || '.' || p.proname, p.prosrc FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace"
+        " WHERE n.nspname LIKE 'korax%'");
+    EXPECT_GT(routines.size(), 50u);
+    std::size_t raised = 0;
+    for (const auto &r : routines) {
+        SCOPED_TRACE(r[0]);
+        EXPECT_EQ(r[1].find("{{"), std::string::npos);
+        EXPECT_EQ(r[1].find("}}"), std::string::npos);
+        for (auto at = r[1].find("MESSAGE = '"); at != std::string::npos; at = r[1].find("MESSAGE = '", at + 1)) {
+            EXPECT_EQ(r[1].substr(at + 11, 4), "ORA-");
+            ++raised;
+        }
+    }
+    EXPECT_GT(raised, 20u);
+    // pgcrypto's schema reached the role check
+    const auto setRole = m_db->admin("SELECT prosrc FROM pg_proc WHERE proname = 'set_role'");
+    ASSERT_EQ(setRole.size(), 1u);
+    EXPECT_NE(setRole[0][0].find(".crypt(p_senha, hash)"), std::string::npos);
+}
+
 // Every value of every plant table, row by row in key order: the same seed gives the same plant.
 TEST_F(PgSchemaTest, theSameSeedGivesTheSamePlantOnBothServers)
 {
@@ -240,7 +265,7 @@ TEST(PgOwnerTest, theDatabaseOwnerWithCreateRoleMakesTheServerWithoutASuperuser)
     ::unsetenv("PGPASSWORD");
     ASSERT_EQ(failure, "(no error)");
     EXPECT_EQ(db.admin("select rolsuper::text from pg_roles where rolname = $1", {owner})[0][0], "false");
-    auto session = loginPg(db.userUrl(), plantUser, kPassword);
+    auto session = Session::login(db.userUrl(), plantUser, kPassword);
     run(*session, std::string("set role korax_user identified by \"") + kRolePassword + "\"");
     const auto summary = run(*session, korax::test::moduleStatement("Q_Relatorio.sql"),
                              {{"ID_INVENTARIO", Value::integer(1)}});

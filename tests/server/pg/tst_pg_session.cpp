@@ -1,7 +1,8 @@
 #include "pg_fixture.h"
 
+#include <korax/server/address.h>
 #include <korax/server/error.h>
-#include <korax/server/pg_server.h>
+#include <korax/server/session.h>
 #include <korax/server/settings.h>
 
 namespace korax::server::test {
@@ -109,6 +110,50 @@ TEST_F(PgSessionTest, queriesReadLazilyWhileOtherStatementsRun)
                           " and state = 'idle in transaction'", {m_user})[0][0], "0");
 }
 
+// A block is one transaction, and with a query open it runs in a savepoint of the reads'
+// transaction: a failure anywhere in it undoes all of it and leaves the query reading.
+TEST_F(PgSessionTest, aFailingBlockChangesNothingWithOrWithoutAnOpenQuery)
+{
+    const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado >= 90";
+    const char *failing[] = {
+        // the second insert repeats the key
+        "BEGIN insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (91, 'A');"
+        " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (91, 'B'); END;",
+        // the first statement succeeds, then a routine refuses its arguments
+        "BEGIN insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (92, 'A');"
+        " KORAX.PKG_KORAX.SET_EMPRESA(1, 2); END;",
+    };
+    for (const bool reading : {false, true}) {
+        std::unique_ptr<Statement> report;
+        if (reading) {
+            report = m_session->prepare("select g from korax.numeros where g <= 3000");
+            report->execute();
+            ASSERT_TRUE(report->next());
+        }
+        for (const char *sql : failing) {
+            SCOPED_TRACE(std::string(reading ? "reading: " : "") + sql);
+            EXPECT_EQ(failureOf([&] { run(*m_session, sql); }).substr(0, 4), "ORA-");
+            EXPECT_EQ(run(*m_session, stores)[0][0].asInteger(), 0);
+        }
+        // a sound block after them is written, and published to another workstation at once
+        run(*m_session, "BEGIN insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (93, 'A');"
+                        " update korax_mat.almoxarifado set nome = 'B' where codigo_almoxarifado = 93; END;");
+        EXPECT_EQ(run(*loginPgUser(), "select nome from korax_mat.almoxarifado where codigo_almoxarifado = 93")[0][0]
+                      .asText(),
+                  "B");
+        run(*m_session, "delete from korax_mat.almoxarifado where codigo_almoxarifado = 93");
+        if (reading) {
+            for (int expected = 2; expected <= 3000; ++expected) {
+                ASSERT_TRUE(report->next());
+                ASSERT_EQ(report->value(0).asInteger(), expected);
+            }
+            EXPECT_FALSE(report->next());
+        }
+    }
+    EXPECT_EQ(m_db->admin("select count(*) from pg_stat_activity where usename = $1"
+                          " and state <> 'idle'", {m_user})[0][0], "0");
+}
+
 TEST_F(PgSessionTest, serverErrorsComeBackInTheServersCatalogue)
 {
     struct Case
@@ -145,15 +190,15 @@ TEST_F(PgSessionTest, theServerClockRunsWithItsOffset)
 {
     const char *now = "select sysdate from dual";
     const double before = run(*m_session, now)[0][0].asDouble();
-    setPgClockOffsetDays(m_db->adminUrl(), 2.5);
+    setClockOffsetDays(m_db->adminUrl(), 2.5);
     EXPECT_NEAR(run(*m_session, now)[0][0].asDouble() - before, 2.5, 0.001);
 }
 
 TEST_F(PgSessionTest, aServerThatIsDownOrDropsTheConnectionIsAClearError)
 {
-    const std::string down = failureOf([&] { loginPg("/tmp/korax-nenhum-servidor", m_user, kPassword); });
+    const std::string down = failureOf([&] { Session::login(postgresAddress("/tmp/korax-nenhum-servidor"), m_user, kPassword); });
     EXPECT_EQ(down.rfind("ORA-12154:", 0), 0u) << down;
-    const std::string notUrl = failureOf([&] { loginPg("servidor:5432", m_user, kPassword); });
+    const std::string notUrl = failureOf([&] { postgresAddress("servidor:5432"); });
     EXPECT_EQ(notUrl.rfind("ORA-12154:", 0), 0u) << notUrl;
 
     // the connection drops in the middle of a report

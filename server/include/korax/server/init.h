@@ -31,8 +31,9 @@ struct InitOptions
 // a database that holds them already is an error.
 KORAX_SERVER_EXPORT void initServer(const InitOptions &options);
 
-// Adds a user (to an existing server). Existing user: ORA-01920.
-KORAX_SERVER_EXPORT void createUser(const std::string &dataDir, const std::string &user,
+// Adds a user to an existing server (see address.h; on PostgreSQL a login role, added as
+// the URL's user). Existing user: ORA-01920.
+KORAX_SERVER_EXPORT void createUser(const std::string &address, const std::string &user,
                                     const std::string &password);
 
 } // namespace korax::server

@@ -8,14 +8,15 @@
 
 namespace korax::server {
 
-// A connection to the server in a data directory: one logged-in user with its
-// current company, NLS settings and enabled roles. Statements run in autocommit
-// mode; a failing statement changes nothing.
+// A connection to a server (see address.h): one logged-in user with its current
+// company, NLS settings and enabled roles. Statements are the module's Oracle dialect
+// on either engine; they run in autocommit mode; a failing statement changes nothing.
 class KORAX_SERVER_EXPORT Session
 {
 public:
-    // Wrong user or password: ORA-01017. Missing data directory: ORA-12154.
-    static std::unique_ptr<Session> login(const std::string &dataDir,
+    // Wrong user or password: ORA-01017. Missing data directory, or a PostgreSQL server
+    // that cannot be reached: ORA-12154. On PostgreSQL an empty user is the URL's own.
+    static std::unique_ptr<Session> login(const std::string &address,
                                           const std::string &user,
                                           const std::string &password);
     virtual ~Session() = default;
@@ -23,7 +24,7 @@ public:
     virtual std::unique_ptr<Statement> prepare(const std::string &oracleSql) = 0;
 
     virtual std::string user() const = 0;       // upper case, as USER returns it
-    virtual std::string dataDir() const = 0;
+    virtual std::string address() const = 0; // as given to login
     virtual long long id() const = 0;           // unique per process
 
     // Stops the statement running in this session: it fails with ORA-01013 and

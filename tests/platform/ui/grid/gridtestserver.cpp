@@ -4,21 +4,8 @@
 
 namespace {
 
-korax::test::TempServer &server()
-{
-    static korax::test::TempServer server([] {
-        korax::test::ServerOptions options;
-        options.user = "grid";
-        options.password = "grid-pw";
-        options.demo = true;
-        options.products = 12;
-        options.boxesPerProduct = 8;
-        options.inventories = 2;
-        options.seed = 11;
-        return options;
-    }());
-    return server;
-}
+const korax::test::ServerOptions kOptions{.user = "grid", .password = "grid-pw", .demo = true, .products = 12,
+                                          .boxesPerProduct = 8, .inventories = 2, .seed = 11};
 
 } // namespace
 
@@ -33,7 +20,7 @@ GridTestServer::GridTestServer()
     m_database = std::make_unique<korax::db::Database>();
     m_database->setDatabaseName(QStringLiteral("Data_Base"));
     m_database->setLoginPrompt(false);
-    m_database->setParams(server().loginParams());
+    m_database->setParams(korax::test::programServer(kOptions).loginParams());
     m_database->open();
 }
 

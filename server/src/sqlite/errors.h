@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 // The schema (Oracle spelling, upper case) holding a table SQLite names in a
 // constraint message; "" when unknown.
@@ -21,4 +21,4 @@ using SchemaOfTable = std::function<std::string(std::string_view table)>;
 // read as the dotted names the statement wrote.
 Error fromSqlite(int rc, const char *message, const SchemaOfTable &schemaOf = {});
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace korax::server::dialect::fn {
+namespace korax::server::sqlite::fn {
 
 struct State
 {
@@ -209,4 +209,4 @@ void addMonths(sqlite3_context *, int, sqlite3_value **);
 void lastDay(sqlite3_context *, int, sqlite3_value **);
 void dateValue(sqlite3_context *, int, sqlite3_value **);
 
-} // namespace korax::server::dialect::fn
+} // namespace korax::server::sqlite::fn

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
+
+using dialect::toUpperAscii;
 
 namespace {
 
@@ -174,4 +176,4 @@ Error fromSqlite(int rc, const char *message, const SchemaOfTable &schemaOf)
     return oraError(Ora::InternalError, {std::to_string(rc) + "], [" + demangled(msg)});
 }
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

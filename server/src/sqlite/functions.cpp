@@ -1,7 +1,7 @@
 // Registration of the SQL functions on one connection.
 #include "function_support.h"
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
     return ok;
 }
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 // 3 -> "3", 0.5 -> ".5", -0.25 -> "-.25", 1e20 -> "100000000000000000000".
 void appendOracleNumber(double value, std::string &out, char decimal = '.');
@@ -29,4 +29,4 @@ bool likeMatch(std::string_view pattern, std::string_view text, unsigned escape,
 // Decodes one code point at s[i], advancing i.
 unsigned utf8Next(std::string_view s, size_t &i);
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

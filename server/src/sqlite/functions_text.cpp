@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace korax::server::dialect::fn {
+namespace korax::server::sqlite::fn {
 
 namespace {
 
@@ -260,4 +260,4 @@ void replace(sqlite3_context *c, int n, sqlite3_value **v) { fnReplace(c, n, v);
 void like(sqlite3_context *c, int n, sqlite3_value **v) { fnLike(c, n, v); }
 void instr(sqlite3_context *c, int n, sqlite3_value **v) { fnInstr(c, n, v); }
 
-} // namespace korax::server::dialect::fn
+} // namespace korax::server::sqlite::fn

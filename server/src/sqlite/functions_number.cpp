@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cctype>
 
-namespace korax::server::dialect::fn {
+namespace korax::server::sqlite::fn {
 
 namespace {
 
@@ -218,4 +218,4 @@ void mod(sqlite3_context *c, int n, sqlite3_value **v) { fnMod(c, n, v); }
 void toNumber(sqlite3_context *c, int n, sqlite3_value **v) { fnToNumber(c, n, v); }
 void toChar(sqlite3_context *c, int n, sqlite3_value **v) { fnToChar(c, n, v); }
 
-} // namespace korax::server::dialect::fn
+} // namespace korax::server::sqlite::fn

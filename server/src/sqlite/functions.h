@@ -7,7 +7,7 @@
 
 struct sqlite3;
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 // What the functions read of the session. The engine implements it per connection;
 // it must outlive the connection (or the connection's functions).
@@ -34,4 +34,4 @@ public:
 // Returns false when SQLite refused a registration.
 bool registerFunctions(sqlite3 *db, FunctionContext *context);
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 void appendOracleInteger(long long value, std::string &out)
 {
@@ -176,4 +176,4 @@ bool likeMatch(std::string_view pattern, std::string_view text, unsigned escape,
     return true;
 }
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

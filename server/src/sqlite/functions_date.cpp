@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-namespace korax::server::dialect::fn {
+namespace korax::server::sqlite::fn {
 
 namespace {
 
@@ -201,4 +201,4 @@ void addMonths(sqlite3_context *c, int n, sqlite3_value **v) { fnAddMonths(c, n,
 void lastDay(sqlite3_context *c, int n, sqlite3_value **v) { fnLastDay(c, n, v); }
 void dateValue(sqlite3_context *c, int n, sqlite3_value **v) { fnDateValue(c, n, v); }
 
-} // namespace korax::server::dialect::fn
+} // namespace korax::server::sqlite::fn

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 // An Oracle error raised inside an SQL function.
 struct OraFailure
@@ -56,4 +56,4 @@ void civilFromDays(long long days, int &year, int &month, int &day);
 long long daysFromCivil(int year, int month, int day);
 int daysInMonth(int year, int month);
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

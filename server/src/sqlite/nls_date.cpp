@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace korax::server::dialect {
+namespace korax::server::sqlite {
 
 namespace {
 
@@ -365,4 +365,4 @@ double DateFormat::parse(std::string_view text, double today) const
     return checkedDate(static_cast<double>(days) + (hour * 3600 + minute * 60 + second) / 86400.0);
 }
 
-} // namespace korax::server::dialect
+} // namespace korax::server::sqlite

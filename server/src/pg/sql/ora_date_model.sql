@@ -1,11 +1,5 @@
-// korax_ora.to_date and the pieces it reads with.
-#include "pg_oracle_sql.h"
-
-namespace korax::server::pg {
-
-std::string dateModelReader()
-{
-    return R"(
+-- korax_ora.to_date and the pieces it reads with: text read in an Oracle date model, as the
+-- embedded server's model reader reads it (the same elements, defaults and errors).
 -- Reading a date: a number of at most max_digits after any spaces, from position p.
 CREATE FUNCTION korax_ora.date_field(t text, INOUT p integer, max_digits integer, signed boolean,
                                      OUT v bigint, OUT n integer) LANGUAGE plpgsql IMMUTABLE AS $f$
@@ -16,14 +10,14 @@ BEGIN
     p := p + 1;
   END LOOP;
   IF p > length(t) THEN
-    )" + raise(Ora::InputTooShort, "22007") + R"(;
+    {{raise InputTooShort 22007}};
   END IF;
   IF signed AND substr(t, p, 1) IN ('-', '+') THEN
     negative := substr(t, p, 1) = '-';
     p := p + 1;
   END IF;
   IF p > length(t) OR substr(t, p, 1) !~ '[0-9]' THEN
-    )" + raise(Ora::NonNumericCharacter, "22007") + R"(;
+    {{raise NonNumericCharacter 22007}};
   END IF;
   v := 0;
   n := 0;
@@ -63,12 +57,12 @@ BEGIN
     END IF;
   END LOOP;
   IF p > length(t) THEN
-    )" + raise(Ora::InputTooShort, "22007") + R"(;
+    {{raise InputTooShort 22007}};
   END IF;
   IF months THEN
-    )" + raise(Ora::InvalidMonth, "22007") + R"(;
+    {{raise InvalidMonth 22007}};
   END IF;
-  )" + raise(Ora::InvalidDayOfWeek, "22007") + R"(;
+  {{raise InvalidDayOfWeek 22007}};
 END
 $f$;
 -- Text read by an Oracle date model as the embedded server reads it: the same elements, the
@@ -106,7 +100,7 @@ BEGIN
     IF left(rest, 1) = '"' THEN
       k := strpos(substr(m, i + 1), '"');
       IF k = 0 THEN
-        )" + raise(Ora::DateFormatNotRecognized, "22007") + R"(;
+        {{raise DateFormatNotRecognized 22007}};
       END IF;
       lit := substr(m, i + 1, k - 1);
       i := i + k + 1;
@@ -118,7 +112,7 @@ BEGIN
         EXIT WHEN left(rest, length(e)) = e;
       END LOOP;
       IF left(rest, length(e)) <> e THEN
-        )" + raise(Ora::DateFormatNotRecognized, "22007") + R"(;
+        {{raise DateFormatNotRecognized 22007}};
       END IF;
       i := i + length(e);
     END IF;
@@ -129,11 +123,11 @@ BEGIN
       END LOOP;
       CONTINUE WHEN lit ~ '^\s*$';
       IF p > length(t) THEN
-        )" + raise(Ora::InputTooShort, "22007") + R"(;
+        {{raise InputTooShort 22007}};
       END IF;
       CONTINUE WHEN substr(t, p, 1) ~ '[0-9]';
       IF substr(t, p, 1) ~ '[A-Za-z]' THEN
-        )" + raise(Ora::LiteralDoesNotMatchFormat, "22007") + R"(;
+        {{raise LiteralDoesNotMatchFormat 22007}};
       END IF;
       WHILE p <= length(t) AND substr(t, p, 1) !~ '[A-Za-z0-9]' AND substr(t, p, 1) !~ '\s' LOOP
         p := p + 1;
@@ -142,13 +136,13 @@ BEGIN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 2, false) f;
       dy := v;
       IF dy < 1 OR dy > 31 THEN
-        )" + raise(Ora::InvalidDayOfMonth, "22007") + R"(;
+        {{raise InvalidDayOfMonth 22007}};
       END IF;
     ELSIF e = 'MM' THEN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 2, false) f;
       mo := v;
       IF mo < 1 OR mo > 12 THEN
-        )" + raise(Ora::InvalidMonth, "22007") + R"(;
+        {{raise InvalidMonth 22007}};
       END IF;
     ELSIF e IN ('MON', 'MONTH') THEN
       SELECT w.p, w.k INTO p, mo FROM korax_ora.date_word(t, p, true) w;
@@ -160,7 +154,7 @@ BEGIN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 3, false) f;
       doy := v;
       IF doy < 1 OR doy > 366 THEN
-        )" + raise(Ora::InvalidDayOfYear, "22007") + R"(;
+        {{raise InvalidDayOfYear 22007}};
       END IF;
     ELSIF e IN ('YYYY', 'RRRR') THEN
       SELECT f.p, f.v, f.n INTO p, v, n FROM korax_ora.date_field(t, p, 4, true) f;
@@ -169,7 +163,7 @@ BEGIN
         yr := CASE WHEN v < 50 THEN 2000 + v ELSE 1900 + v END;
       END IF;
       IF yr = 0 OR yr < -4713 OR yr > 9999 THEN
-        )" + raise(Ora::YearOutOfRange, "22007") + R"(;
+        {{raise YearOutOfRange 22007}};
       END IF;
     ELSIF e IN ('YY', 'RR') THEN
       SELECT f.p, f.v, f.n INTO p, v, n FROM korax_ora.date_field(t, p, 4, false) f;
@@ -177,32 +171,32 @@ BEGIN
                  WHEN e = 'YY' THEN extract(year FROM today)::integer / 100 * 100 + v
                  WHEN v < 50 THEN 2000 + v ELSE 1900 + v END;
       IF yr = 0 THEN
-        )" + raise(Ora::YearOutOfRange, "22007") + R"(;
+        {{raise YearOutOfRange 22007}};
       END IF;
     ELSIF e = 'HH24' THEN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 2, false) f;
       hr := v;
       IF hr > 23 THEN
-        )" + raise(Ora::Hour24OutOfRange, "22007") + R"(;
+        {{raise Hour24OutOfRange 22007}};
       END IF;
     ELSIF e IN ('HH', 'HH12') THEN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 2, false) f;
       hr := v;
       twelve := true;
       IF hr < 1 OR hr > 12 THEN
-        )" + raise(Ora::Hour12OutOfRange, "22007") + R"(;
+        {{raise Hour12OutOfRange 22007}};
       END IF;
     ELSIF e = 'MI' THEN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 2, false) f;
       mi := v;
       IF mi > 59 THEN
-        )" + raise(Ora::MinutesOutOfRange, "22007") + R"(;
+        {{raise MinutesOutOfRange 22007}};
       END IF;
     ELSIF e = 'SS' THEN
       SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 2, false) f;
       se := v;
       IF se > 59 THEN
-        )" + raise(Ora::SecondsOutOfRange, "22007") + R"(;
+        {{raise SecondsOutOfRange 22007}};
       END IF;
     ELSIF e IN ('AM', 'PM', 'A.M.', 'P.M.') THEN
       WHILE p <= length(t) AND substr(t, p, 1) ~ '\s' LOOP
@@ -216,7 +210,7 @@ BEGIN
         pm := upper(substr(t, p, 1)) = 'P';
         p := p + 2;
       ELSE
-        )" + raise(Ora::MeridianRequired, "22007") + R"(;
+        {{raise MeridianRequired 22007}};
       END IF;
     END IF;
   END LOOP;
@@ -224,7 +218,7 @@ BEGIN
     p := p + 1;
   END LOOP;
   IF p <= length(t) THEN
-    )" + raise(Ora::DatePictureEnds, "22007") + R"(;
+    {{raise DatePictureEnds 22007}};
   END IF;
   IF twelve THEN
     hr := CASE WHEN hr = 12 THEN 0 ELSE hr END + CASE WHEN pm THEN 12 ELSE 0 END;
@@ -233,12 +227,8 @@ BEGIN
     RETURN korax_ora.date_value(make_timestamp(yr, 1, 1, hr, mi, se) + (doy - 1) * interval '1 day');
   END IF;
   IF dy > extract(day FROM make_date(yr, mo, 1) + interval '1 month' - interval '1 day') THEN
-    )" + raise(Ora::DateNotValidForMonth, "22007") + R"(;
+    {{raise DateNotValidForMonth 22007}};
   END IF;
   RETURN korax_ora.date_value(make_timestamp(yr, mo, dy, hr, mi, se));
 END
 $f$;
-)";
-}
-
-} // namespace korax::server::pg

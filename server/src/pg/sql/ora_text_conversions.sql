@@ -1,0 +1,28 @@
+-- Text read as a date in the session's NLS date format, and TO_CHAR of every type
+-- (after korax_ora.to_date, which they build on).
+CREATE FUNCTION korax_ora.to_date_nls(t text) RETURNS timestamp LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.to_date(t, korax_ora.nls_date_format())
+$f$;
+CREATE FUNCTION korax_ora.to_date_nls(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$ SELECT d $f$;
+CREATE FUNCTION korax_ora.date_value(t text) RETURNS timestamp LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.to_date_nls(t)
+$f$;
+CREATE FUNCTION korax_ora.to_char(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT nullif(t, '') $f$;
+CREATE FUNCTION korax_ora.to_char(n numeric) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(n) $f$;
+CREATE FUNCTION korax_ora.to_char(n double precision) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(n) $f$;
+CREATE FUNCTION korax_ora.to_char(d timestamp) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(d) $f$;
+-- D and G are the session's decimal character and group separator.
+CREATE FUNCTION korax_ora.to_char(n numeric, m text) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN m ~* '[DG]'
+              THEN translate(to_char(n, translate(m, 'DGdg', '.,.,')), '.,', korax_ora.nls_numeric_characters())
+              ELSE to_char(n, m) END
+$f$;
+CREATE FUNCTION korax_ora.to_char(n double precision, m text) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.to_char(n::numeric, m)
+$f$;
+CREATE FUNCTION korax_ora.to_char_date(d timestamp, m text) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT nullif(to_char(d, korax_ora.pg_date_model(m)), '')
+$f$;
+CREATE FUNCTION korax_ora.to_char(d timestamp, m text) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.to_char_date(d, m)
+$f$;
