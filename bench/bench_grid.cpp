@@ -166,7 +166,7 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--peak-memory") == 0 && i + 1 < argc)
             memoryRun = std::atoi(argv[++i]);
     }
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

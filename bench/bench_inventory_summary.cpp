@@ -24,6 +24,7 @@
 #include "render/pagepainter.h"
 #include "viewer/reportviewer.h"
 #include "modulesettings.h"
+#include "moduleconventions.h"
 
 #include <korax/db/field.h>
 #include <korax/db/query.h>
@@ -349,7 +350,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication qtApplication(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -374,7 +375,7 @@ int main(int argc, char **argv)
 
     try {
         korax::ui::Application application;
-        application.overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+        korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
         QTemporaryDir out;
         if (!out.isValid())
             throw std::runtime_error("cannot create a temporary directory");

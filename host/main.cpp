@@ -28,7 +28,7 @@ void reportFailure(const QString &text)
 
 int main(int argc, char **argv)
 {
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // The program's name captions its message boxes. No display name: Qt would append it
     // to every window title, and the module's captions are exact.

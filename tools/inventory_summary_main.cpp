@@ -5,7 +5,7 @@
 #include "summaryoptions.h"
 #include "summaryrun.h"
 
-#include "application.h"
+#include "moduleconventions.h"
 
 #include <QGuiApplication>
 #include <QProcessEnvironment>
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     // QGuiApplication refuses to create one.
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QGuiApplication qtApplication(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         const SummaryOptions options = SummaryOptions::parse(arguments,
                                                              environment.value(QStringLiteral("KORAX_PASSWORD")),
                                                              environment.value(QStringLiteral("KORAX_ROLE_PASSWORD")));
-        korax::ui::Application application;
+        korax::runtime::applyModuleConventions();
         writeInventorySummary(options);
         std::printf("inventory-summary: wrote %s\n", qPrintable(options.pdfFile));
         return 0;

@@ -4,8 +4,8 @@
 
 #include "InventorySummary.h"
 #include "U_Datamodule_Library.h"
-#include "application.h"
 #include "formatting.h"
+#include "hostfolder.h"
 #include "modulesettings.h"
 #include "queryworkbook.h"
 
@@ -23,9 +23,8 @@ void writeInventorySummary(const SummaryOptions &options)
     settings.password = options.password;
     settings.rolePassword = options.rolePassword;
 
-    korax::ui::Application *application = korax::ui::Application::instance();
     const std::unique_ptr<TDataModule_Library> dataModule = std::make_unique<TDataModule_Library>(
-        application ? application->owner() : nullptr, settings, korax::ui::Application::exeDir());
+        nullptr, settings, korax::runtime::exeDir());
     DataModule_Library = dataModule.get();
     const auto release = qScopeGuard([] { DataModule_Library = nullptr; });
 

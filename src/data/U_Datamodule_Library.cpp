@@ -2,8 +2,8 @@
 
 #include "korax/db/rolestatement.h"
 
-#include "application.h"
 #include "formatting.h"
+#include "hostfolder.h"
 #include "langdispatcher.h"
 #include "qttranslations.h"
 
@@ -42,7 +42,7 @@ std::unique_ptr<korax::db::Query> dataBaseQuery()
 
 TDataModule_Library::TDataModule_Library(QObject *owner)
     : TDataModule_Library(owner, korax::data::ModuleSettings::load(),
-                          korax::ui::Application::exeDir())
+                          korax::runtime::exeDir())
 {
 }
 

@@ -37,7 +37,7 @@ const Scenario *findScenario(const ScenarioList &scenarios, const QString &name)
 
 int main(int argc, char **argv)
 {
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication qtApplication(argc, argv);
     const ScenarioList scenarios = allScenarios();
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -1,5 +1,7 @@
 #include "pdfdevice.h"
 
+#include "../model/reporterror.h"
+
 #include "pdfwriter.h"
 
 #include "../layout/layoutengine.h"
@@ -20,10 +22,10 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
                 int toPage, int copies)
 {
     if (fileName.isEmpty())
-        throw std::runtime_error("no PDF file name given");
+        throw ReportError("no PDF file name given");
     fromPage = std::max(1, fromPage);
     if (!engine.page(fromPage) || (toPage > 0 && toPage < fromPage))
-        throw std::runtime_error("the report has no page " + std::to_string(fromPage));
+        throw ReportError("the report has no page " + std::to_string(fromPage));
     io::AtomicFile file(fileName);
     try {
         file.open();
@@ -43,7 +45,7 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
         file.commit();
         writer.missingGlyphs().warnOnce(fileName);
     } catch (const io::FileWriteError &error) {
-        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
+        throw ReportError("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }
 }
 

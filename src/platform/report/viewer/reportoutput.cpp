@@ -4,6 +4,7 @@
 
 #include "layout/layoutengine.h"
 #include "model/report.h"
+#include "model/reporterror.h"
 #include "render/pdfdevice.h"
 
 #include <QPrinter>
@@ -30,7 +31,7 @@ bool printReport(Report &report, QWidget *parent)
     case DeviceType::Screen:
         break;
     }
-    throw std::runtime_error("a report on the \"Screen\" device is shown in a preview window");
+    throw ReportError("a report on the \"Screen\" device is shown in a preview window");
 }
 
 } // namespace korax::report
