@@ -79,17 +79,6 @@ void addLongMemos(ListFixture &f)
     }
 }
 
-void addPageOfCount(ListFixture &f)
-{
-    SystemVariable of;
-    of.name = "of";
-    of.kind = SystemVariableKind::PageNumberOfCount;
-    of.left = 20000;
-    of.width = 20000;
-    of.autoSize = true;
-    f.report.pageFooter.add(of);
-}
-
 struct ReportShape
 {
     const char *name;

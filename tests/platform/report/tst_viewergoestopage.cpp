@@ -212,12 +212,7 @@ TEST(ViewerGoesToPage, AFailureOnTheWayEndsItAndReachesTheCaller)
 TEST(ViewerGoesToPage, AReportThatPrintsItsPageTotalOpensWithoutWaitingForIt)
 {
     SlowList f;
-    SystemVariable of;
-    of.name = "of";
-    of.kind = SystemVariableKind::PageNumberOfCount;
-    of.left = 20000;
-    of.width = 20000;
-    f.report.pageFooter.add(of);
+    addPageOfCount(f);
     const int total = pagesOfTheList();
 
     for (const bool stop : {true, false}) {
