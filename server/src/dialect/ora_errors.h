@@ -46,6 +46,7 @@ namespace korax::server {
     X(TableDoesNotExist, 942, "table or view does not exist")                                             \
     X(NotEnoughValues, 947, "not enough values")                                                          \
     X(MissingSet, 971, "missing SET keyword")                                                             \
+    X(DatePlusDate, 975, "date + date not allowed")                                                       \
     X(NotGroupByExpression, 979, "not a GROUP BY expression")                                             \
     X(InvalidPassword, 988, "missing or invalid password(s)")                                             \
     X(FetchOutOfSequence, 1002, "fetch out of sequence")                                                  \
@@ -77,6 +78,7 @@ namespace korax::server {
     X(OrderByNotPosition, 1785, "ORDER BY item must be the number of a SELECT-list expression")         \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
     X(NotSelectedExpression, 1791, "not a SELECTed expression")                                         \
+    X(InvalidBindName, 1745, "invalid host/bind variable name")                                          \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
     X(DateFormatNotRecognized, 1821, "date format not recognized")                                        \
     X(DatePictureEnds, 1830, "date format picture ends before converting entire input string")            \
@@ -112,6 +114,7 @@ namespace korax::server {
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
+    X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
     X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")

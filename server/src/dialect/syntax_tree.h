@@ -35,12 +35,14 @@ struct Expr;
 struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
-// A result column: Oracle's name and whether it is a DATE or text.
+// A result column: Oracle's name and whether it is a DATE or text, and text of
+// Oracle's CHAR type (blank-padded in comparisons).
 struct Column
 {
     std::string name;
     bool isDate = false;
     bool isText = false;
+    bool isChar = false;
 };
 
 struct OrderItem
@@ -109,6 +111,9 @@ struct Expr
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
     size_t resultColumn = 0;  // Name in ORDER BY: the position of the result column it names, from 1
+    // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
+    // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
+    bool padded = false;
 
     Expr(Kind k, size_t at) : kind(k), offset(at) {}
 };
