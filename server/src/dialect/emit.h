@@ -67,6 +67,8 @@ protected:
     void branch(const ast::Branch &b, std::string &o);
     void select(const ast::Select &s, std::string &o);
     void fromAndWhere(const ast::Select &s, std::string &o);
+    // SELECT [DISTINCT] items, the FROM text given, GROUP BY, HAVING.
+    void selectCore(const ast::Select &s, const std::string &from, std::string &o);
 
     // emit_rownum.cpp
     // Does ROWNUM's limit of this select have to count its rows before it groups,

@@ -216,13 +216,20 @@ void Emitter::select(const Select &s, std::string &o)
         m_rerouted.resize(rerouted, Rerouted{nullptr, {}, {}});
         return;
     }
+    std::string from;
+    fromAndWhere(s, from);
+    selectCore(s, from, o);
+}
+
+void Emitter::selectCore(const Select &s, const std::string &from, std::string &o)
+{
     o += s.distinct ? "SELECT DISTINCT " : "SELECT ";
     for (size_t i = 0; i < s.items.size(); ++i) {
         if (i)
             o += ", ";
         selectItem(s.items[i], o);
     }
-    fromAndWhere(s, o);
+    o += from;
     if (s.grouped) {
         o += " GROUP BY ";
         list(s.groupBy, o);

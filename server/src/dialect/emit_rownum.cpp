@@ -203,21 +203,7 @@ void Emitter::limitedSelect(const Select &s, const std::vector<OrderItem> *order
     // select around it and take the rows after sorting (SQLite would, without an OFFSET).
     inner += " OFFSET 0";
     m_rerouted.insert(m_rerouted.end(), through.begin(), through.end());
-    o += s.distinct ? "SELECT DISTINCT " : "SELECT ";
-    for (size_t i = 0; i < s.items.size(); ++i) {
-        if (i)
-            o += ", ";
-        selectItem(s.items[i], o);
-    }
-    o += " FROM (" + inner + ") AS " + view;
-    if (s.grouped) {
-        o += " GROUP BY ";
-        list(s.groupBy, o);
-    }
-    if (s.having) {
-        o += " HAVING ";
-        expr(*s.having, o);
-    }
+    selectCore(s, " FROM (" + inner + ") AS " + view, o);
 }
 
 // ROWNUM takes the values 1, 2, ... only while its condition holds: <= n and < n let the

@@ -40,6 +40,22 @@ std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds 
     }
 }
 
+std::string rowsTextOf(Backend &b, const std::string &oracleSql, const TextBinds &binds)
+{
+    try {
+        std::string s;
+        for (const std::vector<std::string> &row : b.query(oracleSql, binds)) {
+            std::string line;
+            for (const std::string &v : row)
+                line += (line.empty() ? "" : ",") + v;
+            s += (s.empty() ? "" : ";") + line;
+        }
+        return s;
+    } catch (const korax::server::Error &e) {
+        return e.what();
+    }
+}
+
 void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases)
 {
     for (const OutcomeCase &c : cases)

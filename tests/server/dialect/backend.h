@@ -57,6 +57,8 @@ struct OutcomeCase
 // What a statement gives as such: its one value, "(n rows)" for another shape, or the error.
 std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});
 void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases);
+// Every value a statement gives, rows joined by ";" and a row's values by ","; or the error.
+std::string rowsTextOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});
 
 // An Oracle expression for a day count: a DATE literal plus the days.
 std::string dayCount(double days);

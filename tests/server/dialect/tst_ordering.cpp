@@ -11,29 +11,16 @@ namespace {
 
 using Ordering = OnBothBackends;
 
-// The first column of every row, joined by commas; or the error text.
-std::string firstColumn(Backend &f, const std::string &sql)
-{
-    try {
-        std::string s;
-        for (const std::vector<std::string> &row : f.query(sql))
-            s += (s.empty() ? "" : ",") + row.at(0);
-        return s;
-    } catch (const korax::server::Error &e) {
-        return e.what();
-    }
-}
-
 struct Case
 {
     const char *sql;
-    const char *result;  // first column of the rows, or the error
+    const char *result;  // the rows (rowsTextOf), or the error
 };
 
 void expectCases(Backend &f, const std::vector<Case> &cases)
 {
     for (const Case &c : cases)
-        EXPECT_EQ(firstColumn(f, c.sql), c.result) << c.sql;
+        EXPECT_EQ(rowsTextOf(f, c.sql), c.result) << c.sql;
 }
 
 void addProducts(Backend &f)
@@ -51,23 +38,23 @@ TEST_P(Ordering, OrderByNamesTheResultColumns)
 {
     addProducts(b());
     expectCases(b(), {
-        {"select descricao \"Descricao\" from korax_ven.produto order by \"Descricao\"", "A,B,C"},
-        {"select descricao \"Descricao\" from korax_ven.produto order by \"Descricao\" desc", "C,B,A"},
+        {"select descricao \"Descricao\" from korax_ven.produto order by \"Descricao\"", "A;B;C"},
+        {"select descricao \"Descricao\" from korax_ven.produto order by \"Descricao\" desc", "C;B;A"},
         // A quoted alias that differs from a column only in case.
         {"select codigo_produto \"Codigo_produto\", descricao from korax_ven.produto order by \"Codigo_produto\"",
-         "10,20,30"},
-        {"select descricao d from korax_ven.produto order by D", "A,B,C"},
+         "10,C;20,A;30,B"},
+        {"select descricao d from korax_ven.produto order by D", "A;B;C"},
         // The alias, not the column it shadows.
-        {"select descricao codigo_produto from korax_ven.produto order by codigo_produto", "A,B,C"},
-        {"select codigo_produto from korax_ven.produto order by descricao", "20,30,10"},
+        {"select descricao codigo_produto from korax_ven.produto order by codigo_produto", "A;B;C"},
+        {"select codigo_produto from korax_ven.produto order by descricao", "20;30;10"},
         {"select descricao \"Descricao\" from korax_ven.produto order by \"descricao\"",
          "ORA-00904: \"descricao\": invalid identifier"},
-        {"select codigo_produto c from korax_ven.produto union select 5 from dual order by c", "5,10,20,30"},
+        {"select codigo_produto c from korax_ven.produto union select 5 from dual order by c", "5;10;20;30"},
         {"select codigo_produto \"Cod\" from korax_ven.produto union all select 5 x from dual order by \"Cod\" desc",
-         "30,20,10,5"},
+         "30;20;10;5"},
         {"select codigo_produto from korax_ven.produto union select 5 from dual order by codigo_produto",
-         "5,10,20,30"},
-        {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by 1 desc", "30,20,10,5"},
+         "5;10;20;30"},
+        {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by 1 desc", "30;20;10;5"},
         // Only the first branch names the columns.
         {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by d",
          "ORA-00904: \"D\": invalid identifier"},
@@ -75,13 +62,13 @@ TEST_P(Ordering, OrderByNamesTheResultColumns)
          "ORA-00904: \"DESCRICAO\": invalid identifier"},
         {"select codigo_produto c from korax_ven.produto union select 5 d from dual order by c + 1",
          "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"},
-        {"select distinct codigo_produto from korax_ven.produto order by codigo_produto desc", "30,20,10"},
-        {"select distinct codigo_produto c from korax_ven.produto p order by p.codigo_produto", "10,20,30"},
+        {"select distinct codigo_produto from korax_ven.produto order by codigo_produto desc", "30;20;10"},
+        {"select distinct codigo_produto c from korax_ven.produto p order by p.codigo_produto", "10;20;30"},
         {"select distinct codigo_produto from korax_ven.produto order by descricao",
          "ORA-01791: not a SELECTed expression"},
-        {"select distinct * from korax_ven.produto order by descricao", "3,1,2"},
+        {"select distinct * from korax_ven.produto order by descricao", "3,20,A;1,30,B;2,10,C"},
         // An inline view's quoted column, ordered from outside.
-        {"select * from (select descricao \"Descricao\" from korax_ven.produto) order by \"Descricao\"", "A,B,C"},
+        {"select * from (select descricao \"Descricao\" from korax_ven.produto) order by \"Descricao\"", "A;B;C"},
     });
 }
 
@@ -98,9 +85,9 @@ void addPlantProducts(Backend &f)
     }
 }
 
-const char *kBinaryOrder = "ACÉM,BACON,FILÉ DE PEITO,FRANGO INTEIRO,FÍGADO DE FRANGO RESFRIADO,bisteca";
+const char *kBinaryOrder = "ACÉM;BACON;FILÉ DE PEITO;FRANGO INTEIRO;FÍGADO DE FRANGO RESFRIADO;bisteca";
 // WEST_EUROPEAN: letters first, accents and case only where the letters tie.
-const char *kPlantOrder = "ACÉM,BACON,bisteca,FÍGADO DE FRANGO RESFRIADO,FILÉ DE PEITO,FRANGO INTEIRO";
+const char *kPlantOrder = "ACÉM;BACON;bisteca;FÍGADO DE FRANGO RESFRIADO;FILÉ DE PEITO;FRANGO INTEIRO";
 
 } // namespace
 
@@ -123,24 +110,24 @@ TEST_P(Ordering, TextSortsByTheSessionsNlsSortAndComparesByCodePoint)
     };
     expectCases(b(), comparisons);
     const std::string ordered = "select descricao from korax_ven.produto order by descricao";
-    EXPECT_EQ(firstColumn(b(), ordered), kBinaryOrder);
+    EXPECT_EQ(rowsTextOf(b(), ordered), kBinaryOrder);
     b().setNlsSort("WEST_EUROPEAN");
     expectCases(b(), {
         {ordered.c_str(), kPlantOrder},
         {"select descricao from korax_ven.produto order by 1", kPlantOrder},
         {"select descricao d from korax_ven.produto order by d desc",
-         "FRANGO INTEIRO,FILÉ DE PEITO,FÍGADO DE FRANGO RESFRIADO,bisteca,BACON,ACÉM"},
+         "FRANGO INTEIRO;FILÉ DE PEITO;FÍGADO DE FRANGO RESFRIADO;bisteca;BACON;ACÉM"},
         {"select descricao \"Descrição\" from korax_ven.produto order by \"Descrição\"", kPlantOrder},
         {"select distinct descricao from korax_ven.produto order by descricao", kPlantOrder},
         {"select * from (select descricao from korax_ven.produto) order by 1", kPlantOrder},
         {"select descricao from korax_ven.produto union select 'CUPIM' from dual order by 1",
-         "ACÉM,BACON,bisteca,CUPIM,FÍGADO DE FRANGO RESFRIADO,FILÉ DE PEITO,FRANGO INTEIRO"},
+         "ACÉM;BACON;bisteca;CUPIM;FÍGADO DE FRANGO RESFRIADO;FILÉ DE PEITO;FRANGO INTEIRO"},
         {"select descricao from korax_ven.produto order by upper(descricao), codigo_produto", kPlantOrder},
     });
     // Comparisons do not follow the sort.
     expectCases(b(), comparisons);
     b().setNlsSort("BINARY");
-    EXPECT_EQ(firstColumn(b(), ordered), kBinaryOrder);
+    EXPECT_EQ(rowsTextOf(b(), ordered), kBinaryOrder);
 }
 
 KORAX_ON_BOTH_BACKENDS(Ordering);

@@ -3,8 +3,6 @@
 // a condition for ROWNUM greater than a positive integer is always false).
 #include "backend.h"
 
-#include "korax/server/error.h"
-
 #include <gtest/gtest.h>
 
 using namespace korax::server::dialect::test;
@@ -18,22 +16,6 @@ struct Case
     const char *sql;
     const char *rows;  // every value, rows joined by ";" and columns by ","; or the error
 };
-
-std::string rowsOf(Backend &f, const std::string &sql, const TextBinds &binds)
-{
-    try {
-        std::string s;
-        for (const std::vector<std::string> &row : f.query(sql, binds)) {
-            std::string line;
-            for (const std::string &v : row)
-                line += (line.empty() ? "" : ",") + v;
-            s += (s.empty() ? "" : ";") + line;
-        }
-        return s;
-    } catch (const korax::server::Error &e) {
-        return e.what();
-    }
-}
 
 } // namespace
 
@@ -76,7 +58,7 @@ TEST_P(Rownum, CountsTheRowsAsTheyAreProducedBeforeGroupingAndSorting)
          "joined to the other conditions by AND"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(rowsOf(b(), c.sql, {{"n", "2.5"}}), c.rows) << c.sql;
+        EXPECT_EQ(rowsTextOf(b(), c.sql, {{"n", "2.5"}}), c.rows) << c.sql;
 }
 
 KORAX_ON_BOTH_BACKENDS(Rownum);
