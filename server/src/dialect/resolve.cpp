@@ -46,6 +46,25 @@ std::string_view typeName(Type t)
     return t == Type::Date ? "DATE" : t == Type::Number ? "NUMBER" : "CHAR";
 }
 
+// The values args[from], args[from + step], ... (and the last one, `andLast`) have one
+// type where their types are known: ORA-00932 for the first that differs.
+void sameTypes(const Expr &e, size_t from, size_t to, size_t step, bool andLast)
+{
+    Type seen = Type::Unknown;
+    auto check = [&](const Expr &v) {
+        if (isNullLiteral(v) || v.type == Type::Unknown)
+            return;
+        if (seen == Type::Unknown)
+            seen = v.type;
+        else if (v.type != seen)
+            inconsistent(v, typeName(seen), typeName(v.type));
+    };
+    for (size_t i = from; i < to; i += step)
+        check(*e.args[i]);
+    if (andLast)
+        check(*e.args.back());
+}
+
 // A DATE meets a NUMBER in a comparison: Oracle converts neither to the other.
 void comparable(const Expr &l, const Expr &r)
 {
@@ -706,6 +725,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
         }
         e.aggregate = aggregate;
         resolveBuiltin(e);
+        // COALESCE converts none of its values either.
+        if (e.builtin && equalsIgnoreCase(e.path[0].text, "COALESCE"))
+            sameTypes(e, 0, e.args.size(), 1, false);
         return;
     }
     default:
@@ -757,6 +779,17 @@ void Resolver::expr(Expr &e, const Scope &scope)
         if (e.caseElse)
             consider(*e.args.back());
         e.type = t;
+        // Oracle converts none of CASE's values: the results share one type, and so do the
+        // subject and the values it is compared with.
+        sameTypes(e, first + 1, pairsEnd, 2, e.caseElse);
+        if (e.caseSubject) {
+            Type subject = e.args[0]->type;
+            for (size_t i = 1; i < pairsEnd; i += 2) {
+                const Expr &w = *e.args[i];
+                if (subject != Type::Unknown && w.type != Type::Unknown && !isNullLiteral(w) && w.type != subject)
+                    inconsistent(w, typeName(subject), typeName(w.type));
+            }
+        }
         return;
     }
     case K::Tuple:

@@ -77,4 +77,24 @@ TEST_P(StatementErrors, TablesAreNamedWithTheirSchema)
     EXPECT_EQ(b().query("select count(*) from korax_mat.almoxarifado")[0][0], "0");
 }
 
+
+// CASE and COALESCE convert none of their values (Oracle's SQL reference, "CASE
+// Expressions" and "COALESCE"): the values of one type, else ORA-00932.
+TEST_P(StatementErrors, CaseAndCoalesceTakeValuesOfOneType)
+{
+    expectOutcomes(b(), {
+        {"select case 1 when '1' then 'y' end from dual", {}, "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select case when 1 = 1 then 1 else 'a' end from dual", {},
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select case when 1 = 1 then 'a' when 1 = 2 then sysdate end from dual", {},
+         "ORA-00932: inconsistent datatypes: expected CHAR got DATE"},
+        {"select coalesce(1, 'a') from dual", {}, "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {"select coalesce(null, 'a', 2) from dual", {}, "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+        {"select case when 1 = 1 then null else 'a' end from dual", {}, "<null>"},
+        {"select case 2 when 1 then 'one' when 2 then 'two' end from dual", {}, "two"},
+        {"select coalesce(null, 2, 3) from dual", {}, "2"},
+        {"select coalesce(:p, 'x') from dual", {{"p", ""}}, "x"},
+    });
+}
+
 KORAX_ON_BOTH_BACKENDS(StatementErrors);
