@@ -45,6 +45,7 @@ enum class Helper {
     Instr,
     Chr,
     Replace,
+    Translate,
 };
 
 class Emitter

@@ -170,6 +170,8 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Instr, 2);
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
+    } else if (name == "TRANSLATE") {
+        helped(Helper::Translate, 3);
     } else if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
         // Both engines trim alike, but keep '' where Oracle has NULL: nvl(trim('  '), 'x') is 'x'.
         o += "nullif(";

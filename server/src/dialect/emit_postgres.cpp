@@ -314,6 +314,7 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::Rpad: return "korax_ora.rpad";
     case Helper::Instr: return "korax_ora.instr";
     case Helper::Chr: return "korax_ora.chr";
+    case Helper::Translate: return "korax_ora.translate";
     case Helper::Replace: return "korax_ora.replace";
     }
     return {};

@@ -251,6 +251,7 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Rpad: return "ora_rpad";
     case Helper::Instr: return "ora_instr";
     case Helper::Chr: return "char";
+    case Helper::Translate: return "ora_translate";
     case Helper::Replace: return "ora_replace";
     }
     return {};

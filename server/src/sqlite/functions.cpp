@@ -42,6 +42,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_rpad", 2, fn::rpad, true},
         {"ora_rpad", 3, fn::rpad, true},
         {"ora_replace", 3, fn::replace, true},
+        {"ora_translate", 3, fn::translate, true},
         {"like", 2, fn::like, true},
         {"like", 3, fn::like, true},
         {"ora_trunc", 1, fn::trunc, true},
