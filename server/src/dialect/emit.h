@@ -46,6 +46,7 @@ enum class Helper {
     Chr,
     Replace,
     Translate,
+    Initcap,
 };
 
 class Emitter

@@ -172,6 +172,8 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Chr, 0);
     } else if (name == "TRANSLATE") {
         helped(Helper::Translate, 3);
+    } else if (name == "INITCAP") {
+        helped(Helper::Initcap, 1);
     } else if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
         // Both engines trim alike, but keep '' where Oracle has NULL: nvl(trim('  '), 'x') is 'x'.
         o += "nullif(";

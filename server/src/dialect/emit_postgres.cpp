@@ -315,6 +315,7 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::Instr: return "korax_ora.instr";
     case Helper::Chr: return "korax_ora.chr";
     case Helper::Translate: return "korax_ora.translate";
+    case Helper::Initcap: return "korax_ora.initcap";
     case Helper::Replace: return "korax_ora.replace";
     }
     return {};

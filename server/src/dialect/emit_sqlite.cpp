@@ -252,6 +252,7 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Instr: return "ora_instr";
     case Helper::Chr: return "char";
     case Helper::Translate: return "ora_translate";
+    case Helper::Initcap: return "ora_initcap";
     case Helper::Replace: return "ora_replace";
     }
     return {};

@@ -76,6 +76,7 @@ constexpr Builtin builtins[] = {
     {"LEAST", 1, 255, firstKnown},
     {"CHR", 1, 1, text},
     {"TRANSLATE", 3, 3, text},
+    {"INITCAP", 1, 1, text},
     {"REPLACE", 2, 3, text},
     {"TRIM", 1, 1, text},
     {"LTRIM", 1, 2, text},

@@ -188,6 +188,7 @@ void lpad(sqlite3_context *, int, sqlite3_value **);
 void rpad(sqlite3_context *, int, sqlite3_value **);
 void replace(sqlite3_context *, int, sqlite3_value **);
 void translate(sqlite3_context *, int, sqlite3_value **);
+void initcap(sqlite3_context *, int, sqlite3_value **);
 void instr(sqlite3_context *, int, sqlite3_value **);
 void like(sqlite3_context *, int, sqlite3_value **);
 // functions_number.cpp

@@ -43,6 +43,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_rpad", 3, fn::rpad, true},
         {"ora_replace", 3, fn::replace, true},
         {"ora_translate", 3, fn::translate, true},
+        {"ora_initcap", 1, fn::initcap, true},
         {"like", 2, fn::like, true},
         {"like", 3, fn::like, true},
         {"ora_trunc", 1, fn::trunc, true},

@@ -31,4 +31,18 @@ TEST_P(TextFunctions, TranslateMapsCharacterByCharacter)
     });
 }
 
+
+TEST_P(TextFunctions, InitcapCapitalisesEachWord)
+{
+    expectOutcomes(b(), {
+        // The reference's example.
+        {"select initcap('the soap') from dual", {}, "The Soap"},
+        {"select initcap('FILÉ DE PEITO') from dual", {}, "Filé De Peito"},
+        {"select initcap('ção-éguas') from dual", {}, "Ção-Éguas"},
+        {"select initcap('x1y z_w') from dual", {}, "X1y Z_W"},
+        {"select nvl(initcap(''), 'null') from dual", {}, "null"},
+        {"select initcap(12) from dual", {}, "12"},
+    });
+}
+
 KORAX_ON_BOTH_BACKENDS(TextFunctions);
