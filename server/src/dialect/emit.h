@@ -42,6 +42,12 @@ enum class Helper {
     Instr,
     Chr,
     Replace,
+    Initcap,
+    Ascii,
+    Translate,
+    Trim,            // (side, character, text): side 'LEADING', 'TRAILING' or 'BOTH'
+    MonthsBetween,
+    NextDay,
 };
 
 class Emitter
@@ -77,6 +83,7 @@ protected:
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);
     void call(const ast::Expr &e, std::string &o);
     void decode(const ast::Expr &e, std::string &o);
+    void cast(const ast::Expr &e, std::string &o);
     bool builtin(const ast::Expr &e, std::string &o);
 
     // ---- what each engine spells its own way ----

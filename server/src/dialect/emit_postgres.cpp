@@ -302,6 +302,12 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::Instr: return "korax_ora.instr";
     case Helper::Chr: return "korax_ora.chr";
     case Helper::Replace: return "korax_ora.replace";
+    case Helper::Initcap: return "korax_ora.initcap";
+    case Helper::Ascii: return "korax_ora.ascii";
+    case Helper::Translate: return "korax_ora.translate";
+    case Helper::Trim: return "korax_ora.trim";
+    case Helper::MonthsBetween: return "korax_ora.months_between";
+    case Helper::NextDay: return "korax_ora.next_day";
     }
     return {};
 }

@@ -174,6 +174,11 @@ void SqliteEmitter::tableName(const Path &name, bool sessionTable, std::string &
         o += name.back().text;
         return;
     }
+    // SYS.DUAL is the one DUAL every session sees.
+    if (lowerDotted(name) == "sys.dual") {
+        o += name.back().text;
+        return;
+    }
     for (size_t i = 0; i < name.size(); ++i) {
         if (i)
             o += '.';
@@ -247,6 +252,12 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Instr: return "ora_instr";
     case Helper::Chr: return "char";
     case Helper::Replace: return "ora_replace";
+    case Helper::Initcap: return "ora_initcap";
+    case Helper::Ascii: return "ora_ascii";
+    case Helper::Translate: return "ora_translate";
+    case Helper::Trim: return "ora_trim";
+    case Helper::MonthsBetween: return "ora_months_between";
+    case Helper::NextDay: return "ora_next_day";
     }
     return {};
 }

@@ -19,6 +19,7 @@ namespace korax::server {
     X(Deadlock, 60, "deadlock detected while waiting for resource")                                       \
     X(InternalError, 600, "internal error code, arguments: [%1]")                                         \
     X(InvalidSqlStatement, 900, "invalid SQL statement")                                                  \
+    X(InvalidDatatype, 902, "invalid datatype")                                                           \
     X(InvalidTableName, 903, "invalid table name")                                                        \
     X(InvalidIdentifier, 904, "%1: invalid identifier")                                                   \
     X(MissingKeyword, 905, "missing keyword")                                                             \
@@ -75,6 +76,7 @@ namespace korax::server {
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
+    X(FormatCodeNotForInput, 1820, "format code cannot appear in date input format")                       \
     X(DateFormatNotRecognized, 1821, "date format not recognized")                                        \
     X(DatePictureEnds, 1830, "date format picture ends before converting entire input string")            \
     X(DateNotValidForMonth, 1839, "date not valid for month specified")                                   \
@@ -88,6 +90,8 @@ namespace korax::server {
     X(Hour24OutOfRange, 1850, "hour must be between 0 and 23")                                            \
     X(MinutesOutOfRange, 1851, "minutes must be between 0 and 59")                                        \
     X(SecondsOutOfRange, 1852, "seconds must be between 0 and 59")                                        \
+    X(SecondsOfDayOutOfRange, 1853, "seconds in day must be between 0 and 86399")                         \
+    X(JulianOutOfRange, 1854, "julian date must be between 1 and 5373484")                                \
     X(MeridianRequired, 1855, "AM/A.M. or PM/P.M. required")                                              \
     X(NonNumericCharacter, 1858, "a non-numeric character was found where a numeric was expected")        \
     X(LiteralDoesNotMatchFormat, 1861, "literal does not match format string")                            \
@@ -109,6 +113,7 @@ namespace korax::server {
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
+    X(TrimSetLength, 30001, "trim set should have only one character")                                   \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
     X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")
 

@@ -112,6 +112,8 @@ private:
     ast::ExprPtr identifierExpr();
     ast::ExprPtr functionCall(ast::Path name, size_t offset);
     ast::ExprPtr caseExpr(size_t offset);
+    ast::ExprPtr trimCall();
+    ast::ExprPtr castCall();
     void overClause(ast::Expr &call);
     ast::ExprPtr requireCondition(ast::ExprPtr e) const;
 

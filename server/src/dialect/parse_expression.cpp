@@ -271,6 +271,10 @@ ExprPtr Parser::identifierExpr()
             expect(")", Ora::MissingRightParenthesis);
             return e;
         }
+        if (first.isWord("TRIM") && peek(1).is("("))
+            return trimCall();
+        if (first.isWord("CAST") && peek(1).is("("))
+            return castCall();
         if (!peek(1).is(".") && !peek(1).is("(")) {
             Expr::Kind k = Expr::Kind::Null;
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP"))
@@ -342,6 +346,102 @@ void Parser::overClause(Expr &call)
     if (peek().isWord("ORDER"))
         orderBy(call.overOrderBy);
     expect(")", Ora::MissingRightParenthesis);
+}
+
+// TRIM([LEADING | TRAILING | BOTH] [character] FROM text) or TRIM(text): a call of
+// TRIM with (text [, character]) and the side in its text.
+ExprPtr Parser::trimCall()
+{
+    const Token &name = next();
+    next();  // (
+    ExprPtr e = node(Expr::Kind::Call, name.offset);
+    e->path.push_back(ident(name));
+    bool sideGiven = false;
+    for (std::string_view side : {std::string_view("LEADING"), std::string_view("TRAILING"), std::string_view("BOTH")})
+        if (!sideGiven && acceptWord(side)) {
+            e->text = side;
+            sideGiven = true;
+        }
+    if (sideGiven && acceptWord("FROM")) {
+        e->args.push_back(expression());
+    } else {
+        ExprPtr first = expression();
+        if (acceptWord("FROM")) {
+            e->args.push_back(expression());
+            e->args.push_back(std::move(first));
+        } else if (sideGiven) {
+            fail(Ora::MissingKeyword);
+        } else {
+            e->args.push_back(std::move(first));
+        }
+    }
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
+}
+
+// CAST(value AS type): a call of CAST with (value [, length or precision [, scale]]) and
+// the type in its text: NUMBER, VARCHAR2, CHAR or DATE.
+ExprPtr Parser::castCall()
+{
+    const Token &name = next();
+    next();  // (
+    ExprPtr e = node(Expr::Kind::Call, name.offset);
+    e->path.push_back(ident(name));
+    e->args.push_back(expression());
+    expectWord("AS", Ora::MissingKeyword);
+    const Token &type = peek();
+    if (type.kind != Token::Kind::Identifier)
+        fail(Ora::InvalidDatatype);
+    next();
+    auto size = [&] {
+        const Token &t = peek();
+        if (t.kind != Token::Kind::Number)
+            fail(Ora::MissingRightParenthesis);
+        next();
+        ExprPtr n = node(Expr::Kind::Number, t.offset);
+        n->text = t.text;
+        e->args.push_back(std::move(n));
+    };
+    bool sized = false;
+    if (type.isWord("NUMBER") || type.isWord("NUMERIC") || type.isWord("DECIMAL")) {
+        e->text = "NUMBER";
+        if (accept("(")) {
+            sized = true;
+            if (accept("*"))
+                e->args.push_back(node(Expr::Kind::Null, type.offset));
+            else
+                size();
+            if (accept(","))
+                size();
+        }
+    } else if (type.isWord("INTEGER") || type.isWord("INT") || type.isWord("SMALLINT")) {
+        e->text = "NUMBER";
+        ExprPtr p = node(Expr::Kind::Number, type.offset);
+        p->text = "38";
+        e->args.push_back(std::move(p));
+    } else if (type.isWord("VARCHAR2") || type.isWord("VARCHAR") || type.isWord("NVARCHAR2")) {
+        e->text = "VARCHAR2";
+        expect("(", Ora::MissingLeftParenthesis);
+        sized = true;
+        size();
+    } else if (type.isWord("CHAR") || type.isWord("NCHAR")) {
+        e->text = "CHAR";
+        if (accept("(")) {
+            sized = true;
+            size();
+        }
+    } else if (type.isWord("DATE")) {
+        e->text = "DATE";
+    } else {
+        failAt(type.offset, Ora::InvalidDatatype);
+    }
+    if (sized) {
+        if (e->text != "NUMBER" && !acceptWord("BYTE"))
+            acceptWord("CHAR");
+        expect(")", Ora::MissingRightParenthesis);
+    }
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
 }
 
 ExprPtr Parser::caseExpr(size_t offset)

@@ -15,7 +15,7 @@ void createOracleFunctions(Connection &conn)
     // conversions, and the text conversions need to_date.
     for (const std::string_view source : {sql::kOraSettings, sql::kOraConversions, sql::kOraDateModel,
                                           sql::kOraTextConversions, sql::kOraNumbers, sql::kOraTexts,
-                                          sql::kOraDates})
+                                          sql::kOraCharacters, sql::kOraDates, sql::kOraCalendar})
         conn.exec(sqlText(source));
 }
 

@@ -68,6 +68,12 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_add_months", 2, fn::addMonths, true},
         {"ora_last_day", 1, fn::lastDay, true},
         {"ora_date_value", 1, fn::dateValue, true},
+        {"ora_initcap", 1, fn::initcap, true},
+        {"ora_ascii", 1, fn::ascii, true},
+        {"ora_translate", 3, fn::translate, true},
+        {"ora_trim", 3, fn::trim, true},
+        {"ora_months_between", 2, fn::monthsBetween, true},
+        {"ora_next_day", 2, fn::nextDay, true},
     };
     bool ok = true;
     for (const Entry &e : entries) {
