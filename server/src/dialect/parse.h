@@ -105,6 +105,7 @@ private:
     ast::ExprPtr andExpr();
     ast::ExprPtr notExpr();
     ast::ExprPtr comparison();
+    ast::ExprPtr quantified(ast::ExprPtr left, std::string_view op, size_t offset);
     ast::ExprPtr additive();
     ast::ExprPtr multiplicative();
     ast::ExprPtr unary();

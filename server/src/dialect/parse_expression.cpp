@@ -67,7 +67,10 @@ ExprPtr Parser::comparison()
     static constexpr std::string_view ops[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (std::string_view op : ops) {
         if (peek().is(op)) {
-            ExprPtr e = node(Expr::Kind::Compare, next().offset);
+            const size_t at = next().offset;
+            if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) && peek(1).is("("))
+                return quantified(std::move(l), op, at);
+            ExprPtr e = node(Expr::Kind::Compare, at);
             e->text = op;
             e->args.push_back(std::move(l));
             e->args.push_back(additive());
@@ -123,6 +126,25 @@ ExprPtr Parser::comparison()
         return e;
     }
     return l;
+}
+
+// left op ANY | SOME | ALL (values or a query)
+ExprPtr Parser::quantified(ExprPtr left, std::string_view op, size_t offset)
+{
+    ExprPtr e = node(Expr::Kind::Quantified, offset);
+    e->text = op;
+    e->all = next().isWord("ALL");
+    next();  // (
+    e->args.push_back(std::move(left));
+    if (startsQuery(peek())) {
+        e->query = query();
+    } else {
+        do
+            e->args.push_back(additive());
+        while (accept(","));
+    }
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
 }
 
 ExprPtr Parser::additive()

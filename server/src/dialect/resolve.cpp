@@ -313,7 +313,7 @@ void outerJoinColumns(const Expr &e, bool underOr, std::vector<const Expr *> &ou
         return;
     }
     const bool under = underOr || e.kind == Expr::Kind::Or || e.kind == Expr::Kind::Not
-        || e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery;
+        || e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery || e.kind == Expr::Kind::Quantified;
     for (const ExprPtr &a : e.args)
         outerJoinColumns(*a, under, out);
 }

@@ -80,6 +80,7 @@ struct Expr
         Exists,       // query
         Subquery,     // (query) as a value
         Extract,      // EXTRACT(text FROM args[0])
+        Quantified,   // args[0] op ANY|ALL (args[1..]) or (query); all: ALL
     };
     Kind kind;
     size_t offset = 0;
@@ -92,6 +93,7 @@ struct Expr
     std::unique_ptr<Query> query;
     bool negated = false;            // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT NULL
     bool outerJoin = false;          // Name followed by (+)
+    bool all = false;                // Quantified: ALL (else ANY / SOME)
     // Call
     bool distinct = false;
     bool star = false;

@@ -181,6 +181,56 @@ TEST_P(PlantFunctions, BadArgumentsGiveOracleErrors)
     });
 }
 
+// ANY is true when the comparison holds for some value, ALL when it holds for every one;
+// a NULL among the values leaves them unknown where the others do not decide.
+TEST_P(PlantFunctions, AnyAndAllCompareWithEveryValue)
+{
+    b().run({"insert into korax_mat.almoxarifado values (1, 'A')", "insert into korax_mat.almoxarifado values (2, 'B')",
+             "insert into korax_mat.almoxarifado values (3, 'C')"});
+    const std::string codes = "(select codigo_almoxarifado from korax_mat.almoxarifado where ";
+    struct Where { std::string condition; const char *names; };
+    const Where cases[] = {
+        {"2 = any (1, 2, 3)", "A B C"},
+        {"5 = any (1, 2, 3)", ""},
+        {"5 > all (1, 2, 3)", "A B C"},
+        {"3 > all (1, 2, 3)", ""},
+        {"2 <> all (1, 3)", "A B C"},
+        {"2 = some (1, 2)", "A B C"},
+        {"5 > all (1, null)", ""},
+        {"not (5 > all (1, null))", ""},
+        {"5 > any (1, null)", "A B C"},
+        {"nome = any ('B', 'C')", "B C"},
+        {"codigo_almoxarifado = any " + codes + "nome <> 'B')", "A C"},
+        {"codigo_almoxarifado > all " + codes + "nome < 'C')", "C"},
+        {"codigo_almoxarifado != all " + codes + "nome < 'C')", "C"},
+        {"codigo_almoxarifado < any " + codes + "nome > 'A')", "A B"},
+        // no rows: ALL is true and ANY false
+        {"codigo_almoxarifado > all " + codes + "nome = 'Z')", "A B C"},
+        {"codigo_almoxarifado = any " + codes + "nome = 'Z')", ""},
+        {"not (codigo_almoxarifado = any " + codes + "nome = 'Z'))", "A B C"},
+        // a NULL row: unknown unless another row decides
+        {"5 > all (select decode(nome, 'A', null, codigo_almoxarifado) from korax_mat.almoxarifado)", ""},
+        {"not (5 > all (select decode(nome, 'A', null, codigo_almoxarifado) from korax_mat.almoxarifado))", ""},
+        {"2 > all (select decode(nome, 'A', null, codigo_almoxarifado) from korax_mat.almoxarifado)", ""},
+        {"not (2 > all (select decode(nome, 'A', null, codigo_almoxarifado) from korax_mat.almoxarifado))", "A B C"},
+        {"3 = any (select decode(nome, 'A', null, codigo_almoxarifado) from korax_mat.almoxarifado)", "A B C"},
+        // correlated
+        {"a.codigo_almoxarifado >= all (select b.codigo_almoxarifado from korax_mat.almoxarifado b)", "C"},
+    };
+    for (const Where &c : cases) {
+        try {
+            std::string names;
+            for (const auto &row : b().query("select a.nome from korax_mat.almoxarifado a where " + c.condition
+                                             + " order by a.nome"))
+                names += (names.empty() ? "" : " ") + row.at(0);
+            EXPECT_EQ(names, c.names) << c.condition;
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << c.condition << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(b().errorOf("select 1 from dual where 1 = any (1, 2"), "ORA-00907: missing right parenthesis");
+}
+
 TEST_P(PlantFunctions, SysDualIsDual)
 {
     EXPECT_EQ(b().query("select dummy from sys.dual").at(0).at(0), "X");
