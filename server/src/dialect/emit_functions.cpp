@@ -127,6 +127,9 @@ bool Emitter::builtin(const Expr &e, std::string &o)
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
         else
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
+    } else if (name == "TO_NUMBER" && a.size() >= 2) {
+        // text read by its model; a third argument (NLS) is not passed on
+        helperCall(Helper::ToNumber, std::span(a).first(2), 2, o);
     } else if (name == "TO_NUMBER") {
         o += helper(Helper::ToNumber);
         o += '(';

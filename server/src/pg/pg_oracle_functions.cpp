@@ -15,7 +15,8 @@ void createOracleFunctions(Connection &conn)
     // conversions, and the text conversions need to_date.
     for (const std::string_view source : {sql::kOraSettings, sql::kOraConversions, sql::kOraDateModel,
                                           sql::kOraTextConversions, sql::kOraNumbers, sql::kOraTexts,
-                                          sql::kOraCharacters, sql::kOraDates, sql::kOraCalendar})
+                                          sql::kOraCharacters, sql::kOraDates, sql::kOraCalendar,
+                                          sql::kOraNumberModel})
         conn.exec(sqlText(source));
 }
 

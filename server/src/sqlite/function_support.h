@@ -200,6 +200,8 @@ void round(sqlite3_context *, int, sqlite3_value **);
 void mod(sqlite3_context *, int, sqlite3_value **);
 void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
+// functions_number_model.cpp
+void toNumberModel(sqlite3_context *, int, sqlite3_value **);
 void number(sqlite3_context *, int, sqlite3_value **);
 void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);

@@ -49,6 +49,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_round", 2, fn::round, true},
         {"ora_mod", 2, fn::mod, true},
         {"ora_to_number", 1, fn::toNumber, true},
+        {"ora_to_number", 2, fn::toNumberModel, true},
         {"ora_number", 1, fn::number, true},
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},

@@ -181,6 +181,42 @@ TEST_P(PlantFunctions, BadArgumentsGiveOracleErrors)
     });
 }
 
+TEST_P(PlantFunctions, ToNumberReadsTextByItsModel)
+{
+    // G and D are the session's group and decimal characters
+    expectResults(b(), {
+        {"to_number('1,234.56', '9G999D99')", "1234.56"},
+        {"to_number('1234.5', '9999D99')", "1234.5"},
+        {"to_number('1,234', '9,999')", "1234"},
+        {"to_number('.5', '9D9')", ".5"},
+        {"to_number('1.234', '9D999')", "1.234"},
+        {"to_number('  42 ', '999')", "42"},
+        {"to_number('-12', '99')", "-12"},
+        {"to_number('12-', '99MI')", "-12"},
+        {"to_number('+7', 'S9')", "7"},
+        {"to_number('007', 'FM000')", "7"},
+        {"to_number(null, '99')", "<null>"},
+    });
+    expectErrors(b(), {
+        {"to_number('12345', '999')", "ORA-01722: invalid number"},
+        {"to_number('abc', '999')", "ORA-01722: invalid number"},
+        {"to_number('1.5', '99')", "ORA-01722: invalid number"},
+        {"to_number('1,5', '9D9')", "ORA-01722: invalid number"},
+        {"to_number('1', 'X9')", "ORA-01481: invalid number format model"},
+        {"to_number('1', '9D9D9')", "ORA-01481: invalid number format model"},
+    });
+    b().setNls("DD/MM/YYYY", ",.");
+    expectResults(b(), {
+        {"to_number('1.234,56', '9G999D99')", "1234.56"},
+        {"to_number('1234,5', '9999D9')", "1234.5"},
+        {"to_number('1234.5', '9999.9')", "1234.5"},
+    });
+    expectErrors(b(), {
+        {"to_number('1234.5', '9999D9')", "ORA-01722: invalid number"},
+        {"to_number('1,234.56', '9G999D99')", "ORA-01722: invalid number"},
+    });
+}
+
 // ANY is true when the comparison holds for some value, ALL when it holds for every one;
 // a NULL among the values leaves them unknown where the others do not decide.
 TEST_P(PlantFunctions, AnyAndAllCompareWithEveryValue)
