@@ -134,6 +134,19 @@ std::string PostgresEmitter::quotedName(std::string_view oracleName)
 }
 
 // schema.package.routine is the function package__routine of the schema.
+std::string PostgresEmitter::blockCall(const RoutineCall &c)
+{
+    // Oracle's own RAISE_APPLICATION_ERROR(code, text), with the text as text.
+    if (c.routine.size() == 1 && c.routine[0].lower() == "raise_application_error" && c.args.size() == 2) {
+        std::string o = "CALL korax_ora.raise_application_error(";
+        expr(*c.args[0], o);
+        o += ", ";
+        asText(*c.args[1], o);
+        return o + ")";
+    }
+    return call(c);
+}
+
 std::string PostgresEmitter::routineName(const Path &name)
 {
     std::string o;

@@ -112,6 +112,7 @@ namespace korax::server {
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
+    X(RaiseNumberOutOfRange, 21000, "error number argument to raise_application_error of %1 is out of range") \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
     X(TrimSetLength, 30001, "trim set should have only one character")                                   \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
