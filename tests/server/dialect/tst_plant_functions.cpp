@@ -130,6 +130,9 @@ TEST_P(PlantFunctions, DateModelsOfWeeksQuartersAndDays)
         {"trunc(date '2026-12-15', 'WW')", "2026-12-10 00:00:00"},
         {"trunc(date '2027-01-02', 'IYYY')", "2025-12-29 00:00:00"},
         {"trunc(date '2026-12-15', 'Q')", "2026-10-01 00:00:00"},
+        // W: the weekday the month began on (1 December 2026 is a Tuesday)
+        {"trunc(date '2026-12-17', 'W')", "2026-12-15 00:00:00"},
+        {"trunc(date '2026-12-14', 'W')", "2026-12-08 00:00:00"},
     });
 }
 
@@ -171,6 +174,7 @@ TEST_P(PlantFunctions, BadArgumentsGiveOracleErrors)
         {"to_date('86400', 'SSSSS')", "ORA-01853: seconds in day must be between 0 and 86399"},
         {"to_date('0', 'J')", "ORA-01854: julian date must be between 1 and 5373484"},
         {"trunc(sysdate, 'XX')", "ORA-01899: bad precision specifier"},
+        {"to_char(sysdate, 'IW XX')", "ORA-01821: date format not recognized"},
         {"cast(sysdate as number)", "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
         {"cast(1 as date)", "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
         {"cast('abc' as number)", "ORA-01722: invalid number"},

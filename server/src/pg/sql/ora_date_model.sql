@@ -258,3 +258,44 @@ BEGIN
   RETURN korax_ora.date_value(make_timestamp(yr, mo, dy, hr, mi, se));
 END
 $f$;
+-- The model itself when every element is one the embedded server writes, ORA-01821 otherwise
+-- (PostgreSQL's to_char copies what it does not know). IMMUTABLE: a constant model is checked
+-- once, when the statement is planned.
+CREATE FUNCTION korax_ora.checked_date_model(m text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  i integer := 1;
+  k integer;
+  rest text;
+  e text;
+  found boolean;
+  elements text[] := ARRAY['FM', 'SSSSS', 'IYYY', 'IW', 'WW', 'Q', 'J', 'MONTH', 'MON', 'MM', 'MI', 'DAY', 'DDD',
+                           'DD', 'DY', 'D', 'YYYY', 'YY', 'RRRR', 'RR', 'HH24', 'HH12', 'HH', 'SS', 'AM', 'PM',
+                           'A.M.', 'P.M.'];
+BEGIN
+  WHILE i <= length(m) LOOP
+    rest := upper(substr(m, i));
+    IF left(rest, 1) = '"' THEN
+      k := strpos(substr(m, i + 1), '"');
+      IF k = 0 THEN
+        {{raise DateFormatNotRecognized 22007}};
+      END IF;
+      i := i + k + 1;
+    ELSIF left(rest, 1) !~ '[A-Z]' THEN
+      i := i + 1;
+    ELSE
+      found := false;
+      FOREACH e IN ARRAY elements LOOP
+        IF left(rest, length(e)) = e THEN
+          found := true;
+          i := i + length(e);
+          EXIT;
+        END IF;
+      END LOOP;
+      IF NOT found THEN
+        {{raise DateFormatNotRecognized 22007}};
+      END IF;
+    END IF;
+  END LOOP;
+  RETURN m;
+END
+$f$;
