@@ -2,6 +2,7 @@
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "pdftext.h"
+#include "testqueue.h"
 
 #include "datagrid.h"
 #include "datasetmodel.h"
@@ -13,13 +14,17 @@
 #include "korax/server/settings.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -254,4 +259,43 @@ TEST_F(InconsistenciaTest, TheDemoPostingsPrintTwoPagesToPdf)
     EXPECT_TRUE(text->contains(QStringLiteral("Diferença: R$ 45,25")));
     EXPECT_TRUE(text->contains(QStringLiteral("do mesmo lote de integração.")));
     EXPECT_EQ(list->Relatorio.deviceType, korax::report::DeviceType::Screen) << "the device is put back";
+}
+
+// "&Imprime" sends the list to the chosen queue as the PDF device's A4 portrait pages, with
+// its paper and orientation as the job's options, whatever the queue's default paper.
+TEST_F(InconsistenciaTest, TheListPrintsAsA4PortraitOnALetterQueue)
+{
+    if (const QString reason = TestQueue::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    TestQueue queue(QStringLiteral("list"));
+    recordThree();
+    const auto list = createList();
+    list->show();
+    whenModal(QStringLiteral("PrintDialog"), [&] {
+        auto *dialog = QApplication::activeModalWidget();
+        auto *printer = dialog->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
+        QTest::keyClicks(printer, queue.name());
+        EXPECT_EQ(printer->currentData().toString(), queue.name());
+        QTest::keyClick(printer, Qt::Key_Return);
+    });
+    QTest::mouseClick(list->B_Imprime, Qt::LeftButton);
+    const int job = queue.waitForLastJob();
+    ASSERT_GT(job, 0);
+    const QMap<QString, QString> attributes = queue.jobAttributes(job);
+    EXPECT_EQ(attributes.value("media"), QString("iso_a4_210x297mm"));
+    EXPECT_EQ(attributes.value("orientation-requested"), QString("portrait"));
+    EXPECT_EQ(attributes.value("print-scaling"), QString("none"));
+
+    QTemporaryDir dir;
+    const QString spooled = dir.filePath(QStringLiteral("job.pdf"));
+    QFile file(spooled);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(queue.spooledDocument(job));
+    file.close();
+    const QString info = runTool(QStringLiteral("pdfinfo"), {spooled});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Page size: +595\\.5 x 841\\.5\\d* pts \\(A4\\)")).match(info).hasMatch())
+        << info.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {spooled, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {queue.outputFile()}).contains(QStringLiteral("(A4)")));
 }

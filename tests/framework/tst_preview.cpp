@@ -5,12 +5,12 @@
 #include "clickbinding.h"
 #include "contextmenu.h"
 #include "layout/layoutengine.h"
+#include "viewer/printdialog.h"
 #include "viewer/reportviewer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -298,7 +298,7 @@ TEST_F(PreviewTest, EscClosesThroughSairAndCtrlPPrintsThroughImprime)
     runPreview(small, [&](TF_Preview &p) {
         // Ctrl+P: the print command of the viewer, with its print dialog.
         queue([&] {
-            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            if (auto *dialog = qobject_cast<korax::report::PrintDialog *>(QApplication::activeModalWidget())) {
                 printDialogShown = true;
                 dialog->reject();
             }

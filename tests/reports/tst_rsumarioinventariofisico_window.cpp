@@ -9,6 +9,7 @@
 #include "formatting.h"
 #include "layout/layoutengine.h"
 #include "layout/page.h"
+#include "viewer/printdialog.h"
 #include "viewer/reportviewer.h"
 
 #include "korax/db/query.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -337,10 +337,12 @@ TEST_F(ReportWindowTest, PrintingGoesThroughThePrintDialog)
     focus(w->edtInventario());
     QTest::keyClicks(w->edtInventario(), "20");
     QString title;
-    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+    whenModal<korax::report::PrintDialog>([&](korax::report::PrintDialog *dialog) {
         title = dialog->windowTitle();
-        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-        dialog->reject();
+        auto *toFile = dialog->findChild<QCheckBox *>(QStringLiteral("cbPrintToFile"));
+        ASSERT_NE(toFile, nullptr);
+        EXPECT_TRUE(toFile->isVisibleTo(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
     EXPECT_EQ(title, QString("Imprimir"));

@@ -75,6 +75,7 @@ namespace korax::server {
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
+    X(InvalidBindName, 1745, "invalid host/bind variable name")                                          \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
     X(FormatCodeNotForInput, 1820, "format code cannot appear in date input format")                       \
     X(DateFormatNotRecognized, 1821, "date format not recognized")                                        \
@@ -113,6 +114,7 @@ namespace korax::server {
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
     X(RaiseNumberOutOfRange, 21000, "error number argument to raise_application_error of %1 is out of range") \
+    X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
     X(TrimSetLength, 30001, "trim set should have only one character")                                   \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \

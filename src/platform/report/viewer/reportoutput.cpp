@@ -7,7 +7,6 @@
 #include "model/reporterror.h"
 #include "render/pdfdevice.h"
 
-#include <QPrinter>
 #include <stdexcept>
 
 namespace korax::report {
@@ -23,11 +22,7 @@ bool printReport(Report &report, QWidget *parent)
     case DeviceType::Printer:
         if (report.showPrintDialog)
             return reportprinter::printWithDialog(engine, parent);
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            reportprinter::preparePrinter(printer, report, false);
-            reportprinter::print(engine, printer);
-        }
+        reportprinter::printToDefaultQueue(engine);
         return true;
     case DeviceType::Screen:
         break;
