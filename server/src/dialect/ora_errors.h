@@ -107,6 +107,7 @@ namespace korax::server {
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
+    X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \

@@ -304,6 +304,13 @@ ExprPtr Parser::identifierExpr()
             return trimCall();
         if (first.isWord("CAST") && peek(1).is("("))
             return castCall();
+        if (!peek(1).is(".") && !peek(1).is("(") && isVariable(first)) {
+            next();
+            ExprPtr e = node(Expr::Kind::Bind, first.offset);
+            e->bind = m_binds.add(":\x01" + ident(first).oracle());
+            e->text = first.text;
+            return e;
+        }
         if (!peek(1).is(".") && !peek(1).is("(")) {
             Expr::Kind k = Expr::Kind::Null;
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP"))
@@ -421,6 +428,41 @@ ExprPtr Parser::castCall()
     e->path.push_back(ident(name));
     e->args.push_back(expression());
     expectWord("AS", Ora::MissingKeyword);
+    castType(*e);
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
+}
+
+bool Parser::isVariable(const Token &t) const
+{
+    if (t.kind != Token::Kind::Identifier)
+        return false;
+    const std::string name = ident(t).oracle();
+    for (const Variable &v : m_variables)
+        if (v.name == name)
+            return true;
+    return false;
+}
+
+// DECLARE name type [:= value | DEFAULT value]; ... up to BEGIN. Every name is a bind
+// before any of the section's values is read, so that the variables come first.
+void Parser::declareVariables()
+{
+    next();  // DECLARE
+    for (size_t k = m_pos; k < m_tokens.size() && !m_tokens[k].isWord("BEGIN"); ++k) {
+        const bool startsDeclaration = k == m_pos || m_tokens[k - 1].is(";");
+        if (startsDeclaration && m_tokens[k].kind == Token::Kind::Identifier) {
+            Variable v;
+            v.name = ident(m_tokens[k]).oracle();
+            m_binds.add(":\x01" + v.name);
+            m_variables.push_back(std::move(v));
+        }
+    }
+}
+
+void Parser::castType(Expr &call)
+{
+    Expr *e = &call;
     const Token &type = peek();
     if (type.kind != Token::Kind::Identifier)
         fail(Ora::InvalidDatatype);
@@ -446,7 +488,8 @@ ExprPtr Parser::castCall()
             if (accept(","))
                 size();
         }
-    } else if (type.isWord("INTEGER") || type.isWord("INT") || type.isWord("SMALLINT")) {
+    } else if (type.isWord("INTEGER") || type.isWord("INT") || type.isWord("SMALLINT") || type.isWord("PLS_INTEGER")
+               || type.isWord("BINARY_INTEGER")) {
         e->text = "NUMBER";
         ExprPtr p = node(Expr::Kind::Number, type.offset);
         p->text = "38";
@@ -472,8 +515,6 @@ ExprPtr Parser::castCall()
             acceptWord("CHAR");
         expect(")", Ora::MissingRightParenthesis);
     }
-    expect(")", Ora::MissingRightParenthesis);
-    return e;
 }
 
 ExprPtr Parser::caseExpr(size_t offset)

@@ -657,6 +657,11 @@ void resolve(Statement &statement, const Catalogue &catalogue)
         return;
     case Statement::Kind::Block:
         for (BlockStatement &b : statement.block) {
+            if (b.assigned) {
+                const Scope none;
+                r.expr(*b.assigned, none);
+                continue;
+            }
             if (b.dml) {
                 r.dml(*b.dml);
                 continue;

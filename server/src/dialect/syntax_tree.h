@@ -259,7 +259,10 @@ struct RoutineCall
 struct BlockStatement
 {
     std::unique_ptr<Dml> dml;   // or
-    std::unique_ptr<RoutineCall> call;
+    std::unique_ptr<RoutineCall> call;  // or
+    ExprPtr assigned;           // variable := value (value as a CAST to the variable's type)
+    size_t variable = 0;        // assigned: the variable's bind
+    long maxLength = -1;        // assigned: a text variable's length
 };
 
 struct Statement
@@ -271,6 +274,8 @@ struct Statement
     std::string role;
     std::string rolePassword;
     std::vector<std::string> bindNames;
+    // Block: the first `variables` binds are the variables of its DECLARE section.
+    size_t variables = 0;
 };
 
 } // namespace korax::server::dialect::ast
