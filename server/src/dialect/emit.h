@@ -86,6 +86,7 @@ protected:
     void quantified(const ast::Expr &e, std::string &o);
     // x op ANY | ALL (query): the standard form, for an engine that has it.
     virtual void quantifiedQuery(const ast::Expr &e, std::string &o);
+    void blankPadded(const ast::Expr &e, std::string &o);
     void caseExpr(const ast::Expr &e, std::string &o);
     void list(const std::vector<ast::ExprPtr> &args, std::string &o);
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);

@@ -94,6 +94,8 @@ constexpr Builtin builtins[] = {
     {"TRIM", 1, 2, text},  // read by the parser: (text [, character]), the side in the call's text
     {"MONTHS_BETWEEN", 2, 2, number},
     {"NEXT_DAY", 2, 2, date},
+    {"LTRIM", 1, 2, text},
+    {"RTRIM", 1, 2, text},
 };
 
 } // namespace
@@ -123,6 +125,10 @@ void resolveBuiltin(Expr &call)
         call.type = call.args[0]->type;
     else if (equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG") || equalsIgnoreCase(name, "COUNT"))
         call.type = Type::Number;
+    // SUM and AVG add numbers: text is read as one (emitted so), a DATE is refused.
+    if ((equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG")) && call.args.size() == 1
+        && call.args[0]->type == Type::Date)
+        throw oraErrorAt(call.args[0]->offset, Ora::InconsistentDatatypes, {"expected NUMBER got DATE"});
 }
 
 } // namespace korax::server::dialect
