@@ -49,6 +49,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_round", 2, fn::round, true},
         {"ora_mod", 2, fn::mod, true},
         {"ora_to_number", 1, fn::toNumber, true},
+        {"ora_to_number", 2, fn::toNumberModel, true},
         {"ora_number", 1, fn::number, true},
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},
@@ -68,6 +69,12 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_add_months", 2, fn::addMonths, true},
         {"ora_last_day", 1, fn::lastDay, true},
         {"ora_date_value", 1, fn::dateValue, true},
+        {"ora_initcap", 1, fn::initcap, true},
+        {"ora_ascii", 1, fn::ascii, true},
+        {"ora_translate", 3, fn::translate, true},
+        {"ora_trim", 3, fn::trim, true},
+        {"ora_months_between", 2, fn::monthsBetween, true},
+        {"ora_next_day", 2, fn::nextDay, true},
     };
     bool ok = true;
     for (const Entry &e : entries) {

@@ -111,7 +111,9 @@ TEST_P(Dates, ToDateReadsTextByTheModel)
         {"10:60", "HH24:MI", "ORA-01851: minutes must be between 0 and 59"},
         {"10:00 XM", "HH:MI AM", "ORA-01855: AM/A.M. or PM/P.M. required"},
         {"0000", "YYYY", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
-        {"15/12/2026", "DD/MM/YYYY Q", "ORA-01821: date format not recognized"},
+        // Q is a model TO_CHAR takes and TO_DATE refuses (Oracle's table of datetime elements)
+        {"15/12/2026", "DD/MM/YYYY Q", "ORA-01820: format code cannot appear in date input format"},
+        {"15/12/2026", "DD/MM/YYYY XQ", "ORA-01821: date format not recognized"},
     };
     for (const Case &c : cases) {
         const std::string sql = std::string("select to_date('") + c.text + "', '" + c.model + "') d from dual";
