@@ -81,23 +81,7 @@ double timed(Work work)
 
 QString dataDirFor(const Options &options, int products)
 {
-    return bench::generatedServer(options.dataRoot,
-                                  QStringLiteral("summary-p%1-b%2-s%3-w1").arg(products).arg(kBoxesPerProduct).arg(options.seed),
-                                  products, kBoxesPerProduct, options.seed, true);
-}
-
-// The counted inventory with the most products, and how many it has.
-std::pair<int, int> largestCountedInventory(const QString &dir)
-{
-    auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
-    auto statement = session->prepare(
-        "select ip.id_inventario, count(*) n from korax_pcp.inventario_produto ip, "
-        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao > 0 "
-        "group by ip.id_inventario order by 2 desc");
-    statement->execute();
-    if (!statement->next())
-        throw std::runtime_error("the generated plant holds no counted inventory");
-    return {int(statement->value(0).asInteger()), int(statement->value(1).asInteger())};
+    return bench::summaryServer(options.dataRoot, products, kBoxesPerProduct, options.seed);
 }
 
 constexpr int kRuns = 5;
@@ -140,7 +124,7 @@ struct Session
 {
     Session(const QString &dir, const QString &outDir, int size)
     {
-        const auto found = largestCountedInventory(dir);
+        const auto found = bench::largestCountedInventory(dir);
         inventory = found.first;
         if (found.second != size)
             throw std::runtime_error("the generated " + std::to_string(size) + "-product inventory holds "

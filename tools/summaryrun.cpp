@@ -7,6 +7,7 @@
 #include "formatting.h"
 #include "hostfolder.h"
 #include "modulesettings.h"
+#include "officeerror.h"
 #include "queryworkbook.h"
 
 #include "korax/db/database.h"
@@ -48,6 +49,9 @@ void writeInventorySummary(const SummaryOptions &options)
 
         try {
             writeQueryWorkbook(summary.Q_Relatorio, options.xlsxFile);
+        } catch (const korax::office::OfficeError &error) {
+            // The office layer's messages are whole sentences that name the file.
+            throw SummaryError(error.what());
         } catch (const std::exception &error) {
             throw SummaryError("cannot write " + options.xlsxFile.toStdString() + ": " + error.what());
         }

@@ -59,6 +59,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner,
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     m_siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     m_siLangDispatcher_Main->setActiveLanguage(1);
+    // Every print window follows it, the ones made only to perform an export included.
+    korax::i18n::LangDispatcher::setShared(m_siLangDispatcher_Main);
     // Qt's own dialogs and menus follow the module's language.
     new korax::i18n::QtTranslations(m_siLangDispatcher_Main);
 

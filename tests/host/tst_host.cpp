@@ -96,7 +96,7 @@ TEST(HostOptionsTest, RefusesWhatItCannotRunWith)
     } cases[] = {
         {QStringLiteral("--user u --password p"), "--data DIR or --server URL is required"},
         {QStringLiteral("--data d --password p"), "--user is required"},
-        {QStringLiteral("--data d --user u --password p --language 4"), "--language must be 1"},
+        {QStringLiteral("--data d --user u --password p --language 4"), "--language needs a whole number from 1 to 3"},
         {QStringLiteral("--data d --user u --password p --company x"), "--company needs a whole number"},
         {QStringLiteral("--data d --user u --password p extra"), "Unexpected argument 'extra'"},
         {QStringLiteral("--data d --user u --password p --bogus"), "bogus"},

@@ -81,7 +81,15 @@ void PgSession::setRole(const std::string &role, const std::string &password)
     PgStatement statement(*this, "CALL korax.set_role($1, $2)", 0);
     statement.bind("1", Value::text(role));
     statement.bind("2", password.empty() ? Value::null() : Value::text(password));
-    statement.execute();
+    try {
+        statement.execute();
+    } catch (const Error &error) {
+        // A wrong password or an unknown role, as on the embedded server.
+        if (error.code() == int(Ora::InvalidRolePassword) || error.code() == int(Ora::RoleDoesNotExist))
+            m_roleAttempts.refused();
+        throw;
+    }
+    m_roleAttempts.accepted();
 }
 
 PgSession::~PgSession()

@@ -2,6 +2,7 @@
 
 #include "korax/server/session.h"
 
+#include "attempts.h"
 #include "pg_connection.h"
 
 #include "dialect/translator.h"
@@ -65,6 +66,8 @@ private:
     std::string m_user;
     long long m_id;
     pg_cancel *m_cancel = nullptr;
+    // SET ROLE ... IDENTIFIED BY refused in a row in this session.
+    AttemptCount m_roleAttempts;
     std::function<void()> m_progress;
     bool m_inProgress = false;
     std::string m_pendingFindings;  // reported by a failed posting, to keep after its rollback

@@ -1,5 +1,6 @@
 #include "formatsettings.h"
 #include "hostfolder.h"
+#include "environmentvalue.h"
 #include "moduleconventions.h"
 
 #include <QCoreApplication>
@@ -13,32 +14,6 @@
 using korax::format::formatSettings;
 
 namespace {
-
-// Sets or clears one environment variable for a test and puts the old value back.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *name, std::optional<QByteArray> value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        if (value)
-            qputenv(name, *value);
-        else
-            qunsetenv(name);
-    }
-    ~EnvironmentValue()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 class ModuleConventions : public ::testing::Test
 {

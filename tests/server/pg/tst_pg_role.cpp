@@ -57,6 +57,13 @@ TEST_F(PgRoleTest, withoutTheRequiredRoleNoPlantTableIsReadAndOnlyItsPasswordEna
     EXPECT_EQ(failureOf([&] { run(*loginPgUser(), kPlantQuery); }), "ORA-00942: table or view does not exist");
 }
 
+TEST_F(PgRoleTest, refusedLogInsAndRolePasswordsSlowDownAsOnTheEmbeddedServer)
+{
+    expectRefusedAttemptsToSlowDown([&](const std::string &user, const std::string &password) {
+        return Session::login(m_db->userUrl(), user == kUser ? m_user : user, password);
+    });
+}
+
 TEST_F(PgRoleTest, passwordsAreStoredAsHashesThatNoPlantUserReads)
 {
     auto user = loginPgUser();

@@ -7,7 +7,6 @@
 #include "model/reporterror.h"
 #include "render/pdfdevice.h"
 
-#include <QPrinter>
 #include <stdexcept>
 
 namespace korax::report {
@@ -17,16 +16,13 @@ bool printReport(Report &report, QWidget *parent)
     LayoutEngine engine(report);
     switch (report.deviceType) {
     case DeviceType::PdfFile:
-        pdfdevice::write(engine, report.textFileName, report.documentName);
+        pdfdevice::write(engine, report.textFileName, report.documentName,
+                         report.replaceReadOnlyFile ? io::ReadOnlyFile::Replace : io::ReadOnlyFile::Refuse);
         return true;
     case DeviceType::Printer:
         if (report.showPrintDialog)
             return reportprinter::printWithDialog(engine, parent);
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            reportprinter::preparePrinter(printer, report, false);
-            reportprinter::print(engine, printer);
-        }
+        reportprinter::printToDefaultQueue(engine);
         return true;
     case DeviceType::Screen:
         break;
