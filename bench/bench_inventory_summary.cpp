@@ -331,6 +331,7 @@ int main(int argc, char **argv)
             const Figures large = figuresOf(rounds, 10000, pages[10000]);
             describe(large);
             print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.3");
+            print("summary_10000_labels_pdf_vs_query", large.labels / large.query, "<= 1.5");
             print("summary_10000_vs_1000_query", large.query / small.query, "<= 10.5");
             print("summary_10000_vs_1000_pdf", large.report / small.report, "<= 10.5");
             print("summary_10000_vs_1000_labels_pdf", large.labels / small.labels, "<= 10.5");
