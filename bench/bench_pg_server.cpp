@@ -9,6 +9,7 @@
 // scripts/bench runs it under one. Prints "NAME: VALUE (goal GOAL)" lines.
 
 #include "benchoptions.h"
+#include "cpuclock.h"
 #include "generatedserver.h"
 #include "sqlresource.h"
 
@@ -143,7 +144,7 @@ private:
 };
 
 // utime + stime (and, with children, cutime + cstime) of a process, in seconds.
-double processCpuSeconds(const std::string &pid, bool children, long long *parent = nullptr)
+double procCpuSeconds(const std::string &pid, bool children, long long *parent = nullptr)
 {
     std::ifstream in("/proc/" + pid + "/stat");
     std::string line;
@@ -171,12 +172,12 @@ public:
     explicit ClusterCpu(Admin &admin)
     {
         long long postmaster = 0;
-        processCpuSeconds(admin.scalar("SELECT pg_backend_pid()"), false, &postmaster);
+        procCpuSeconds(admin.scalar("SELECT pg_backend_pid()"), false, &postmaster);
         m_postmaster = postmaster;
     }
     double seconds() const
     {
-        double total = processCpuSeconds(std::to_string(m_postmaster), true);
+        double total = procCpuSeconds(std::to_string(m_postmaster), true);
         DIR *proc = opendir("/proc");
         if (!proc)
             throw std::runtime_error("cannot read /proc");
@@ -184,7 +185,7 @@ public:
             if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
                 continue;
             long long parent = 0;
-            const double cpu = processCpuSeconds(entry->d_name, false, &parent);
+            const double cpu = procCpuSeconds(entry->d_name, false, &parent);
             if (parent == m_postmaster)
                 total += cpu;
         }
@@ -195,20 +196,6 @@ public:
 private:
     long long m_postmaster = 0;
 };
-
-double processCpu()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 // The CPUs this program may run on (an affinity mask narrows them).
 int usableCores()
@@ -377,9 +364,9 @@ int main(int argc, char **argv)
             for (std::size_t k = 0; k < std::size(kSituations); ++k) {
                 for (int onPg = 0; onPg < 2; ++onPg) {
                     Side &side = sides[k][onPg];
-                    const double before = processCpu() + (onPg ? cluster.seconds() : 0);
+                    const double before = bench::processCpuSeconds() + (onPg ? cluster.seconds() : 0);
                     readSummary(onPg ? *pg : *embedded, side.inventory, side.rows);
-                    const double spent = processCpu() + (onPg ? cluster.seconds() : 0) - before;
+                    const double spent = bench::processCpuSeconds() + (onPg ? cluster.seconds() : 0) - before;
                     if (round >= 0)
                         side.seconds.push_back(spent);
                 }
@@ -393,10 +380,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr,
                          "# %d products, %s inventory %lld: %lld rows, CPU embedded %.4f s, PostgreSQL"
                          " (client and cluster) %.4f s (medians of %d)\n",
-                         products, kSituations[k].name, p.inventory, p.rows, median(e.seconds),
-                         median(p.seconds), options.runs);
+                         products, kSituations[k].name, p.inventory, p.rows, bench::medianOf(e.seconds),
+                         bench::medianOf(p.seconds), options.runs);
             std::printf("pg_summary_vs_embedded_%dk_%s: %.2f (goal <= 1.5)\n", products / 1000,
-                        kSituations[k].name, median(p.seconds) / median(e.seconds));
+                        kSituations[k].name, bench::medianOf(p.seconds) / bench::medianOf(e.seconds));
         }
         std::fflush(stdout);
 

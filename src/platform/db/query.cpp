@@ -101,10 +101,16 @@ void Query::bindParams(DriverStatement &statement)
 void Query::dropPrepared()
 {
     m_prepared.reset();
-    if (!m_statement && m_openOn)
-        m_openOn->unregisterDataSet(this);
-    if (!m_statement)
-        m_openOn = nullptr;
+    leaveDatabaseWhenIdle();
+}
+
+// The query stays registered with its database while it holds a statement on the connection.
+void Query::leaveDatabaseWhenIdle()
+{
+    if (m_statement || m_prepared || !m_openOn)
+        return;
+    m_openOn->unregisterDataSet(this);
+    m_openOn = nullptr;
 }
 
 void Query::execSQL()
@@ -161,10 +167,7 @@ void Query::closeSource()
 {
     // closed before its end, a statement still holds the server's cursor: it goes
     m_statement.reset();
-    if (!m_prepared && m_openOn)
-        m_openOn->unregisterDataSet(this);
-    if (!m_prepared)
-        m_openOn = nullptr;
+    leaveDatabaseWhenIdle();
 }
 
 void Query::releaseConnection()

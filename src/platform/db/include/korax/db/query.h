@@ -64,6 +64,7 @@ private:
     std::unique_ptr<DriverStatement> prepareAndBind(Database &database);
     void bindParams(DriverStatement &statement);
     void dropPrepared();
+    void leaveDatabaseWhenIdle();
     void sqlWasChanged();
 
     QString m_databaseName;
