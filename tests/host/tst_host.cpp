@@ -180,8 +180,7 @@ TEST(HostSessionTest, APostgresServerThatIsDownOrRefusesThePasswordIsAClearError
 
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
-    const std::string user = database.uniqueUser("operador");
-    korax::server::createUser(database.adminUrl(), user, "senha-certa-1");
+    const std::string user = database.initPlant("operador", "senha-certa-1", "papel-certo-1", 1, 1, 1);
     options.serverName = QString::fromStdString(database.userUrl());
     options.user = QString::fromStdString(user);
     options.password = QStringLiteral("senha-errada-2");

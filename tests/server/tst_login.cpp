@@ -123,8 +123,21 @@ TEST_F(LoginTest, whenTheServerRequiresTheRolePlantTablesNeedIt)
 
     executeSql(*session, std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\"");
     EXPECT_EQ(run(*session, plantQuery)[0][0].asInteger(), 0);
-    // the table function reads the plant with its own rights
-    EXPECT_NO_THROW(run(*login(), "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 0)) t"));
+    // the table function reads the plant with its own rights, for a caller who may reach it
+    const char *saldo = "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 0)) t";
+    EXPECT_NO_THROW(run(*session, saldo));
+    try {
+        run(*login(), saldo);
+        FAIL() << "the table function answered a session without the role";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 942);
+    }
+    try {
+        run(*login(), "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_pendentes; end;");
+        FAIL() << "the posting ran for a session without the role";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 942);
+    }
 }
 
 TEST_F(LoginTest, passwordsAreStoredOnlyAsArgon2idHashes)

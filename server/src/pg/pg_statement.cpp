@@ -1,6 +1,7 @@
 #include "pg_statement.h"
 
 #include "pg_session.h"
+#include "pg_transaction.h"
 #include "pg_time.h"
 
 #include "catalogue.h"
@@ -12,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace korax::server::pg {
 
@@ -94,9 +96,20 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
     pg_conn *conn = m_session.connection().get();
     deallocate();
     std::string name = m_session.nextStatementName();
-    Result prepared(PQprepare(conn, name.c_str(), m_sql.c_str(), int(types.size()),
-                              types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data())));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+    // Inside a transaction (open cursors read in it, or a block's) a failed prepare would
+    // abort it: the prepare runs under a savepoint there.
+    std::optional<Savepoint> shield;
+    if (PQtransactionStatus(conn) == PQTRANS_INTRANS)
+        shield.emplace(m_session, "korax_preparo");
+    Result prepared(m_session.connection().await([&](pg_conn *c) {
+        return PQsendPrepare(c, name.c_str(), m_sql.c_str(), int(types.size()),
+                             types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data()));
+    }));
+    const bool failed = PQresultStatus(prepared.get()) != PGRES_COMMAND_OK;
+    if (shield && !failed)
+        shield->release();
+    shield.reset();
+    if (failed) {
         const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
         // 42P18, 42P08: a parameter whose type nothing around it tells
         if (tolerant && state && (std::string(state) == "42P18" || std::string(state) == "42P08"))
@@ -104,7 +117,8 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
         throw errorOf(conn, prepared.get());
     }
     m_name = std::move(name);
-    Result described(PQdescribePrepared(conn, m_name.c_str()));
+    Result described(
+        m_session.connection().await([&](pg_conn *c) { return PQsendDescribePrepared(c, m_name.c_str()); }));
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
         throw errorOf(conn, described.get());
     const int params = PQnparams(described.get());
@@ -171,8 +185,7 @@ void PgStatement::fail(pg_result *raw)
 void PgStatement::execute()
 {
     abandon();
-    pg_conn *conn = m_session.connection().get();
-    // A date goes as a timestamp where the server took its place for another type; a
+        // A date goes as a timestamp where the server took its place for another type; a
     // statement not prepared yet takes its types from the values.
     bool retype = !m_prepared;
     std::vector<unsigned> types(m_binds.size(), 0);
@@ -199,8 +212,10 @@ void PgStatement::execute()
     if (!isQuery()) {
         m_session.write(
             [&] {
-                Result r(PQexecPrepared(conn, m_name.c_str(), int(values.size()), values.data(), nullptr,
-                                        nullptr, 0));
+                Result r(m_session.connection().await([&](pg_conn *c) {
+                    return PQsendQueryPrepared(c, m_name.c_str(), int(values.size()), values.data(), nullptr,
+                                               nullptr, 0);
+                }));
                 const auto status = PQresultStatus(r.get());
                 if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                     fail(r.release());
@@ -214,9 +229,12 @@ void PgStatement::execute()
     // while it is open. Held past a commit, it goes on reading what it would have read.
     auto read = std::make_unique<Read>(m_session);
     m_session.guarded([&] {
-        Result r(PQexecParams(conn, ("DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql).c_str(),
-                              int(values.size()), reinterpret_cast<const Oid *>(m_paramTypes.data()),
-                              values.data(), nullptr, nullptr, 0));
+        const std::string declare = "DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
+        Result r(m_session.connection().await([&](pg_conn *c) {
+            return PQsendQueryParams(c, declare.c_str(), int(values.size()),
+                                     reinterpret_cast<const Oid *>(m_paramTypes.data()), values.data(), nullptr,
+                                     nullptr, 0);
+        }));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
             fail(r.release());
     });
@@ -237,8 +255,8 @@ void PgStatement::fetchBatch()
     m_batchRow = -1;
     m_batchRows = 0;
     m_session.guarded([&] {
-        Result r(PQexec(m_session.connection().get(),
-                        ("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor()).c_str()));
+        const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor();
+        Result r(m_session.connection().await([&](pg_conn *c) { return PQsendQuery(c, fetch.c_str()); }));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             fail(r.release());
         m_batch = std::move(r);
@@ -263,6 +281,11 @@ bool PgStatement::next()
         m_batchRow = 0;
     }
     m_session.progress();
+    // Esc between rows stops the query as it would stop it running.
+    if (m_session.cancelRequested()) {
+        abandon();
+        throw oraError(Ora::Cancelled);
+    }
     return true;
 }
 

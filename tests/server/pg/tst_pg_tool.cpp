@@ -8,6 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QProcessEnvironment>
+#include <QThread>
+
+#include <libpq-fe.h>
 
 namespace korax::server::test {
 namespace {
@@ -101,6 +104,36 @@ TEST_F(PgToolTest, aUserNameWithQuotesIsJustAName)
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.err.find("ORA-01920"), std::string::npos) << failed.err;
     EXPECT_EQ(second.admin("select count(*) from pg_namespace where nspname like 'korax%'")[0][0], "0");
+}
+
+TEST_F(PgToolTest, aClientThatDiesLeavesNoBackendWorkingForIt)
+{
+    initPg(true, 4, 2, 1);
+    // a second connection holds the lock the client's statement waits on, and keeps it
+    // until the end of the test: the backend must end without it
+    PGconn *locker = PQconnectdb(m_db->adminUrl().c_str());
+    ASSERT_EQ(PQstatus(locker), CONNECTION_OK);
+    PQclear(PQexec(locker, "BEGIN; LOCK TABLE korax_pcp.inventario IN ACCESS EXCLUSIVE MODE"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORAX_PASSWORD", kPassword);
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.start(QString::fromUtf8(KORAX_SERVER_TOOL),
+                 {"sql", "--server", userUrl(), "--user", user(), "select count(*) from korax_pcp.inventario"});
+    ASSERT_TRUE(client.waitForStarted());
+    const std::string waiting = "select count(*) from pg_stat_activity where usename = $1 and wait_event_type = 'Lock'";
+    const std::string present = "select count(*) from pg_stat_activity where usename = $1";
+    auto poll = [&](const std::string &sql, const std::string &wanted) {
+        for (int i = 0; i < 300 && m_db->admin(sql, {m_user})[0][0] != wanted; ++i)
+            QThread::msleep(50);
+        return m_db->admin(sql, {m_user})[0][0];
+    };
+    ASSERT_EQ(poll(waiting, "1"), "1") << "the client's statement waits on the lock";
+    client.kill();
+    client.waitForFinished();
+    EXPECT_EQ(poll(present, "0"), "0") << "the backend of a killed client still waits, with the lock still held";
+    PQclear(PQexec(locker, "ROLLBACK"));
+    PQfinish(locker);
 }
 
 struct Command
