@@ -196,8 +196,9 @@ TEST_P(Dates, TruncAndArithmeticKeepDates)
     const Case cases[] = {
         {"trunc(sysdate)", "2026-12-15 00:00:00"},
         {"to_char(trunc(sysdate) + 0.99998, 'HH24:MI:SS')", "23:59:58"},
-        // Oracle's DATE keeps whole seconds: a move to a fraction of one rounds to the nearest
-        // (Oracle's choice at exactly half a second is not documented, so not asked here)
+        // Oracle's DATE keeps whole seconds. That a move to a fraction of one rounds to the
+        // nearest (rather than cutting it) is uncertain: Oracle's documentation does not say;
+        // exactly half a second is not asked at all
         {"to_char(trunc(sysdate) + 0.4 / 86400, 'HH24:MI:SS')", "00:00:00"},
         {"to_char(trunc(sysdate) + 0.6 / 86400, 'HH24:MI:SS')", "00:00:01"},
         {"to_char(trunc(sysdate) - 0.6 / 86400, 'DD/MM/YYYY HH24:MI:SS')", "14/12/2026 23:59:59"},
