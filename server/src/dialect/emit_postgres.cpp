@@ -244,6 +244,9 @@ Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, con
         sql = op == "-" ? "korax_ora.days_between(" + left + ", " : "(" + left + " + ";
         expr(r, sql);
         sql += ')';
+    } else if (l.type == Type::Date && isNullLiteral(r)) {
+        // a date moved by NULL days is NULL; PostgreSQL cannot type a bare -NULL
+        sql = "CAST(NULL AS timestamp)";
     } else if (l.type == Type::Date) {
         // each step nests one call deeper, as a parenthesis would
         if (++steps > maxNestingDepth)
