@@ -9,6 +9,8 @@
 //
 // Prints "NAME: VALUE (goal GOAL)" lines.
 
+#include "cpuclock.h"
+
 #include <korax/db/database.h>
 #include <korax/db/param.h>
 #include <korax/db/query.h>
@@ -43,18 +45,6 @@ double seconds(const std::chrono::steady_clock::time_point &start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Statement text, parameters, binding and one execution with `count` distinct binds,
 // in CPU seconds.
@@ -64,7 +54,7 @@ double bindCost(int count)
     for (int i = 0; i < count; ++i)
         sql += (i ? QStringLiteral(", :b") : QStringLiteral(":b")) + QString::number(i);
     sql += QLatin1Char(')');
-    const double start = cpuSeconds();
+    const double start = bench::processCpuSeconds();
     korax::db::Query query;
     query.setDatabaseName(QStringLiteral("Bench"));
     query.setSqlText(sql);
@@ -72,7 +62,7 @@ double bindCost(int count)
         query.paramByName(QStringLiteral("B") + QString::number(i)).setAsInteger(i);
     query.open();
     query.close();
-    return cpuSeconds() - start;
+    return bench::processCpuSeconds() - start;
 }
 
 // The same statement prepared, bound and run by SQLite alone: how fast SQLite's own
@@ -83,7 +73,7 @@ double bareBindCost(sqlite3 *db, int count)
     for (int i = 0; i < count; ++i)
         sql += i ? ", ?" : "?";
     sql += ')';
-    const double start = cpuSeconds();
+    const double start = bench::processCpuSeconds();
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db));
@@ -91,7 +81,7 @@ double bareBindCost(sqlite3 *db, int count)
         sqlite3_bind_int(stmt, i + 1, i);
     sqlite3_step(stmt);
     sqlite3_finalize(stmt);
-    return cpuSeconds() - start;
+    return bench::processCpuSeconds() - start;
 }
 
 double loginCost(const std::string &dataDir, const char *user)
@@ -158,10 +148,10 @@ int main(int argc, char **argv)
             bare10.push_back(bareBindCost(bare, small * 10));
         }
         sqlite3_close(bare);
-        const double ours = median(ours10) / median(ours1);
-        const double sqliteGrowth = median(bare10) / median(bare1);
+        const double ours = bench::medianOf(ours10) / bench::medianOf(ours1);
+        const double sqliteGrowth = bench::medianOf(bare10) / bench::medianOf(bare1);
         std::fprintf(stderr, "# %d binds %.4f s, %d binds %.4f s (CPU); SQLite alone %.4f s, %.4f s\n", small,
-                     median(ours1), small * 10, median(ours10), median(bare1), median(bare10));
+                     bench::medianOf(ours1), small * 10, bench::medianOf(ours10), bench::medianOf(bare1), bench::medianOf(bare10));
         std::printf("binds_10x_vs_1x: %.2f (goal <= 15)\n", ours);
         std::printf("binds_growth_vs_sqlite_growth: %.2f (goal <= 1.3)\n", ours / sqliteGrowth);
         std::fflush(stdout);
@@ -178,8 +168,8 @@ int main(int argc, char **argv)
             }
         }
         std::fprintf(stderr, "# refused first log-in of a process (medians): unknown user %.4f s, wrong password %.4f s\n",
-                     median(unknown), median(wrong));
-        std::printf("login_unknown_user_vs_wrong_password: %.2f (goal 0.8 .. 1.25)\n", median(unknown) / median(wrong));
+                     bench::medianOf(unknown), bench::medianOf(wrong));
+        std::printf("login_unknown_user_vs_wrong_password: %.2f (goal 0.8 .. 1.25)\n", bench::medianOf(unknown) / bench::medianOf(wrong));
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_hardening: %s\n", error.what());

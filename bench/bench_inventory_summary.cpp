@@ -384,6 +384,7 @@ int main(int argc, char **argv)
             const Figures large = figuresOf(rounds, 10000, pages[10000]);
             describe(large);
             print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.3");
+            print("summary_10000_labels_pdf_vs_query", large.labels / large.query, "<= 1.5");
             // The statement's own growth (its sort, its look-ups over ten times the boxes) is
             // for information; what the report adds grows no faster than it.
             const double queryGrowth = large.query / small.query;

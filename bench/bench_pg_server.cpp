@@ -1,6 +1,7 @@
 // The inventory summary's statement on PostgreSQL against the embedded server on the same
-// generated plant, and 8 clients each printing summaries while one writes readings against
-// one client alone.
+// generated plant, for an inventory of each situation (open, counting, finished), in CPU time
+// (this program's and the whole cluster's) over interleaved rounds; and 8 clients each printing
+// summaries while one writes readings against one client alone, beside the machine's cores.
 //
 //   bench_pg_server [--quick] [--data-root DIR] [--runs N]
 //
@@ -8,6 +9,7 @@
 // scripts/bench runs it under one. Prints "NAME: VALUE (goal GOAL)" lines.
 
 #include "benchoptions.h"
+#include "cpuclock.h"
 #include "generatedserver.h"
 #include "sqlresource.h"
 
@@ -20,12 +22,19 @@
 
 #include <libpq-fe.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,6 +80,17 @@ public:
         if (!ok)
             throw std::runtime_error(sql + ": " + why);
     }
+    std::string scalar(const std::string &sql)
+    {
+        PGresult *r = PQexec(m_conn, sql.c_str());
+        const bool ok = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+        const std::string value = ok ? PQgetvalue(r, 0, 0) : "";
+        const std::string why = PQresultErrorMessage(r);
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(sql + ": " + why);
+        return value;
+    }
     std::string adminUrl(const std::string &db) const { return "postgresql://postgres@/" + db + "?host=" + m_host; }
     std::string userUrl(const std::string &db) const { return "postgresql:///" + db + "?host=" + m_host; }
 
@@ -99,6 +119,7 @@ public:
         init.products = products;
         init.boxesPerProduct = kBoxesPerProduct;
         init.inventories = 3;
+        init.seed = 1; // the embedded server's plant
         init.singleWarehouse = 1;
         korax::server::initServer(init);
     }
@@ -122,6 +143,70 @@ private:
     std::string m_user;
 };
 
+// utime + stime (and, with children, cutime + cstime) of a process, in seconds.
+double procCpuSeconds(const std::string &pid, bool children, long long *parent = nullptr)
+{
+    std::ifstream in("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(in, line))
+        return 0;
+    // the command is in parentheses and may hold spaces: fields count from its end
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string state;
+    long long ppid = 0, skip = 0, utime = 0, stime = 0, cutime = 0, cstime = 0;
+    fields >> state >> ppid;
+    for (int i = 0; i < 9; ++i)
+        fields >> skip;
+    fields >> utime >> stime >> cutime >> cstime;
+    if (parent)
+        *parent = ppid;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return double(utime + stime + (children ? cutime + cstime : 0)) / tick;
+}
+
+// The CPU seconds the whole cluster spent: its postmaster with the children it has reaped
+// (parallel workers among them) and every child still running (the backends).
+class ClusterCpu
+{
+public:
+    explicit ClusterCpu(Admin &admin)
+    {
+        long long postmaster = 0;
+        procCpuSeconds(admin.scalar("SELECT pg_backend_pid()"), false, &postmaster);
+        m_postmaster = postmaster;
+    }
+    double seconds() const
+    {
+        double total = procCpuSeconds(std::to_string(m_postmaster), true);
+        DIR *proc = opendir("/proc");
+        if (!proc)
+            throw std::runtime_error("cannot read /proc");
+        while (const dirent *entry = readdir(proc)) {
+            if (entry->d_name[0] < '0' || entry->d_name[0] > '9')
+                continue;
+            long long parent = 0;
+            const double cpu = procCpuSeconds(entry->d_name, false, &parent);
+            if (parent == m_postmaster)
+                total += cpu;
+        }
+        closedir(proc);
+        return total;
+    }
+
+private:
+    long long m_postmaster = 0;
+};
+
+// The CPUs this program may run on (an affinity mask narrows them).
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // Keeps the reads from being optimised away.
 volatile double g_sink = 0;
 
@@ -131,6 +216,24 @@ const std::string &summarySql()
     static const std::string sql =
         reportSqlLines(QStringLiteral("Q_Relatorio.sql")).join(QLatin1Char('\n')).trimmed().toStdString();
     return sql;
+}
+
+struct Situation
+{
+    const char *name;
+    int code; // INVENTARIO.SITUACAO
+};
+constexpr Situation kSituations[] = {{"open", 0}, {"counting", 1}, {"finished", 2}};
+
+// The first inventory in a situation.
+long long inventoryIn(Session &session, int situation)
+{
+    auto s = session.prepare("select min(id_inventario) from korax_pcp.inventario where situacao = :s");
+    s->bind("s", Value::integer(situation));
+    s->execute();
+    if (!s->next() || s->value(0).isNull())
+        throw std::runtime_error("the plant holds no inventory in situation " + std::to_string(situation));
+    return s->value(0).asInteger();
 }
 
 // The inventory with the most products.
@@ -162,15 +265,6 @@ double readSummary(Session &session, long long inventory, long long &rows)
     }
     g_sink = checksum;
     return now() - start;
-}
-
-double best(Session &session, long long inventory, int runs, long long &rows)
-{
-    readSummary(session, inventory, rows); // warm caches
-    double fastest = 1e30;
-    for (int r = 0; r < runs; ++r)
-        fastest = std::min(fastest, readSummary(session, inventory, rows));
-    return fastest;
 }
 
 // Summaries per second of `clients` sessions at once, with a writer adding readings or not.
@@ -251,13 +345,46 @@ int main(int argc, char **argv)
         auto embedded = Session::login(dir.toStdString(), bench::kUser, bench::kPassword);
         PgPlant plant(admin, products);
         auto pg = plant.login();
-        long long embeddedRows = 0, pgRows = 0;
-        const double embeddedTime = best(*embedded, largestInventory(*embedded), options.runs, embeddedRows);
-        const long long inventory = largestInventory(*pg);
-        const double pgTime = best(*pg, inventory, options.runs, pgRows);
-        std::fprintf(stderr, "# %d products: %lld / %lld rows, embedded %.4f s, PostgreSQL %.4f s (best of %d)\n",
-                     products, embeddedRows, pgRows, embeddedTime, pgTime, options.runs);
-        std::printf("pg_summary_vs_embedded_%dk: %.2f (goal <= 2)\n", products / 1000, pgTime / embeddedTime);
+        const ClusterCpu cluster(admin);
+
+        // Round by round, each situation on each server in turn: the load of the machine
+        // falls on both sides alike.
+        struct Side
+        {
+            long long inventory = 0;
+            long long rows = 0;
+            std::vector<double> seconds;
+        };
+        Side sides[std::size(kSituations)][2];
+        for (std::size_t k = 0; k < std::size(kSituations); ++k) {
+            sides[k][0].inventory = inventoryIn(*embedded, kSituations[k].code);
+            sides[k][1].inventory = inventoryIn(*pg, kSituations[k].code);
+        }
+        for (int round = -1; round < options.runs; ++round) { // round -1 warms the caches
+            for (std::size_t k = 0; k < std::size(kSituations); ++k) {
+                for (int onPg = 0; onPg < 2; ++onPg) {
+                    Side &side = sides[k][onPg];
+                    const double before = bench::processCpuSeconds() + (onPg ? cluster.seconds() : 0);
+                    readSummary(onPg ? *pg : *embedded, side.inventory, side.rows);
+                    const double spent = bench::processCpuSeconds() + (onPg ? cluster.seconds() : 0) - before;
+                    if (round >= 0)
+                        side.seconds.push_back(spent);
+                }
+            }
+        }
+        for (std::size_t k = 0; k < std::size(kSituations); ++k) {
+            const Side &e = sides[k][0], &p = sides[k][1];
+            if (e.rows != p.rows)
+                throw std::runtime_error(std::string("the ") + kSituations[k].name
+                                         + " inventory's summary differs in rows between the servers");
+            std::fprintf(stderr,
+                         "# %d products, %s inventory %lld: %lld rows, CPU embedded %.4f s, PostgreSQL"
+                         " (client and cluster) %.4f s (medians of %d)\n",
+                         products, kSituations[k].name, p.inventory, p.rows, bench::medianOf(e.seconds),
+                         bench::medianOf(p.seconds), options.runs);
+            std::printf("pg_summary_vs_embedded_%dk_%s: %.2f (goal <= 1.5)\n", products / 1000,
+                        kSituations[k].name, bench::medianOf(p.seconds) / bench::medianOf(e.seconds));
+        }
         std::fflush(stdout);
 
         // A statement past the limits is refused before an engine works on it: the slower
@@ -295,7 +422,9 @@ int main(int argc, char **argv)
         const double alone = throughput(*busy, busyInventory, 1, false);
         const double together = throughput(*busy, busyInventory, 8, true);
         std::fprintf(stderr, "# summaries per second: one client %.1f, 8 clients and a writer %.1f\n", alone, together);
-        std::printf("pg_8_clients_summaries_vs_1: %.2f (goal >= 1.6)\n", together / alone);
+        const int cores = usableCores();
+        std::printf("pg_8_clients_summaries_vs_1: %.2f (goal >= %.2f, 0.85 x min(%d cores, 8))\n",
+                    together / alone, 0.85 * std::min(cores, 8), cores);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_pg_server: %s\n", error.what());

@@ -182,12 +182,31 @@ void ServerCatalogue::setSetting(const std::string &name, const std::string &val
     bindText(s.get(), 1, name);
     bindText(s.get(), 2, value);
     step(m_db.get(), s.get());
+    // this connection's own writes leave data_version as it is
+    m_clockVersion = -1;
+}
+
+long long ServerCatalogue::dataVersion()
+{
+    if (!m_dataVersion)
+        m_dataVersion = prepare(m_db.get(), "PRAGMA data_version");
+    sqlite3_stmt *s = m_dataVersion.get();
+    if (!step(m_db.get(), s))
+        throw oraError(Ora::InternalError, {"PRAGMA data_version returned no row"});
+    const long long version = sqlite3_column_int64(s, 0);
+    sqlite3_reset(s);
+    return version;
 }
 
 double ServerCatalogue::clockOffsetDays()
 {
-    const auto v = setting("clock_offset_days");
-    return v ? parseNumber(*v).value_or(0.0) : 0.0;
+    const long long version = dataVersion();
+    if (version != m_clockVersion) {
+        const auto v = setting("clock_offset_days");
+        m_clockOffset = v ? parseNumber(*v).value_or(0.0) : 0.0;
+        m_clockVersion = version;
+    }
+    return m_clockOffset;
 }
 
 std::optional<std::string> embedded::setting(const std::string &dataDir, const std::string &name)

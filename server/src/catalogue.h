@@ -28,10 +28,18 @@ public:
 
     std::optional<std::string> setting(const std::string &name);
     void setSetting(const std::string &name, const std::string &value);
+    // Read again only after the catalogue changed: a statement's execution asks for it, and a
+    // change by another session or by the server tool is seen at the next one.
     double clockOffsetDays();
 
 private:
+    // SQLite's count of the catalogue's changes committed by other connections.
+    long long dataVersion();
+
     DbHandle m_db;
+    StmtHandle m_dataVersion;
+    long long m_clockVersion = -1;
+    double m_clockOffset = 0;
 };
 
 std::string upperAscii(std::string text);

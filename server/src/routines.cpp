@@ -3,6 +3,8 @@
 #include "session_impl.h"
 #include "sqlite_util.h"
 
+#include "oracle_text.h"
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -134,9 +136,33 @@ void contabilizaPendentes(SessionImpl &session, const std::vector<Value> &)
     throw oraError(Ora::OnlinePostingFailed, {"de " + std::to_string(found.size()) + " documentos pendentes"});
 }
 
+// A value as Oracle writes it in text.
+std::string oracleText(const Value &v)
+{
+    std::string out;
+    if (v.type() == Value::Type::Text)
+        out = v.asText();
+    else if (v.type() == Value::Type::Integer)
+        sqlite::appendOracleInteger(v.asInteger(), out);
+    else if (!v.isNull())
+        sqlite::appendOracleNumber(v.asDouble(), out);
+    return out;
+}
+
+// RAISE_APPLICATION_ERROR(-20nnn, text) in a block: the block fails with ORA-20nnn and the text.
+void raiseApplicationError(SessionImpl &, const std::vector<Value> &arguments)
+{
+    const Value &code = arguments[0];
+    const double n = code.asDouble();
+    if (code.isNull() || !(n <= -20000 && n >= -20999))
+        throw oraError(Ora::RaiseNumberOutOfRange, {oracleText(code)});
+    throw Error(static_cast<int>(-std::trunc(n)), oracleText(arguments[1]));
+}
+
 RoutineRegistry buildRegistry()
 {
     RoutineRegistry r;
+    r.addProcedure("raise_application_error", 2, raiseApplicationError);
     r.addProcedure("korax.set_nls_parameters", 0, setNlsParameters);
     r.addProcedure("korax.set_nls_sort", 1, setNlsSort);
     r.addProcedure("korax.pkg_korax.set_empresa", 1, setEmpresa);

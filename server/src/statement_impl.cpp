@@ -107,7 +107,7 @@ StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql)
 StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql, std::optional<PreparedParts> kept)
     : m_session(session)
     , m_translation(kept ? std::move(kept->translation) : dialect::translate(oracleSql, session.translatorCatalogue()))
-    , m_binds(m_translation.paramNames)
+    , m_binds(m_translation.boundNames())
 {
     if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml) {
         if (kept) {
@@ -281,6 +281,9 @@ void StatementImpl::executeDml()
 
 void StatementImpl::executeBlock()
 {
+    // the variables start NULL at each run
+    for (const std::string &variable : m_translation.variableNames)
+        m_binds.set(variable, Value::null());
     Savepoint savepoint(m_session);
     for (const auto &item : m_translation.block)
         runBlockItem(item);
@@ -292,6 +295,16 @@ void StatementImpl::executeBlock()
 void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
 {
     sqlite3 *db = m_session.db();
+    if (item.assignTo >= 0) {
+        const PositionalSql select = positionalSql(item.sql);
+        StmtHandle s = korax::server::prepare(db, select.sql);
+        bindAll(s.get(), select.slots);
+        step(db, s.get());
+        const Value value = columnValue(s.get(), 0, item.assignDate);
+        dialect::Translation::checkAssigned(item, value);
+        m_binds.set(m_translation.variableNames[std::size_t(item.assignTo)], value);
+        return;
+    }
     if (!item.isCall) {
         const PositionalSql dml = positionalSql(item.sql);
         StmtHandle s = korax::server::prepare(db, dml.sql);

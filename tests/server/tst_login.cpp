@@ -226,9 +226,13 @@ TEST_F(LoginTest, sysdateFollowsTheServerClockOffset)
     EXPECT_EQ(sysdate().type(), Value::Type::Date);
     EXPECT_NEAR(sysdate().asDouble(), localNow, 2.0 / 86400);
 
-    setClockOffsetDays(dataDir(), 0.125 + 1.0 / 1440);
-    EXPECT_DOUBLE_EQ(clockOffsetDays(dataDir()), 0.125 + 1.0 / 1440);
-    EXPECT_NEAR(sysdate().asDouble() - localNow, 0.125 + 1.0 / 1440, 2.0 / 86400);
+    // Set by the server tool while the session stays logged in: its next statement reads it,
+    // each change as it comes, back to none.
+    for (const double offset : {0.125 + 1.0 / 1440, -2.0, 0.0}) {
+        setClockOffsetDays(dataDir(), offset);
+        EXPECT_DOUBLE_EQ(clockOffsetDays(dataDir()), offset);
+        EXPECT_NEAR(sysdate().asDouble() - localNow, offset, 2.0 / 86400) << offset;
+    }
 }
 
 } // namespace

@@ -45,8 +45,12 @@ enum class Helper {
     Instr,
     Chr,
     Replace,
-    Translate,
     Initcap,
+    Ascii,
+    Translate,
+    Trim,            // (side, character, text): side 'LEADING', 'TRAILING' or 'BOTH'
+    MonthsBetween,
+    NextDay,
 };
 
 class Emitter
@@ -114,12 +118,18 @@ protected:
     void expr(const ast::Expr &e, std::string &o);
     void compare(const ast::Expr &e, std::string &o);
     std::string_view binaryOrdering(std::string_view op);
+    void compare(const ast::Expr &l, std::string_view op, const ast::Expr &r, std::string &o);
+    static std::string_view comparisonOperator(std::string_view op);
+    void quantified(const ast::Expr &e, std::string &o);
+    // x op ANY | ALL (query): the standard form, for an engine that has it.
+    virtual void quantifiedQuery(const ast::Expr &e, std::string &o);
     void blankPadded(const ast::Expr &e, std::string &o);
     void caseExpr(const ast::Expr &e, std::string &o);
     void list(const std::vector<ast::ExprPtr> &args, std::string &o);
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);
     void call(const ast::Expr &e, std::string &o);
     void decode(const ast::Expr &e, std::string &o);
+    void cast(const ast::Expr &e, std::string &o);
     bool builtin(const ast::Expr &e, std::string &o);
 
     // ---- what each engine spells its own way ----

@@ -200,6 +200,8 @@ void Emitter::expr(const Expr &e, std::string &o)
         return chain(e, o);
     case K::Compare:
         return compare(e, o);
+    case K::Quantified:
+        return quantified(e, o);
     case K::And:
         return balanced(e.args, 0, e.args.size(), " AND ", o);
     case K::Or:
@@ -269,9 +271,43 @@ void Emitter::expr(const Expr &e, std::string &o)
 
 void Emitter::compare(const Expr &e, std::string &o)
 {
-    const Expr &l = *e.args[0];
-    const Expr &r = *e.args[1];
-    const std::string_view op = (e.text == "!=" || e.text == "^=") ? std::string_view("<>") : e.text;
+    compare(*e.args[0], e.text, *e.args[1], o);
+}
+
+// x op ANY (a, b) is x op a OR x op b; ALL joins them with AND. Against a query each
+// engine says it its own way.
+void Emitter::quantified(const Expr &e, std::string &o)
+{
+    if (e.query)
+        return quantifiedQuery(e, o);
+    o += '(';
+    for (size_t i = 1; i < e.args.size(); ++i) {
+        if (i > 1)
+            o += e.all ? " AND " : " OR ";
+        compare(*e.args[0], e.text, *e.args[i], o);
+    }
+    o += ')';
+}
+
+void Emitter::quantifiedQuery(const Expr &e, std::string &o)
+{
+    o += '(';
+    expr(*e.args[0], o);
+    o += ' ';
+    o += comparisonOperator(e.text);
+    o += e.all ? " ALL (" : " ANY (";
+    query(*e.query, o);
+    o += "))";
+}
+
+std::string_view Emitter::comparisonOperator(std::string_view op)
+{
+    return (op == "!=" || op == "^=") ? std::string_view("<>") : op;
+}
+
+void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, std::string &o)
+{
+    const std::string_view op = comparisonOperator(written);
     o += '(';
     if (l.type == Type::Date && r.type != Type::Date) {
         expr(l, o);

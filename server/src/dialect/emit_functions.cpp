@@ -151,6 +151,9 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         } else {
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
         }
+    } else if (name == "TO_NUMBER" && a.size() >= 2) {
+        // text read by its model; a third argument (NLS) is not passed on
+        helperCall(Helper::ToNumber, std::span(a).first(2), 2, o);
     } else if (name == "TO_NUMBER") {
         o += helper(Helper::ToNumber);
         o += '(';
@@ -170,14 +173,11 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Instr, 2);
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
-    } else if (name == "TRANSLATE") {
-        helped(Helper::Translate, 3);
-    } else if (name == "INITCAP") {
-        helped(Helper::Initcap, 1);
-    } else if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
-        // Both engines trim alike, but keep '' where Oracle has NULL: nvl(trim('  '), 'x') is 'x'.
+    } else if (name == "LTRIM" || name == "RTRIM") {
+        // Both engines trim alike, but keep '' where Oracle has NULL: nvl(ltrim('  '), 'x') is 'x'.
+        // (TRIM, read with its side and character, is below.)
         o += "nullif(";
-        o += name == "TRIM" ? "trim(" : name == "LTRIM" ? "ltrim(" : "rtrim(";
+        o += name == "LTRIM" ? "ltrim(" : "rtrim(";
         for (size_t i = 0; i < a.size(); ++i) {
             if (i)
                 o += ", ";
@@ -196,10 +196,73 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         else
             o += "NULL";
         o += ')';
+    } else if (name == "CAST") {
+        cast(e, o);
+    } else if (name == "INITCAP") {
+        helped(Helper::Initcap, 1);
+    } else if (name == "ASCII") {
+        helped(Helper::Ascii, 1);
+    } else if (name == "TRANSLATE") {
+        helped(Helper::Translate, 3);
+    } else if (name == "TRIM") {
+        o += helper(Helper::Trim);
+        o += '(';
+        o += sqlTextLiteral(e.text.empty() ? std::string_view("BOTH") : e.text);
+        o += ", ";
+        if (a.size() == 2)
+            asText(*a[1], o);
+        else
+            o += "' '";
+        o += ", ";
+        asText(*a[0], o);
+        o += ')';
+    } else if (name == "MONTHS_BETWEEN" || name == "NEXT_DAY") {
+        // dates, as text in the NLS format where text is given; NEXT_DAY's day name is text
+        o += helper(name == "NEXT_DAY" ? Helper::NextDay : Helper::MonthsBetween);
+        o += '(';
+        converted(*a[0], Type::Date, o);
+        o += ", ";
+        if (name == "NEXT_DAY")
+            asText(*a[1], o);
+        else
+            converted(*a[1], Type::Date, o);
+        o += ')';
     } else {
         return false;
     }
     return true;
+}
+
+// CAST(value AS type): NUMBER(p, s) rounds to its scale, VARCHAR2(n) keeps n characters,
+// CHAR(n) pads with blanks to n, DATE reads text in the NLS format.
+void Emitter::cast(const Expr &e, std::string &o)
+{
+    const std::vector<ExprPtr> &a = e.args;
+    const Expr &value = *a[0];
+    if (e.text == "DATE")
+        return converted(value, Type::Date, o);
+    if (e.text == "NUMBER") {
+        if (a.size() < 2 || (a.size() == 2 && isNullLiteral(*a[1])))  // NUMBER, NUMBER(*)
+            return asNumber(value, o);
+        o += helper(Helper::Round);
+        o += '(';
+        asNumber(value, o);
+        o += ", ";
+        o += a.size() == 3 ? std::string(a[2]->text) : std::string("0");
+        o += ')';
+        return;
+    }
+    o += helper(e.text == "CHAR" ? Helper::Rpad : Helper::Substr);
+    o += '(';
+    asText(value, o);
+    if (e.text == "CHAR") {
+        o += ", ";
+        o += a.size() == 2 ? std::string(a[1]->text) : std::string("1");
+    } else {
+        o += ", 1, ";
+        o += a[1]->text;
+    }
+    o += ')';
 }
 
 void Emitter::converted(const Expr &e, Type type, std::string &o)

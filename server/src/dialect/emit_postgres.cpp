@@ -134,6 +134,19 @@ std::string PostgresEmitter::quotedName(std::string_view oracleName)
 }
 
 // schema.package.routine is the function package__routine of the schema.
+std::string PostgresEmitter::blockCall(const RoutineCall &c)
+{
+    // Oracle's own RAISE_APPLICATION_ERROR(code, text), with the text as text.
+    if (c.routine.size() == 1 && c.routine[0].lower() == "raise_application_error" && c.args.size() == 2) {
+        std::string o = "CALL korax_ora.raise_application_error(";
+        expr(*c.args[0], o);
+        o += ", ";
+        asText(*c.args[1], o);
+        return o + ")";
+    }
+    return call(c);
+}
+
 std::string PostgresEmitter::routineName(const Path &name)
 {
     std::string o;
@@ -231,6 +244,9 @@ Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, con
         sql = op == "-" ? "korax_ora.days_between(" + left + ", " : "(" + left + " + ";
         expr(r, sql);
         sql += ')';
+    } else if (l.type == Type::Date && isNullLiteral(r)) {
+        // a date moved by NULL days is NULL; PostgreSQL cannot type a bare -NULL
+        sql = "CAST(NULL AS timestamp)";
     } else if (l.type == Type::Date) {
         // each step nests one call deeper, as a parenthesis would
         if (++steps > maxNestingDepth)
@@ -314,9 +330,13 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::Rpad: return "korax_ora.rpad";
     case Helper::Instr: return "korax_ora.instr";
     case Helper::Chr: return "korax_ora.chr";
-    case Helper::Translate: return "korax_ora.translate";
-    case Helper::Initcap: return "korax_ora.initcap";
     case Helper::Replace: return "korax_ora.replace";
+    case Helper::Initcap: return "korax_ora.initcap";
+    case Helper::Ascii: return "korax_ora.ascii";
+    case Helper::Translate: return "korax_ora.translate";
+    case Helper::Trim: return "korax_ora.trim";
+    case Helper::MonthsBetween: return "korax_ora.months_between";
+    case Helper::NextDay: return "korax_ora.next_day";
     }
     return {};
 }

@@ -12,7 +12,7 @@ namespace korax::server::dialect {
 class PostgresEmitter final : public Emitter
 {
 protected:
-    std::string blockCall(const ast::RoutineCall &c) override { return call(c); }
+    std::string blockCall(const ast::RoutineCall &c) override;
     size_t compoundBranches() override;
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     std::string viewAlias() override;

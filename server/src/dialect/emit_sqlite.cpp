@@ -48,6 +48,36 @@ void SqliteEmitter::asText(const Expr &e, std::string &o)
     o += ')';
 }
 
+// SQLite has no ANY / ALL: the query's rows as a common table, and the comparison true,
+// false or unknown as Oracle has it (ANY: true for some row, else unknown for some, else
+// false; ALL: false for some row, else unknown for some, else true).
+void SqliteEmitter::quantifiedQuery(const Expr &e, std::string &o)
+{
+    const std::string_view op = comparisonOperator(e.text);
+    auto rows = [&](std::string_view condition) {
+        o += "EXISTS (WITH korax_rows(korax_value) AS (";
+        query(*e.query, o);
+        o += ") SELECT 1 FROM korax_rows WHERE ";
+        std::string comparison = "(";
+        expr(*e.args[0], comparison);
+        comparison += ' ';
+        comparison += op;
+        comparison += " korax_value)";
+        if (condition == "false")
+            o += "NOT " + comparison;
+        else if (condition == "unknown")
+            o += comparison + " IS NULL";
+        else
+            o += comparison;
+        o += ')';
+    };
+    o += "(CASE WHEN ";
+    rows(e.all ? "false" : "true");
+    o += e.all ? " THEN 0 WHEN " : " THEN 1 WHEN ";
+    rows("unknown");
+    o += e.all ? " THEN NULL ELSE 1 END)" : " THEN NULL ELSE 0 END)";
+}
+
 std::string SqliteEmitter::textOperand(Operand l)
 {
     return l.type == Type::Date ? "ora_date_text(" + l.sql + ")" : std::move(l.sql);
@@ -174,9 +204,9 @@ void SqliteEmitter::tableName(const Path &name, bool sessionTable, std::string &
         o += name.back().text;
         return;
     }
-    // Oracle's one-row table, also by its owner's name.
+    // SYS.DUAL is the one DUAL every session sees.
     if (lowerDotted(name) == "sys.dual") {
-        o += "dual";
+        o += name.back().text;
         return;
     }
     for (size_t i = 0; i < name.size(); ++i) {
@@ -251,9 +281,13 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Rpad: return "ora_rpad";
     case Helper::Instr: return "ora_instr";
     case Helper::Chr: return "char";
-    case Helper::Translate: return "ora_translate";
-    case Helper::Initcap: return "ora_initcap";
     case Helper::Replace: return "ora_replace";
+    case Helper::Initcap: return "ora_initcap";
+    case Helper::Ascii: return "ora_ascii";
+    case Helper::Translate: return "ora_translate";
+    case Helper::Trim: return "ora_trim";
+    case Helper::MonthsBetween: return "ora_months_between";
+    case Helper::NextDay: return "ora_next_day";
     }
     return {};
 }

@@ -25,6 +25,7 @@ protected:
     Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) override;
     void product(const ast::Expr &e, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
+    void quantifiedQuery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return ""; }
     std::string helper(Helper h) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;

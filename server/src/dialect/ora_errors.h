@@ -19,6 +19,7 @@ namespace korax::server {
     X(Deadlock, 60, "deadlock detected while waiting for resource")                                       \
     X(InternalError, 600, "internal error code, arguments: [%1]")                                         \
     X(InvalidSqlStatement, 900, "invalid SQL statement")                                                  \
+    X(InvalidDatatype, 902, "invalid datatype")                                                           \
     X(InvalidTableName, 903, "invalid table name")                                                        \
     X(InvalidIdentifier, 904, "%1: invalid identifier")                                                   \
     X(MissingKeyword, 905, "missing keyword")                                                             \
@@ -80,6 +81,7 @@ namespace korax::server {
     X(NotSelectedExpression, 1791, "not a SELECTed expression")                                         \
     X(InvalidBindName, 1745, "invalid host/bind variable name")                                          \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
+    X(FormatCodeNotForInput, 1820, "format code cannot appear in date input format")                       \
     X(DateFormatNotRecognized, 1821, "date format not recognized")                                        \
     X(DatePictureEnds, 1830, "date format picture ends before converting entire input string")            \
     X(DateNotValidForMonth, 1839, "date not valid for month specified")                                   \
@@ -93,6 +95,8 @@ namespace korax::server {
     X(Hour24OutOfRange, 1850, "hour must be between 0 and 23")                                            \
     X(MinutesOutOfRange, 1851, "minutes must be between 0 and 59")                                        \
     X(SecondsOutOfRange, 1852, "seconds must be between 0 and 59")                                        \
+    X(SecondsOfDayOutOfRange, 1853, "seconds in day must be between 0 and 86399")                         \
+    X(JulianOutOfRange, 1854, "julian date must be between 1 and 5373484")                                \
     X(MeridianRequired, 1855, "AM/A.M. or PM/P.M. required")                                              \
     X(NonNumericCharacter, 1858, "a non-numeric character was found where a numeric was expected")        \
     X(LiteralDoesNotMatchFormat, 1861, "literal does not match format string")                            \
@@ -107,6 +111,7 @@ namespace korax::server {
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
+    X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
@@ -114,8 +119,10 @@ namespace korax::server {
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
+    X(RaiseNumberOutOfRange, 21000, "error number argument to raise_application_error of %1 is out of range") \
     X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
+    X(TrimSetLength, 30001, "trim set should have only one character")                                   \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
     X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")
 

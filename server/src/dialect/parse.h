@@ -114,6 +114,7 @@ private:
     ast::ExprPtr andExpr();
     ast::ExprPtr notExpr();
     ast::ExprPtr comparison();
+    ast::ExprPtr quantified(ast::ExprPtr left, std::string_view op, size_t offset);
     ast::ExprPtr additive();
     ast::ExprPtr multiplicative();
     ast::ExprPtr unary();
@@ -121,6 +122,29 @@ private:
     ast::ExprPtr identifierExpr();
     ast::ExprPtr functionCall(ast::Path name, size_t offset);
     ast::ExprPtr caseExpr(size_t offset);
+    ast::ExprPtr trimCall();
+    ast::ExprPtr castCall();
+    // The type after CAST's AS or a variable's name: e's text and size arguments.
+    void castType(ast::Expr &e);
+
+    // A block's DECLARE section: its variables become the statement's first binds, read
+    // wherever a later statement names them.
+public:
+    struct Variable
+    {
+        std::string name;  // Oracle's spelling
+        ast::ExprPtr type; // a CAST of nothing: the type's text and sizes
+    };
+    void declareVariables();
+    // variable := value, the value converted to the variable's type.
+    bool isVariable(const Token &t) const;
+    ast::BlockStatement assignment();
+    ast::BlockStatement declaration();
+    size_t variableCount() const { return m_variables.size(); }
+
+private:
+    ast::BlockStatement assigned(const Variable &v, ast::ExprPtr value);
+    std::vector<Variable> m_variables;
     void overClause(ast::Expr &call);
     ast::ExprPtr requireCondition(ast::ExprPtr e) const;
 

@@ -67,7 +67,10 @@ ExprPtr Parser::comparison()
     static constexpr std::string_view ops[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (std::string_view op : ops) {
         if (peek().is(op)) {
-            ExprPtr e = node(Expr::Kind::Compare, next().offset);
+            const size_t at = next().offset;
+            if ((peek().isWord("ANY") || peek().isWord("SOME") || peek().isWord("ALL")) && peek(1).is("("))
+                return quantified(std::move(l), op, at);
+            ExprPtr e = node(Expr::Kind::Compare, at);
             e->text = op;
             e->args.push_back(std::move(l));
             e->args.push_back(additive());
@@ -123,6 +126,25 @@ ExprPtr Parser::comparison()
         return e;
     }
     return l;
+}
+
+// left op ANY | SOME | ALL (values or a query)
+ExprPtr Parser::quantified(ExprPtr left, std::string_view op, size_t offset)
+{
+    ExprPtr e = node(Expr::Kind::Quantified, offset);
+    e->text = op;
+    e->all = next().isWord("ALL");
+    next();  // (
+    e->args.push_back(std::move(left));
+    if (startsQuery(peek())) {
+        e->query = query();
+    } else {
+        do
+            e->args.push_back(additive());
+        while (accept(","));
+    }
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
 }
 
 ExprPtr Parser::additive()
@@ -278,6 +300,17 @@ ExprPtr Parser::identifierExpr()
             expect(")", Ora::MissingRightParenthesis);
             return e;
         }
+        if (first.isWord("TRIM") && peek(1).is("("))
+            return trimCall();
+        if (first.isWord("CAST") && peek(1).is("("))
+            return castCall();
+        if (!peek(1).is(".") && !peek(1).is("(") && isVariable(first)) {
+            next();
+            ExprPtr e = node(Expr::Kind::Bind, first.offset);
+            e->bind = m_binds.add(":\x01" + ident(first).oracle());
+            e->text = first.text;
+            return e;
+        }
         if (!peek(1).is(".") && !peek(1).is("(")) {
             Expr::Kind k = Expr::Kind::Null;
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP"))
@@ -352,6 +385,136 @@ void Parser::overClause(Expr &call)
     if (peek().isWord("ORDER"))
         orderBy(call.overOrderBy);
     expect(")", Ora::MissingRightParenthesis);
+}
+
+// TRIM([LEADING | TRAILING | BOTH] [character] FROM text) or TRIM(text): a call of
+// TRIM with (text [, character]) and the side in its text.
+ExprPtr Parser::trimCall()
+{
+    const Token &name = next();
+    next();  // (
+    ExprPtr e = node(Expr::Kind::Call, name.offset);
+    e->path.push_back(ident(name));
+    bool sideGiven = false;
+    for (std::string_view side : {std::string_view("LEADING"), std::string_view("TRAILING"), std::string_view("BOTH")})
+        if (!sideGiven && acceptWord(side)) {
+            e->text = side;
+            sideGiven = true;
+        }
+    if (sideGiven && acceptWord("FROM")) {
+        e->args.push_back(expression());
+    } else {
+        ExprPtr first = expression();
+        if (acceptWord("FROM")) {
+            e->args.push_back(expression());
+            e->args.push_back(std::move(first));
+        } else if (sideGiven) {
+            fail(Ora::MissingKeyword);
+        } else {
+            e->args.push_back(std::move(first));
+        }
+    }
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
+}
+
+// CAST(value AS type): a call of CAST with (value [, length or precision [, scale]]) and
+// the type in its text: NUMBER, VARCHAR2, CHAR or DATE.
+ExprPtr Parser::castCall()
+{
+    const Token &name = next();
+    next();  // (
+    ExprPtr e = node(Expr::Kind::Call, name.offset);
+    e->path.push_back(ident(name));
+    e->args.push_back(expression());
+    expectWord("AS", Ora::MissingKeyword);
+    castType(*e);
+    expect(")", Ora::MissingRightParenthesis);
+    return e;
+}
+
+bool Parser::isVariable(const Token &t) const
+{
+    if (t.kind != Token::Kind::Identifier)
+        return false;
+    const std::string name = ident(t).oracle();
+    for (const Variable &v : m_variables)
+        if (v.name == name)
+            return true;
+    return false;
+}
+
+// DECLARE name type [:= value | DEFAULT value]; ... up to BEGIN. Every name is a bind
+// before any of the section's values is read, so that the variables come first.
+void Parser::declareVariables()
+{
+    next();  // DECLARE
+    for (size_t k = m_pos; k < m_tokens.size() && !m_tokens[k].isWord("BEGIN"); ++k) {
+        const bool startsDeclaration = k == m_pos || m_tokens[k - 1].is(";");
+        if (startsDeclaration && m_tokens[k].kind == Token::Kind::Identifier) {
+            Variable v;
+            v.name = ident(m_tokens[k]).oracle();
+            m_binds.add(":\x01" + v.name);
+            m_variables.push_back(std::move(v));
+        }
+    }
+}
+
+void Parser::castType(Expr &call)
+{
+    Expr *e = &call;
+    const Token &type = peek();
+    if (type.kind != Token::Kind::Identifier)
+        fail(Ora::InvalidDatatype);
+    next();
+    auto size = [&] {
+        const Token &t = peek();
+        if (t.kind != Token::Kind::Number)
+            fail(Ora::MissingRightParenthesis);
+        next();
+        ExprPtr n = node(Expr::Kind::Number, t.offset);
+        n->text = t.text;
+        e->args.push_back(std::move(n));
+    };
+    bool sized = false;
+    if (type.isWord("NUMBER") || type.isWord("NUMERIC") || type.isWord("DECIMAL")) {
+        e->text = "NUMBER";
+        if (accept("(")) {
+            sized = true;
+            if (accept("*"))
+                e->args.push_back(node(Expr::Kind::Null, type.offset));
+            else
+                size();
+            if (accept(","))
+                size();
+        }
+    } else if (type.isWord("INTEGER") || type.isWord("INT") || type.isWord("SMALLINT") || type.isWord("PLS_INTEGER")
+               || type.isWord("BINARY_INTEGER")) {
+        e->text = "NUMBER";
+        ExprPtr p = node(Expr::Kind::Number, type.offset);
+        p->text = "38";
+        e->args.push_back(std::move(p));
+    } else if (type.isWord("VARCHAR2") || type.isWord("VARCHAR") || type.isWord("NVARCHAR2")) {
+        e->text = "VARCHAR2";
+        expect("(", Ora::MissingLeftParenthesis);
+        sized = true;
+        size();
+    } else if (type.isWord("CHAR") || type.isWord("NCHAR")) {
+        e->text = "CHAR";
+        if (accept("(")) {
+            sized = true;
+            size();
+        }
+    } else if (type.isWord("DATE")) {
+        e->text = "DATE";
+    } else {
+        failAt(type.offset, Ora::InvalidDatatype);
+    }
+    if (sized) {
+        if (e->text != "NUMBER" && !acceptWord("BYTE"))
+            acceptWord("CHAR");
+        expect(")", Ora::MissingRightParenthesis);
+    }
 }
 
 ExprPtr Parser::caseExpr(size_t offset)

@@ -134,6 +134,8 @@ bool startsDml(const Token &t) { return t.isWord("INSERT") || t.isWord("UPDATE")
 BlockStatement blockStatement(Parser &p)
 {
     BlockStatement s;
+    if (p.peek(1).is(":="))
+        return p.assignment();
     if (startsDml(p.peek())) {
         s.dml = p.dml();
         return s;
@@ -142,9 +144,23 @@ BlockStatement blockStatement(Parser &p)
     return s;
 }
 
-// BEGIN statement; ... END[;]
+// [DECLARE declaration; ...] BEGIN statement; ... END[;]
 void block(Parser &p, Statement &s)
 {
+    if (p.peek().isWord("DECLARE")) {
+        p.declareVariables();
+        s.variables = p.variableCount();
+        // each declaration with a value is an assignment at the block's start
+        while (!p.peek().isWord("BEGIN")) {
+            if (p.atEnd())
+                throw plsError(p.peek().offset, encountered(p.peek()));
+            BlockStatement initial = p.declaration();
+            if (initial.assigned)
+                s.block.push_back(std::move(initial));
+            if (!p.accept(";"))
+                throw plsError(p.peek().offset, encountered(p.peek()));
+        }
+    }
     p.next();  // BEGIN
     if (p.peek().isWord("END"))
         throw plsError(p.peek().offset, encountered(p.peek()));
@@ -185,7 +201,7 @@ void call(Parser &p, Statement &s)
 void readStatement(Parser &p, Statement &s)
 {
     const Token &first = p.peek();
-    if (first.isWord("BEGIN")) {
+    if (first.isWord("BEGIN") || first.isWord("DECLARE")) {
         s.kind = Statement::Kind::Block;
         block(p, s);
         return;
@@ -212,6 +228,68 @@ void readStatement(Parser &p, Statement &s)
 }
 
 } // namespace
+
+// name type [:= value | DEFAULT value]: the value, if any, as an assignment.
+BlockStatement Parser::declaration()
+{
+    const Token &name = next();
+    Variable *v = nullptr;
+    for (Variable &candidate : m_variables)
+        if (isName(name) && candidate.name == ident(name).oracle() && !candidate.type)
+            v = &candidate;
+    if (!v)
+        throw plsError(name.offset, encountered(name));
+    v->type = std::make_unique<Expr>(Expr::Kind::Call, name.offset);
+    v->type->args.push_back(std::make_unique<Expr>(Expr::Kind::Null, name.offset));
+    castType(*v->type);
+    BlockStatement s;
+    if (accept(":=") || acceptWord("DEFAULT"))
+        s = assigned(*v, expression());
+    return s;
+}
+
+BlockStatement Parser::assignment()
+{
+    const Token &name = next();
+    Variable *v = nullptr;
+    for (Variable &candidate : m_variables)
+        if (isVariable(name) && candidate.name == ident(name).oracle())
+            v = &candidate;
+    if (!v)
+        throw plsError(name.offset, "PLS-00201: identifier '" + ident(name).oracle() + "' must be declared");
+    next();  // :=
+    return assigned(*v, expression());
+}
+
+// The value as a CAST to the variable's type, into the variable's bind.
+BlockStatement Parser::assigned(const Variable &v, ExprPtr value)
+{
+    BlockStatement s;
+    auto cast = std::make_unique<Expr>(Expr::Kind::Call, value->offset);
+    cast->path.push_back(Ident{"CAST", false, value->offset});
+    cast->text = v.type->text;
+    cast->args.push_back(std::move(value));
+    // a text longer than the variable is refused when it is assigned, never cut
+    if (v.type->text == "VARCHAR2" || v.type->text == "CHAR") {
+        s.maxLength = v.type->args.size() > 1 ? std::stol(std::string(v.type->args[1]->text)) : 1;
+        cast->text = "VARCHAR2";
+        auto longest = std::make_unique<Expr>(Expr::Kind::Number, cast->offset);
+        longest->text = "32767";
+        cast->args.push_back(std::move(longest));
+        s.assigned = std::move(cast);
+        s.variable = m_binds.add(":\x01" + v.name);
+        return s;
+    }
+    for (size_t i = 1; i < v.type->args.size(); ++i) {
+        const Expr &size = *v.type->args[i];
+        auto copy = std::make_unique<Expr>(size.kind, size.offset);
+        copy->text = size.text;
+        cast->args.push_back(std::move(copy));
+    }
+    s.assigned = std::move(cast);
+    s.variable = m_binds.add(":\x01" + v.name);
+    return s;
+}
 
 std::unique_ptr<RoutineCall> Parser::routineCall()
 {
@@ -272,7 +350,7 @@ Statement parseStatement(std::string_view sql)
         throw oraErrorAt(0, Ora::InvalidSqlStatement);
     const Token &first = tokens.front();
     // A ';' ends a statement in SQL*Plus, never in the statement sent.
-    if (!first.isWord("BEGIN") && !first.isWord("CALL") && tokens.size() >= 2 && tokens[tokens.size() - 2].is(";"))
+    if (!first.isWord("BEGIN") && !first.isWord("DECLARE") && !first.isWord("CALL") && tokens.size() >= 2 && tokens[tokens.size() - 2].is(";"))
         throw oraErrorAt(tokens[tokens.size() - 2].offset, Ora::InvalidCharacter);
     Statement s;
     Binds binds;

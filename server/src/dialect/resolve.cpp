@@ -465,7 +465,7 @@ void outerJoinColumns(const Expr &e, bool underOr, std::vector<const Expr *> &ou
         return;
     }
     const bool under = underOr || e.kind == Expr::Kind::Or || e.kind == Expr::Kind::Not
-        || e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery;
+        || e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery || e.kind == Expr::Kind::Quantified;
     for (const ExprPtr &a : e.args)
         outerJoinColumns(*a, under, out);
 }
@@ -936,6 +936,11 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
         return;
     case Statement::Kind::Block:
         for (BlockStatement &b : statement.block) {
+            if (b.assigned) {
+                const Scope none;
+                r.expr(*b.assigned, none);
+                continue;
+            }
             if (b.dml) {
                 r.dml(*b.dml);
                 continue;

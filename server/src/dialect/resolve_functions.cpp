@@ -38,6 +38,18 @@ Type decodeType(const std::vector<ExprPtr> &args)
     return type;
 }
 
+// CAST(value AS type): a DATE is no number and a number no DATE.
+void resolveCast(Expr &call)
+{
+    const Type from = call.args[0]->type;
+    const Type to = call.text == "DATE" ? Type::Date : call.text == "NUMBER" ? Type::Number : Type::Text;
+    if ((to == Type::Number && from == Type::Date) || (to == Type::Date && from == Type::Number))
+        throw oraErrorAt(call.args[0]->offset, Ora::InconsistentDatatypes,
+                         {to == Type::Date ? "expected DATE got NUMBER" : "expected NUMBER got DATE"});
+    call.builtin = true;
+    call.type = to;
+}
+
 struct Builtin
 {
     std::string_view name;
@@ -75,10 +87,13 @@ constexpr Builtin builtins[] = {
     {"GREATEST", 1, 255, firstKnown},
     {"LEAST", 1, 255, firstKnown},
     {"CHR", 1, 1, text},
-    {"TRANSLATE", 3, 3, text},
-    {"INITCAP", 1, 1, text},
     {"REPLACE", 2, 3, text},
-    {"TRIM", 1, 1, text},
+    {"INITCAP", 1, 1, text},
+    {"ASCII", 1, 1, number},
+    {"TRANSLATE", 3, 3, text},
+    {"TRIM", 1, 2, text},  // read by the parser: (text [, character]), the side in the call's text
+    {"MONTHS_BETWEEN", 2, 2, number},
+    {"NEXT_DAY", 2, 2, date},
     {"LTRIM", 1, 2, text},
     {"RTRIM", 1, 2, text},
 };
@@ -92,6 +107,10 @@ void resolveBuiltin(Expr &call)
     const std::string_view name = call.path[0].text;
     if (call.star) {
         call.type = Type::Number;
+        return;
+    }
+    if (equalsIgnoreCase(name, "CAST") && !call.text.empty()) {
+        resolveCast(call);
         return;
     }
     for (const Builtin &b : builtins) {

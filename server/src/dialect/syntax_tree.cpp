@@ -55,6 +55,7 @@ bool isCondition(const Expr &e)
     case Expr::Kind::Between:
     case Expr::Kind::InList:
     case Expr::Kind::InQuery:
+    case Expr::Kind::Quantified:
     case Expr::Kind::IsNull:
     case Expr::Kind::Exists:
         return true;
@@ -88,7 +89,7 @@ bool sameExpr(const Expr &a, const Expr &b)
 {
     if (a.kind != b.kind || !equalsIgnoreCase(a.text, b.text) || a.value != b.value || a.bind != b.bind
         || a.path.size() != b.path.size() || a.args.size() != b.args.size() || a.ops != b.ops
-        || a.negated != b.negated || a.outerJoin != b.outerJoin || a.distinct != b.distinct || a.star != b.star || a.over != b.over
+        || a.negated != b.negated || a.outerJoin != b.outerJoin || a.all != b.all || a.distinct != b.distinct || a.star != b.star || a.over != b.over
         || a.caseSubject != b.caseSubject || a.caseElse != b.caseElse || a.query || b.query)
         return false;
     for (size_t i = 0; i < a.path.size(); ++i)

@@ -82,6 +82,7 @@ struct Expr
         Exists,       // query
         Subquery,     // (query) as a value
         Extract,      // EXTRACT(text FROM args[0])
+        Quantified,   // args[0] op ANY|ALL (args[1..]) or (query); all: ALL
     };
     Kind kind;
     size_t offset = 0;
@@ -94,6 +95,7 @@ struct Expr
     std::unique_ptr<Query> query;
     bool negated = false;            // NOT LIKE / NOT BETWEEN / NOT IN / IS NOT NULL
     bool outerJoin = false;          // Name followed by (+)
+    bool all = false;                // Quantified: ALL (else ANY / SOME)
     // Call
     bool distinct = false;
     bool star = false;
@@ -263,7 +265,10 @@ struct RoutineCall
 struct BlockStatement
 {
     std::unique_ptr<Dml> dml;   // or
-    std::unique_ptr<RoutineCall> call;
+    std::unique_ptr<RoutineCall> call;  // or
+    ExprPtr assigned;           // variable := value (value as a CAST to the variable's type)
+    size_t variable = 0;        // assigned: the variable's bind
+    long maxLength = -1;        // assigned: a text variable's length
 };
 
 struct Statement
@@ -275,6 +280,8 @@ struct Statement
     std::string role;
     std::string rolePassword;
     std::vector<std::string> bindNames;
+    // Block: the first `variables` binds are the variables of its DECLARE section.
+    size_t variables = 0;
 };
 
 } // namespace korax::server::dialect::ast

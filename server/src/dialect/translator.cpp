@@ -33,6 +33,18 @@ std::vector<std::string> bindNames(std::string_view oracleSql)
     return std::move(binds.names);
 }
 
+void Translation::checkAssigned(const BlockItem &item, const Value &value)
+{
+    if (item.maxLength < 0 || value.type() != Value::Type::Text)
+        return;
+    size_t characters = 0;
+    for (const char c : value.asText())
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++characters;
+    if (characters > static_cast<size_t>(item.maxLength))
+        throw oraError(Ora::ValueError, {"character string buffer too small"});
+}
+
 namespace {
 
 Translation emit(const ast::Statement &s, Emitter &emitter)
@@ -57,7 +69,12 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
         t.kind = Translation::Kind::Block;
         for (const ast::BlockStatement &b : s.block) {
             Translation::BlockItem item;
-            if (b.dml) {
+            if (b.assigned) {
+                item.sql = "SELECT " + emitter.expression(*b.assigned);
+                item.assignTo = static_cast<long>(b.variable);
+                item.assignDate = b.assigned->type == ast::Type::Date;
+                item.maxLength = b.maxLength;
+            } else if (b.dml) {
                 item.sql = emitter.dml(*b.dml);
             } else {
                 item.isCall = true;
@@ -75,7 +92,8 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
         t.rolePassword = s.rolePassword;
         break;
     }
-    t.paramNames = s.bindNames;
+    t.variableNames.assign(s.bindNames.begin(), s.bindNames.begin() + static_cast<std::ptrdiff_t>(s.variables));
+    t.paramNames.assign(s.bindNames.begin() + static_cast<std::ptrdiff_t>(s.variables), s.bindNames.end());
     return t;
 }
 

@@ -3,6 +3,8 @@
 // Oracle dialect -> SQLite or PostgreSQL. Tokenizer based; never regular expressions
 // over raw SQL. This header is the contract between the dialect and the engines.
 
+#include "korax/server/value.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -85,8 +87,24 @@ struct Translation
         // statement of the routine with its arguments (PostgreSQL), or empty where the
         // server calls the routine itself (SQLite).
         std::string sql;
+        // An assignment: sql is a SELECT of the value, which goes into the bind
+        // variableNames[assignTo] (a DATE when assignDate).
+        long assignTo = -1;
+        bool assignDate = false;
+        long maxLength = -1;  // a text variable's length: longer is ORA-06502
     };
     std::vector<BlockItem> block;
+    // Block: the binds that hold its DECLARE section's variables, not the caller's to
+    // set; they come before paramNames in the engine's numbering.
+    std::vector<std::string> variableNames;
+    // The value an assignment gives its variable: ORA-06502 for a text longer than it.
+    static void checkAssigned(const BlockItem &item, const Value &value);
+    std::vector<std::string> boundNames() const
+    {
+        std::vector<std::string> all = variableNames;
+        all.insert(all.end(), paramNames.begin(), paramNames.end());
+        return all;
+    }
 
     // SetRole: SET ROLE <role> IDENTIFIED BY <password>.
     std::string role;

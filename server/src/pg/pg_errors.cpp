@@ -88,6 +88,9 @@ Error oraErrorOf(const ErrorFields &f)
             return oraError(Ora::ChildRecordFound);
         return oraError(Ora::ParentKeyNotFound);
     }
+    // the korax_ora.oracle_date domain: a date past 9999 or before 4712 BC
+    if (s == "23514" && f.constraint == "korax_ora_year_range")
+        return oraError(Ora::YearOutOfRange);
     if (s == "23514")
         return oraError(Ora::CheckViolated, {dotted(f, upperAscii(f.constraint))});
     if (s == "42501")

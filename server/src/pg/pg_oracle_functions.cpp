@@ -5,6 +5,8 @@
 
 #include "pg/pg_sql.h"
 
+#include "dialect/ora_errors.h"
+
 namespace korax::server::pg {
 
 void createOracleFunctions(Connection &conn)
@@ -15,8 +17,19 @@ void createOracleFunctions(Connection &conn)
     // conversions, and the text conversions need to_date.
     for (const std::string_view source : {sql::kOraSettings, sql::kOraConversions, sql::kOraDateModel,
                                           sql::kOraTextConversions, sql::kOraNumbers, sql::kOraTexts,
-                                          sql::kOraDates})
+                                          sql::kOraCharacters, sql::kOraDates, sql::kOraCalendar,
+                                          sql::kOraNumberModel})
         conn.exec(sqlText(source));
+    // the catalogue's text for a code outside -20999..-20000, its number filled in by the procedure
+    std::string outOfRange = "'";
+    const std::string text = "ORA-" + std::to_string(static_cast<int>(Ora::RaiseNumberOutOfRange)) + ": "
+        + oraText(Ora::RaiseNumberOutOfRange);
+    for (const char c : text) {
+        outOfRange += c;
+        if (c == '\'')
+            outOfRange += c;
+    }
+    conn.exec(sqlText(sql::kOraRaise, {{"out of range", outOfRange + "'"}}));
 }
 
 } // namespace korax::server::pg

@@ -15,7 +15,7 @@ PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &orac
     : m_session(session)
     , m_sql(oracleSql)
     , m_translation(dialect::translate(oracleSql, session.catalogue(), dialect::Engine::Postgres))
-    , m_binds(m_translation.paramNames)
+    , m_binds(m_translation.boundNames())
 {
     if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
         return;
@@ -99,7 +99,20 @@ void PgOracleStatement::executeBlock()
 {
     m_session.write(
         [&] {
+            // the variables start NULL at each run
+            for (const std::string &variable : m_translation.variableNames)
+                m_binds.set(variable, Value::null());
             for (const dialect::Translation::BlockItem &item : m_translation.block) {
+                if (item.assignTo >= 0) {
+                    PgStatement select(m_session, item.sql, 1);
+                    run(select, item.sql);
+                    Value value = select.next() ? select.value(0) : Value::null();
+                    if (item.assignDate && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
+                        value = Value::date(value.asDouble());
+                    dialect::Translation::checkAssigned(item, value);
+                    m_binds.set(m_translation.variableNames[std::size_t(item.assignTo)], value);
+                    continue;
+                }
                 PgStatement statement(m_session, item.sql, 0);
                 m_rowsAffected += run(statement, item.sql);
             }

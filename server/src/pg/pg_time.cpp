@@ -9,7 +9,8 @@ namespace korax::server::pg {
 namespace {
 
 constexpr long long kUnixEpochDayCount = 25569; // 01/01/1970
-constexpr long long kMicrosPerDay = 86400LL * 1000000LL;
+constexpr long long kSecondsPerDay = 86400;
+constexpr long long kMicrosPerDay = kSecondsPerDay * 1000000LL;
 
 bool digits(std::string_view text, std::size_t at, std::size_t n, int &out)
 {
@@ -29,19 +30,19 @@ bool digits(std::string_view text, std::size_t at, std::size_t n, int &out)
 std::string timestampText(double dayCount)
 {
     using namespace std::chrono;
-    long long micros = std::llround(dayCount * double(kMicrosPerDay));
-    long long days = micros / kMicrosPerDay;
-    long long rest = micros % kMicrosPerDay;
-    if (rest < 0) {
-        rest += kMicrosPerDay;
+    // Oracle's DATE keeps whole seconds: a day count's fraction of a second rounds.
+    const long long total = std::llround(dayCount * double(kSecondsPerDay));
+    long long days = total / kSecondsPerDay;
+    long long seconds = total % kSecondsPerDay;
+    if (seconds < 0) {
+        seconds += kSecondsPerDay;
         --days;
     }
     const year_month_day ymd{sys_days{std::chrono::days{days - kUnixEpochDayCount}}};
-    const long long seconds = rest / 1000000;
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld:%02lld.%06lld", int(ymd.year()),
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld:%02lld", int(ymd.year()),
                   unsigned(ymd.month()), unsigned(ymd.day()), seconds / 3600, seconds / 60 % 60,
-                  seconds % 60, rest % 1000000);
+                  seconds % 60);
     return buf;
 }
 

@@ -187,16 +187,21 @@ void substr(sqlite3_context *, int, sqlite3_value **);
 void lpad(sqlite3_context *, int, sqlite3_value **);
 void rpad(sqlite3_context *, int, sqlite3_value **);
 void replace(sqlite3_context *, int, sqlite3_value **);
-void translate(sqlite3_context *, int, sqlite3_value **);
-void initcap(sqlite3_context *, int, sqlite3_value **);
 void instr(sqlite3_context *, int, sqlite3_value **);
 void like(sqlite3_context *, int, sqlite3_value **);
+// functions_characters.cpp
+void initcap(sqlite3_context *, int, sqlite3_value **);
+void ascii(sqlite3_context *, int, sqlite3_value **);
+void translate(sqlite3_context *, int, sqlite3_value **);
+void trim(sqlite3_context *, int, sqlite3_value **);
 // functions_number.cpp
 void trunc(sqlite3_context *, int, sqlite3_value **);
 void round(sqlite3_context *, int, sqlite3_value **);
 void mod(sqlite3_context *, int, sqlite3_value **);
 void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
+// functions_number_model.cpp
+void toNumberModel(sqlite3_context *, int, sqlite3_value **);
 void number(sqlite3_context *, int, sqlite3_value **);
 void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);
@@ -210,5 +215,8 @@ void toDate(sqlite3_context *, int, sqlite3_value **);
 void addMonths(sqlite3_context *, int, sqlite3_value **);
 void lastDay(sqlite3_context *, int, sqlite3_value **);
 void dateValue(sqlite3_context *, int, sqlite3_value **);
+// functions_calendar.cpp
+void monthsBetween(sqlite3_context *, int, sqlite3_value **);
+void nextDay(sqlite3_context *, int, sqlite3_value **);
 
 } // namespace korax::server::sqlite::fn

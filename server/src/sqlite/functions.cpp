@@ -42,8 +42,6 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_rpad", 2, fn::rpad, true},
         {"ora_rpad", 3, fn::rpad, true},
         {"ora_replace", 3, fn::replace, true},
-        {"ora_translate", 3, fn::translate, true},
-        {"ora_initcap", 1, fn::initcap, true},
         {"like", 2, fn::like, true},
         {"like", 3, fn::like, true},
         {"ora_trunc", 1, fn::trunc, true},
@@ -52,6 +50,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_round", 2, fn::round, true},
         {"ora_mod", 2, fn::mod, true},
         {"ora_to_number", 1, fn::toNumber, true},
+        {"ora_to_number", 2, fn::toNumberModel, true},
         {"ora_number", 1, fn::number, true},
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},
@@ -71,6 +70,12 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_add_months", 2, fn::addMonths, true},
         {"ora_last_day", 1, fn::lastDay, true},
         {"ora_date_value", 1, fn::dateValue, true},
+        {"ora_initcap", 1, fn::initcap, true},
+        {"ora_ascii", 1, fn::ascii, true},
+        {"ora_translate", 3, fn::translate, true},
+        {"ora_trim", 3, fn::trim, true},
+        {"ora_months_between", 2, fn::monthsBetween, true},
+        {"ora_next_day", 2, fn::nextDay, true},
     };
     bool ok = true;
     for (const Entry &e : entries) {

@@ -29,6 +29,21 @@ double truncDate(double d, std::string_view fmt)
         return std::floor(d * 24.0 + 1e-7) / 24.0;
     if (f == "MI")
         return std::floor(d * 1440.0 + 1e-7) / 1440.0;
+    if (f == "IW" || f == "IYYY" || f == "IY" || f == "I") {
+        // the Monday of the ISO week, or of the ISO year's first week
+        const long long days = static_cast<long long>(day);
+        const long long monday = days - ((days - 1) % 7 + 7 + 6) % 7;
+        if (f == "IW")
+            return static_cast<double>(monday);
+        int iy, im, id;
+        civilFromDays(monday + 3, iy, im, id);
+        const long long jan4 = daysFromCivil(iy, 1, 4);
+        return static_cast<double>(jan4 - ((jan4 - 1) % 7 + 7 + 6) % 7);
+    }
+    if (f == "WW")
+        return static_cast<double>(daysFromCivil(y, 1, 1) + (static_cast<long long>(day) - daysFromCivil(y, 1, 1)) / 7 * 7);
+    if (f == "W")
+        return static_cast<double>(daysFromCivil(y, m, 1) + (dd - 1) / 7 * 7);
     if (f == "D" || f == "DY" || f == "DAY") {
         const long long days = static_cast<long long>(day);
         return static_cast<double>(days - ((days - 1) % 7 + 7) % 7);

@@ -1,11 +1,7 @@
 // Session and text functions: USER, SYSDATE, ||, UPPER/LOWER, SUBSTR, LIKE ...
 #include "function_support.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
-#include <vector>
 
 namespace korax::server::sqlite::fn {
 
@@ -167,86 +163,6 @@ void fnReplace(sqlite3_context *c, int, sqlite3_value **argv)
     resultText(c, st.out);
 }
 
-namespace {
-
-// The UTF-8 characters of a text, each as its bytes.
-std::vector<std::string_view> characters(std::string_view s)
-{
-    std::vector<std::string_view> out;
-    for (size_t i = 0; i < s.size();) {
-        size_t n = 1;
-        while (i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
-            ++n;
-        out.push_back(s.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
-} // namespace
-
-// TRANSLATE(text, from, to): each character of `from` becomes the one at its place in
-// `to`, or goes where `to` is shorter; the first place of a repeated one counts. NULL
-// (also '') in any argument gives NULL.
-void fnTranslate(sqlite3_context *c, int, sqlite3_value **argv)
-{
-    State &st = state(c);
-    std::string_view s, from, to;
-    if (!textOf(argv[0], st.scratch[0], s, st.decimal()) || !textOf(argv[1], st.scratch[1], from, st.decimal())
-        || !textOf(argv[2], st.scratch[2], to, st.decimal())) {
-        sqlite3_result_null(c);
-        return;
-    }
-    const std::vector<std::string_view> fromChars = characters(from);
-    const std::vector<std::string_view> toChars = characters(to);
-    st.out.clear();
-    for (const std::string_view ch : characters(s)) {
-        const auto at = std::find(fromChars.begin(), fromChars.end(), ch);
-        if (at == fromChars.end()) {
-            st.out += ch;
-            continue;
-        }
-        const size_t index = size_t(at - fromChars.begin());
-        if (index < toChars.size())
-            st.out += toChars[index];
-    }
-    resultText(c, st.out);
-}
-
-// INITCAP: the first letter of each word upper case, the others lower; a word is a run
-// of letters and digits, accented ones too.
-void fnInitcap(sqlite3_context *c, int, sqlite3_value **argv)
-{
-    State &st = state(c);
-    std::string_view s;
-    if (!textOf(argv[0], st.scratch[0], s, st.decimal())) {
-        sqlite3_result_null(c);
-        return;
-    }
-    st.out.clear();
-    bool inWord = false;
-    const auto *bytes = reinterpret_cast<const uint8_t *>(s.data());
-    const int32_t length = static_cast<int32_t>(s.size());
-    for (int32_t i = 0; i < length;) {
-        const int32_t start = i;
-        UChar32 ch = 0;
-        U8_NEXT(bytes, i, length, ch);
-        if (ch < 0) {
-            st.out.append(s.substr(size_t(start), size_t(i - start)));
-            inWord = false;
-            continue;
-        }
-        const bool alnum = u_isalnum(ch);
-        const UChar32 mapped = !alnum ? ch : inWord ? u_tolower(ch) : u_toupper(ch);
-        inWord = alnum;
-        char buffer[U8_MAX_LENGTH];
-        int32_t n = 0;
-        U8_APPEND_UNSAFE(reinterpret_cast<uint8_t *>(buffer), n, mapped);
-        st.out.append(buffer, size_t(n));
-    }
-    resultText(c, st.out);
-}
-
 // INSTR(text, sought[, position[, occurrence]]) in characters: a negative position
 // counts from the end and searches backwards; matches may overlap.
 void fnInstr(sqlite3_context *c, int argc, sqlite3_value **argv)
@@ -341,8 +257,6 @@ void substr(sqlite3_context *c, int n, sqlite3_value **v) { fnSubstr(c, n, v); }
 void lpad(sqlite3_context *c, int n, sqlite3_value **v) { fnPad<true>(c, n, v); }
 void rpad(sqlite3_context *c, int n, sqlite3_value **v) { fnPad<false>(c, n, v); }
 void replace(sqlite3_context *c, int n, sqlite3_value **v) { fnReplace(c, n, v); }
-void translate(sqlite3_context *c, int n, sqlite3_value **v) { fnTranslate(c, n, v); }
-void initcap(sqlite3_context *c, int n, sqlite3_value **v) { fnInitcap(c, n, v); }
 void like(sqlite3_context *c, int n, sqlite3_value **v) { fnLike(c, n, v); }
 void instr(sqlite3_context *c, int n, sqlite3_value **v) { fnInstr(c, n, v); }
 

@@ -13,6 +13,8 @@ constexpr const char *kMonths[] = {"JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY
 constexpr const char *kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 // Day count of 1970-01-01 is 25569; of 0000-03-01 in the civil algorithm below it is offset.
 constexpr long long kEpochOffset = 25569;
+// Julian day (J) of day count 0, 30/12/1899.
+constexpr long long kJulianOffset = 2415019;
 
 bool startsWithCi(std::string_view s, std::string_view prefix)
 {
@@ -123,6 +125,12 @@ DateFormat::DateFormat(std::string_view model) : m_model(model)
             m_elements.push_back(Element{Kind::Literal, Case::Upper, std::string(1, c)});
             ++i;
         } else if (startsWithCi(rest, "FM")) add(Kind::FillMode, 2);
+        else if (startsWithCi(rest, "SSSSS")) add(Kind::SecondsOfDay, 5);
+        else if (startsWithCi(rest, "IYYY")) add(Kind::IsoYear4, 4);
+        else if (startsWithCi(rest, "IW")) add(Kind::IsoWeek, 2);
+        else if (startsWithCi(rest, "WW")) add(Kind::YearWeek, 2);
+        else if (startsWithCi(rest, "Q")) add(Kind::Quarter, 1);
+        else if (startsWithCi(rest, "J")) add(Kind::Julian, 1);
         else if (startsWithCi(rest, "MONTH")) add(Kind::MonthName, 5, caseOf(i));
         else if (startsWithCi(rest, "MON")) add(Kind::MonthAbbr, 3, caseOf(i));
         else if (startsWithCi(rest, "MM")) add(Kind::Month, 2);
@@ -160,6 +168,11 @@ void DateFormat::render(double value, std::string &out) const
     const int minute = static_cast<int>(secOfDay / 60 % 60);
     const int second = static_cast<int>(secOfDay % 60);
     const int weekday = static_cast<int>(((days - 1) % 7 + 7) % 7);  // 30/12/1899 was a Saturday
+    // ISO weeks start on Monday; week 1 holds the year's first Thursday.
+    const long long thursday = days - (weekday + 6) % 7 + 3;
+    int isoYear, unusedMonth, unusedDay;
+    civilFromDays(thursday, isoYear, unusedMonth, unusedDay);
+    const long long isoWeek = (thursday - daysFromCivil(isoYear, 1, 1)) / 7 + 1;
     bool fill = false;
     for (const Element &e : m_elements) {
         const int lc = static_cast<int>(e.letterCase);
@@ -191,6 +204,12 @@ void DateFormat::render(double value, std::string &out) const
         case Kind::Minute: appendNumber(out, minute, fill ? 1 : 2); break;
         case Kind::Second: appendNumber(out, second, fill ? 1 : 2); break;
         case Kind::Meridian: appendWord(out, hour < 12 ? "AM" : "PM", 2, lc, 0); break;
+        case Kind::IsoWeek: appendNumber(out, isoWeek, fill ? 1 : 2); break;
+        case Kind::IsoYear4: appendNumber(out, isoYear, fill ? 1 : 4); break;
+        case Kind::YearWeek: appendNumber(out, (days - daysFromCivil(y, 1, 1)) / 7 + 1, fill ? 1 : 2); break;
+        case Kind::Quarter: appendNumber(out, (m - 1) / 3 + 1, 1); break;
+        case Kind::Julian: appendNumber(out, days + kJulianOffset, fill ? 1 : 7); break;
+        case Kind::SecondsOfDay: appendNumber(out, secOfDay, fill ? 1 : 5); break;
         }
     }
 }
@@ -201,6 +220,7 @@ double DateFormat::parse(std::string_view text, double today) const
     civilFromDays(static_cast<long long>(std::floor(today)), ty, tm, td);
     int year = ty, month = tm, day = 1, hour = 0, minute = 0, second = 0, dayOfYear = 0;
     bool pm = false, hasMeridian = false, twelveHour = false;
+    long long julian = -1, secondsOfDay = -1;
     size_t p = 0;
     auto skipSpaces = [&] {
         while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p])))
@@ -343,6 +363,20 @@ double DateFormat::parse(std::string_view text, double today) const
             }
             break;
         }
+        case Kind::Julian: julian = number(7).first;
+            if (julian < 1 || julian > 5373484)
+                throw OraFailure{Ora::JulianOutOfRange};
+            break;
+        case Kind::SecondsOfDay: secondsOfDay = number(5).first;
+            if (secondsOfDay > 86399)
+                throw OraFailure{Ora::SecondsOfDayOutOfRange};
+            break;
+        // weeks, quarters and ISO years do not say which day it is
+        case Kind::IsoWeek:
+        case Kind::IsoYear4:
+        case Kind::YearWeek:
+        case Kind::Quarter:
+            throw OraFailure{Ora::FormatCodeNotForInput};
         }
     }
     skipSpaces();
@@ -354,8 +388,15 @@ double DateFormat::parse(std::string_view text, double today) const
         if (pm)
             hour += 12;
     }
+    if (secondsOfDay >= 0) {
+        hour = static_cast<int>(secondsOfDay / 3600);
+        minute = static_cast<int>(secondsOfDay / 60 % 60);
+        second = static_cast<int>(secondsOfDay % 60);
+    }
     long long days;
-    if (dayOfYear > 0) {
+    if (julian >= 0) {
+        days = julian - kJulianOffset;
+    } else if (dayOfYear > 0) {
         days = daysFromCivil(year, 1, 1) + dayOfYear - 1;
     } else {
         if (day > daysInMonth(year, month))

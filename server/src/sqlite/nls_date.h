@@ -35,7 +35,8 @@ public:
 
 private:
     enum class Kind { Literal, Day, Month, MonthAbbr, MonthName, DayAbbr, DayName, Year4, Year2, RYear2, RYear4,
-                      Hour24, Hour12, Minute, Second, Meridian, DayOfYear, DayOfWeek, FillMode };
+                      Hour24, Hour12, Minute, Second, Meridian, DayOfYear, DayOfWeek, FillMode,
+                      IsoWeek, IsoYear4, YearWeek, Quarter, Julian, SecondsOfDay };
     enum class Case { Upper, Capital, Lower };
     struct Element
     {

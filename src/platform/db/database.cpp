@@ -115,8 +115,10 @@ void Database::closeDataSets()
     // Closing unregisters, so work on a copy.
     const QList<QPointer<DataSet>> dataSets = m_dataSets;
     for (const QPointer<DataSet> &dataSet : dataSets) {
-        if (dataSet)
+        if (dataSet) {
             dataSet->close();
+            dataSet->releaseConnection();
+        }
     }
     m_dataSets.clear();
 }

@@ -16,6 +16,7 @@ Query::Query(QObject *parent)
 Query::~Query()
 {
     close();
+    dropPrepared();
 }
 
 void Query::setDatabaseName(const QString &name)
@@ -23,12 +24,14 @@ void Query::setDatabaseName(const QString &name)
     if (name == m_databaseName)
         return;
     close();
+    dropPrepared();
     m_databaseName = name;
 }
 
 void Query::setSessionName(const QString &name)
 {
     close();
+    dropPrepared();
     m_sessionName = Session::named(name).name();
 }
 
@@ -60,12 +63,14 @@ void Query::clearSql()
 
 QString Query::sqlText() const
 {
-    return m_sql.join(QLatin1Char('\n'));
+    return m_sqlText;
 }
 
 void Query::sqlWasChanged()
 {
-    m_params.rebuild(parseParamNames(sqlText()));
+    dropPrepared();
+    m_sqlText = m_sql.join(QLatin1Char('\n'));
+    m_params.rebuild(parseParamNames(m_sqlText));
     emit sqlChanged();
 }
 
@@ -76,16 +81,36 @@ Database &Query::database() const
 
 std::unique_ptr<DriverStatement> Query::prepareAndBind(Database &database)
 {
-    if (sqlText().trimmed().isEmpty())
+    if (m_sqlText.trimmed().isEmpty())
         throw DbError(QStringLiteral("No SQL statement available"));
-    std::unique_ptr<DriverStatement> statement = database.connection().prepare(sqlText());
+    std::unique_ptr<DriverStatement> statement = database.connection().prepare(m_sqlText);
+    bindParams(*statement);
+    return statement;
+}
+
+void Query::bindParams(DriverStatement &statement)
+{
     // Both sides read names with the server's reader; a name the layer lacks
     // would bind NULL silently, so it is an error.
-    for (const QString &name : statement->parameterNames()) {
+    for (const QString &name : statement.parameterNames()) {
         const Param &param = m_params.paramByName(name);
-        statement->bind(name, param.value(), param.dataType());
+        statement.bind(name, param.value(), param.dataType());
     }
-    return statement;
+}
+
+void Query::dropPrepared()
+{
+    m_prepared.reset();
+    leaveDatabaseWhenIdle();
+}
+
+// The query stays registered with its database while it holds a statement on the connection.
+void Query::leaveDatabaseWhenIdle()
+{
+    if (m_statement || m_prepared || !m_openOn)
+        return;
+    m_openOn->unregisterDataSet(this);
+    m_openOn = nullptr;
 }
 
 void Query::execSQL()
@@ -99,7 +124,15 @@ void Query::execSQL()
 std::vector<DataSet::Column> Query::openSource()
 {
     Database &db = database();
-    std::unique_ptr<DriverStatement> statement = prepareAndBind(db);
+    std::unique_ptr<DriverStatement> statement;
+    if (m_prepared && m_openOn == &db && db.isConnected()) {
+        // the same statement on the same connection: only the values change
+        statement = std::move(m_prepared);
+        bindParams(*statement);
+    } else {
+        dropPrepared();
+        statement = prepareAndBind(db);
+    }
     if (!statement->isQuery())
         throw DbError(QStringLiteral("Error creating cursor handle: the statement returns no rows"));
     statement->execute();
@@ -118,8 +151,9 @@ bool Query::fetchRow(Row &row, std::vector<FieldType> &valueTypes)
     if (!m_statement)
         return false;
     if (!m_statement->next()) {
-        // Let the server cursor go as soon as the rows are all in the cache.
-        m_statement.reset();
+        // The server let its cursor go with the last row; the statement stays prepared
+        // for the next open.
+        m_prepared = std::move(m_statement);
         return false;
     }
     row.resize(size_t(m_columnCount));
@@ -131,9 +165,15 @@ bool Query::fetchRow(Row &row, std::vector<FieldType> &valueTypes)
 
 void Query::closeSource()
 {
+    // closed before its end, a statement still holds the server's cursor: it goes
     m_statement.reset();
-    if (m_openOn)
-        m_openOn->unregisterDataSet(this);
+    leaveDatabaseWhenIdle();
+}
+
+void Query::releaseConnection()
+{
+    m_statement.reset();
+    m_prepared.reset();
     m_openOn = nullptr;
 }
 

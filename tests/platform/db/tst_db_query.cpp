@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace korax::db;
 
@@ -80,6 +81,67 @@ TEST_F(QueryTest, changingTheStatementClosesItReparsesAndKeepsValuesOfKeptNames)
     q->open();
     EXPECT_EQ(q->fieldByName(QStringLiteral("x")).asInteger(), 5);
     EXPECT_TRUE(q->fieldByName(QStringLiteral("z")).isNull());
+}
+
+// A report opens one query again and again with the next row's values: whatever happened
+// between two opens, the second reads the rows of its own values on the live connection.
+TEST_F(QueryTest, aQueryOpenedAgainWithOtherValuesReadsThemWhateverHappenedBetween)
+{
+    const QString sql = QStringLiteral("select id_inventario_produto from korax_pcp.inventario_produto"
+                                       " where id_inventario = :i order by 1");
+    auto rowsOf = [](Query &q) {
+        std::vector<long long> ids;
+        for (; !q.eof(); q.next())
+            ids.push_back(q.field(0).asInteger());
+        return ids;
+    };
+    auto fresh = query(sql);
+    fresh->paramByName(QStringLiteral("i")).setAsInteger(2);
+    fresh->open();
+    const std::vector<long long> second = rowsOf(*fresh);
+    fresh.reset();
+    ASSERT_GT(second.size(), 1u);
+
+    struct Between
+    {
+        const char *name;
+        std::function<void(Query &)> step;
+    };
+    const Between cases[] = {
+        {"read to its end and closed", [&](Query &q) { rowsOf(q); q.close(); }},
+        {"closed at its first row", [](Query &q) { q.close(); }},
+        {"read to its end, its database closed and opened again",
+         [&](Query &q) { rowsOf(q); q.close(); m_database.close(); m_database.open(); }},
+        {"its database closed while it was open", [&](Query &) { m_database.close(); }},
+    };
+    for (const Between &c : cases) {
+        auto q = query(sql);
+        q->paramByName(QStringLiteral("i")).setAsInteger(1);
+        q->open();
+        c.step(*q);
+        EXPECT_FALSE(q->isActive()) << c.name;
+        q->paramByName(QStringLiteral("i")).setAsInteger(2);
+        q->open();
+        EXPECT_EQ(rowsOf(*q), second) << c.name;
+    }
+
+    // read to its end, opened again: a row written in between is counted
+    auto count = query(QStringLiteral("select count(*) from korax.korax_session where name = :n"));
+    count->paramByName(QStringLiteral("n")).setAsString(QStringLiteral("entre"));
+    count->open();
+    EXPECT_EQ(rowsOf(*count), std::vector<long long>{0});
+    count->close();
+    query(QStringLiteral("insert into korax.korax_session (name, n_value) values ('entre', 1)"))->execSQL();
+    count->open();
+    EXPECT_EQ(rowsOf(*count), std::vector<long long>{1});
+    // ... and after its database logged in again, it counts in the new session's own table
+    count->close();
+    m_database.close();
+    m_database.open();
+    for (int i = 0; i < 2; ++i)
+        query(QStringLiteral("insert into korax.korax_session (name, n_value) values ('entre', 1)"))->execSQL();
+    count->open();
+    EXPECT_EQ(rowsOf(*count), std::vector<long long>{2});
 }
 
 struct BindCase

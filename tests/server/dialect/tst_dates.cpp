@@ -111,7 +111,9 @@ TEST_P(Dates, ToDateReadsTextByTheModel)
         {"10:60", "HH24:MI", "ORA-01851: minutes must be between 0 and 59"},
         {"10:00 XM", "HH:MI AM", "ORA-01855: AM/A.M. or PM/P.M. required"},
         {"0000", "YYYY", "ORA-01841: (full) year must be between -4713 and +9999, and not be 0"},
-        {"15/12/2026", "DD/MM/YYYY Q", "ORA-01821: date format not recognized"},
+        // Q is a model TO_CHAR takes and TO_DATE refuses (Oracle's table of datetime elements)
+        {"15/12/2026", "DD/MM/YYYY Q", "ORA-01820: format code cannot appear in date input format"},
+        {"15/12/2026", "DD/MM/YYYY XQ", "ORA-01821: date format not recognized"},
     };
     for (const Case &c : cases) {
         const std::string sql = std::string("select to_date('") + c.text + "', '" + c.model + "') d from dual";
@@ -196,6 +198,15 @@ TEST_P(Dates, TruncAndArithmeticKeepDates)
     const Case cases[] = {
         {"trunc(sysdate)", "2026-12-15 00:00:00"},
         {"to_char(trunc(sysdate) + 0.99998, 'HH24:MI:SS')", "23:59:58"},
+        // Oracle's DATE keeps whole seconds. That a move to a fraction of one rounds to the
+        // nearest (rather than cutting it) is uncertain: Oracle's documentation does not say;
+        // exactly half a second is not asked at all
+        {"to_char(trunc(sysdate) + 0.4 / 86400, 'HH24:MI:SS')", "00:00:00"},
+        {"to_char(trunc(sysdate) + 0.6 / 86400, 'HH24:MI:SS')", "00:00:01"},
+        {"to_char(trunc(sysdate) - 0.6 / 86400, 'DD/MM/YYYY HH24:MI:SS')", "14/12/2026 23:59:59"},
+        {"to_char(trunc(sysdate) + 0.99999999, 'DD/MM/YYYY HH24:MI:SS')", "16/12/2026 00:00:00"},
+        {"to_char(sysdate + null)", "<null>"},
+        {"to_char(sysdate - null)", "<null>"},
         {"to_char(sysdate - 1)", "14/12/2026"},
         {"to_char(trunc(sysdate, 'MM'))", "01/12/2026"},
         {"to_char(add_months(to_date('31/01/2026', 'DD/MM/YYYY'), 1))", "28/02/2026"},
@@ -204,6 +215,28 @@ TEST_P(Dates, TruncAndArithmeticKeepDates)
     };
     for (const Case &c : cases)
         EXPECT_EQ(b().query(std::string("select ") + c.expression + " v from dual")[0][0], c.expected) << c.expression;
+}
+
+// A DATE holds no fraction of a second, so two dates rounded to the same second are equal
+// and SYSDATE is its whole second.
+TEST_P(Dates, DatesHoldWholeSeconds)
+{
+    if (GetParam() == BackendKind::Sqlite)
+        GTEST_SKIP() << "the embedded server's day counts still keep a fraction of a second";
+    struct Case { const char *expression; const char *expected; };
+    const Case cases[] = {
+        {"case when trunc(sysdate) + 0.6 / 86400 = trunc(sysdate) + 1 / 86400 then 'igual' else 'outro' end", "igual"},
+        {"case when sysdate - 0.4 / 86400 = sysdate then 'igual' else 'outro' end", "igual"},
+        {"case when sysdate = trunc(sysdate, 'MI') + to_number(to_char(sysdate, 'SS')) / 86400"
+         " then 'inteiro' else 'fração' end", "inteiro"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(b().query(std::string("select ") + c.expression + " v from dual")[0][0], c.expected) << c.expression;
+    // a date bound or stored with a fraction keeps its whole second only
+    addInventories(b());
+    b().run({"update korax_pcp.inventario set data = trunc(data) + 0.99998 where id_inventario = 1"});
+    EXPECT_EQ(b().query("select count(*) n from korax_pcp.inventario where id_inventario = 1"
+                        " and data = trunc(data) + 86398 / 86400")[0][0], "1");
 }
 
 TEST_P(Dates, DatesStayWithinOraclesRange)

@@ -67,7 +67,9 @@ TEST_P(OracleTypes, TrimmingToNothingGivesNull)
         {"select rtrim('12.500', '0') from dual", {}, "12.5"},
         {"select ltrim('0012', '0') + 1 from dual", {}, "13"},
         {"select trim(null) from dual", {}, "<null>"},
-        {"select trim('a', 'b') from dual", {}, "ORA-00939: too many arguments for function"},
+        // TRIM's own syntax takes a character only before FROM: after its text Oracle's reader
+        // wants the closing parenthesis
+        {"select trim('a', 'b') from dual", {}, "ORA-00907: missing right parenthesis"},
     });
 }
 

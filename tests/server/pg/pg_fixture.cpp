@@ -76,7 +76,7 @@ std::string timestampOf(double dayCount)
 {
     using namespace std::chrono;
     const long long perDay = 86400LL * 1000000LL;
-    long long micros = std::llround(dayCount * double(perDay));
+    long long micros = std::llround(dayCount * 86400.0) * 1000000LL;
     long long days = micros / perDay;
     long long rest = micros % perDay;
     if (rest < 0) {

@@ -43,7 +43,8 @@ protected:
 InitOptions plantOptions(const std::string &server, const std::string &user, bool demo, int products = 20,
                          int boxes = 15, int inventories = 6, std::uint64_t seed = 7);
 
-// A day count as PostgreSQL writes a timestamp, to the microsecond.
+// A day count as a DATE holds it on PostgreSQL (to the whole second, as on Oracle), written as
+// PostgreSQL writes a timestamp to the microsecond.
 std::string timestampOf(double dayCount);
 
 } // namespace korax::server::test

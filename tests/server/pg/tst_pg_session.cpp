@@ -46,7 +46,8 @@ TEST_F(PgSessionTest, fieldsAreTypedAndBindsTravelAsValues)
     EXPECT_EQ(q->value(1).asDouble(), 2.5);
     EXPECT_GT(q->value(2).asDouble(), 0);
     EXPECT_EQ(q->value(3).type(), Value::Type::Date);
-    EXPECT_NEAR(q->value(3).asDouble(), when, 1e-10);
+    // a DATE keeps whole seconds, as on Oracle: the quarter second is gone
+    EXPECT_NEAR(q->value(3).asDouble(), when - 0.25 / 86400, 1e-10);
     EXPECT_EQ(q->value(4).asText(), "O'Brien'); drop table korax_ven.produto; --");
     EXPECT_TRUE(q->value(5).isNull());
     EXPECT_EQ(q->value(6).type(), Value::Type::Date);

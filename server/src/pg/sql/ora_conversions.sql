@@ -45,29 +45,23 @@ BEGIN
   RETURN s::numeric;
 END
 $f$;
--- Oracle's dates run from 4712 BC to 9999.
-CREATE FUNCTION korax_ora.date_value(d timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $f$
-BEGIN
-  IF d >= '10000-01-01'::timestamp OR d < '4712-01-01 BC'::timestamp THEN
-    {{raise YearOutOfRange 22008}};
-  END IF;
-  RETURN d;
-END
+-- Oracle's dates run from 4712 BC to 9999. A date outside fails the domain's check, which the
+-- access layer reads as ORA-01841; a cast to the domain is plain SQL that PostgreSQL inlines
+-- into the statements that read rows by it, two comparisons a row.
+CREATE DOMAIN korax_ora.oracle_date AS timestamp
+  CONSTRAINT korax_ora_year_range CHECK (VALUE >= '4712-01-01 BC'::timestamp AND VALUE < '10000-01-01'::timestamp);
+CREATE FUNCTION korax_ora.date_value(d timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT CAST(CAST(d AS korax_ora.oracle_date) AS timestamp)
 $f$;
--- A date moved by days; a move past Oracle's range is refused before PostgreSQL's intervals
--- overflow. Plain SQL, so that PostgreSQL inlines it into the statements that read rows by it;
--- the error is raised by a function the planner never evaluates ahead of time.
-CREATE FUNCTION korax_ora.year_out_of_range() RETURNS timestamp LANGUAGE plpgsql STABLE AS $f$
-BEGIN
-  {{raise YearOutOfRange 22008}};
-END
-$f$;
-CREATE FUNCTION korax_ora.add_days(d timestamp, n numeric) RETURNS timestamp LANGUAGE sql STABLE AS $f$
-  SELECT CASE WHEN extract(epoch FROM d) + n * 86400 < extract(epoch FROM '4712-01-01 BC'::timestamp)
-                OR extract(epoch FROM d) + n * 86400 >= extract(epoch FROM '10000-01-01'::timestamp)
-              THEN korax_ora.year_out_of_range()
-              -- clamped: the planner works out a constant move ahead of time, whichever branch runs
-              ELSE d + least(greatest(n, -4000000), 4000000) * interval '1 day' END
+-- A date moved by days, to the whole second as Oracle's DATE keeps it (the move rounds half away
+-- from zero). Plain SQL that PostgreSQL inlines: a constant move is worked out once, at planning
+-- time, and a row pays an addition and the range check. The move is clamped a little beyond
+-- Oracle's whole range (5.4 million days), and a move back stops just before Oracle's first
+-- day, where PostgreSQL's own dates would end: past either end the range check refuses it.
+CREATE FUNCTION korax_ora.add_days(d timestamp, n numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
+  SELECT korax_ora.date_value(CASE WHEN n >= 0 THEN d + round(least(n, 6000000) * 86400) * interval '1 second'
+              WHEN n < 0 THEN d + greatest(round(greatest(n, -6000000) * 86400) * interval '1 second',
+                                '4713-01-01 BC'::timestamp - d) END)
 $f$;
 CREATE FUNCTION korax_ora.add_days(d timestamp, n double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $f$
   SELECT korax_ora.add_days(d, n::numeric)

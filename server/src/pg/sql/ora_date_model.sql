@@ -88,7 +88,9 @@ DECLARE
   k integer;
   v bigint;
   n integer;
-  elements text[] := ARRAY['FM', 'MONTH', 'MON', 'MM', 'MI', 'DAY', 'DDD', 'DD', 'DY', 'D', 'YYYY', 'YY', 'RRRR',
+  jd integer;
+  sssss integer;
+  elements text[] := ARRAY['FM', 'SSSSS', 'IYYY', 'IW', 'WW', 'Q', 'J', 'MONTH', 'MON', 'MM', 'MI', 'DAY', 'DDD', 'DD', 'DY', 'D', 'YYYY', 'YY', 'RRRR',
                            'RR', 'HH24', 'HH12', 'HH', 'SS', 'AM', 'PM', 'A.M.', 'P.M.'];
 BEGIN
   IF t IS NULL OR t = '' OR m IS NULL THEN
@@ -198,6 +200,21 @@ BEGIN
       IF se > 59 THEN
         {{raise SecondsOutOfRange 22007}};
       END IF;
+    ELSIF e = 'J' THEN
+      SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 7, false) f;
+      jd := v;
+      IF jd < 1 OR jd > 5373484 THEN
+        {{raise JulianOutOfRange 22007}};
+      END IF;
+    ELSIF e = 'SSSSS' THEN
+      SELECT f.p, f.v INTO p, v FROM korax_ora.date_field(t, p, 5, false) f;
+      sssss := v;
+      IF sssss > 86399 THEN
+        {{raise SecondsOfDayOutOfRange 22007}};
+      END IF;
+    ELSIF e IN ('IYYY', 'IW', 'WW', 'Q') THEN
+      -- weeks, quarters and ISO years do not say which day it is
+      {{raise FormatCodeNotForInput 22007}};
     ELSIF e IN ('AM', 'PM', 'A.M.', 'P.M.') THEN
       WHILE p <= length(t) AND substr(t, p, 1) ~ '\s' LOOP
         p := p + 1;
@@ -223,6 +240,15 @@ BEGIN
   IF twelve THEN
     hr := CASE WHEN hr = 12 THEN 0 ELSE hr END + CASE WHEN pm THEN 12 ELSE 0 END;
   END IF;
+  IF sssss IS NOT NULL THEN
+    hr := sssss / 3600;
+    mi := sssss / 60 % 60;
+    se := sssss % 60;
+  END IF;
+  IF jd IS NOT NULL THEN
+    -- Julian day 2415019 is 30/12/1899
+    RETURN korax_ora.date_value(make_timestamp(1899, 12, 30, hr, mi, se) + (jd - 2415019) * interval '1 day');
+  END IF;
   IF doy > 0 THEN
     RETURN korax_ora.date_value(make_timestamp(yr, 1, 1, hr, mi, se) + (doy - 1) * interval '1 day');
   END IF;
@@ -230,5 +256,46 @@ BEGIN
     {{raise DateNotValidForMonth 22007}};
   END IF;
   RETURN korax_ora.date_value(make_timestamp(yr, mo, dy, hr, mi, se));
+END
+$f$;
+-- The model itself when every element is one the embedded server writes, ORA-01821 otherwise
+-- (PostgreSQL's to_char copies what it does not know). IMMUTABLE: a constant model is checked
+-- once, when the statement is planned.
+CREATE FUNCTION korax_ora.checked_date_model(m text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  i integer := 1;
+  k integer;
+  rest text;
+  e text;
+  found boolean;
+  elements text[] := ARRAY['FM', 'SSSSS', 'IYYY', 'IW', 'WW', 'Q', 'J', 'MONTH', 'MON', 'MM', 'MI', 'DAY', 'DDD',
+                           'DD', 'DY', 'D', 'YYYY', 'YY', 'RRRR', 'RR', 'HH24', 'HH12', 'HH', 'SS', 'AM', 'PM',
+                           'A.M.', 'P.M.'];
+BEGIN
+  WHILE i <= length(m) LOOP
+    rest := upper(substr(m, i));
+    IF left(rest, 1) = '"' THEN
+      k := strpos(substr(m, i + 1), '"');
+      IF k = 0 THEN
+        {{raise DateFormatNotRecognized 22007}};
+      END IF;
+      i := i + k + 1;
+    ELSIF left(rest, 1) !~ '[A-Z]' THEN
+      i := i + 1;
+    ELSE
+      found := false;
+      FOREACH e IN ARRAY elements LOOP
+        IF left(rest, length(e)) = e THEN
+          found := true;
+          i := i + length(e);
+          EXIT;
+        END IF;
+      END LOOP;
+      IF NOT found THEN
+        {{raise DateFormatNotRecognized 22007}};
+      END IF;
+    END IF;
+  END LOOP;
+  RETURN m;
 END
 $f$;

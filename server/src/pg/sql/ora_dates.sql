@@ -32,6 +32,14 @@ BEGIN
     RETURN date_trunc('hour', d);
   ELSIF u = 'MI' THEN
     RETURN date_trunc('minute', d);
+  ELSIF u = 'IW' THEN
+    RETURN date_trunc('week', d);
+  ELSIF u IN ('IYYY', 'IY', 'I') THEN
+    RETURN date_trunc('week', make_date(extract(isoyear FROM d)::integer, 1, 4)::timestamp);
+  ELSIF u = 'WW' THEN
+    RETURN date_trunc('year', d) + (extract(doy FROM d)::integer - 1) / 7 * 7 * interval '1 day';
+  ELSIF u = 'W' THEN
+    RETURN date_trunc('month', d) + (extract(day FROM d)::integer - 1) / 7 * 7 * interval '1 day';
   ELSIF u IN ('D', 'DY', 'DAY') THEN
     RETURN date_trunc('day', d) - extract(dow FROM d)::integer * interval '1 day';
   END IF;

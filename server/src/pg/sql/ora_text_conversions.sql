@@ -20,8 +20,11 @@ $f$;
 CREATE FUNCTION korax_ora.to_char(n double precision, m text) RETURNS text LANGUAGE sql STABLE AS $f$
   SELECT korax_ora.to_char(n::numeric, m)
 $f$;
+-- Oracle writes SSSSS (seconds past midnight) in five digits, PostgreSQL without zeros.
 CREATE FUNCTION korax_ora.to_char_date(d timestamp, m text) RETURNS text LANGUAGE sql STABLE AS $f$
-  SELECT nullif(to_char(d, korax_ora.pg_date_model(m)), '')
+  SELECT nullif(to_char(d, korax_ora.pg_date_model(
+           regexp_replace(korax_ora.checked_date_model(m), 'SSSSS', '"' || lpad(extract(epoch FROM d - date_trunc('day', d))::integer::text, 5, '0') || '"',
+                          'gi'))), '')
 $f$;
 CREATE FUNCTION korax_ora.to_char(d timestamp, m text) RETURNS text LANGUAGE sql STABLE AS $f$
   SELECT korax_ora.to_char_date(d, m)

@@ -76,11 +76,3 @@ BEGIN
   RETURN 0;
 END
 $f$;
--- TRANSLATE: NULL (also '') in any argument gives NULL; an empty result is NULL.
-CREATE FUNCTION korax_ora.translate(s text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN s IS NULL OR f IS NULL OR t IS NULL THEN NULL ELSE nullif(translate(s, f, t), '') END
-$f$;
--- INITCAP: an empty result is NULL.
-CREATE FUNCTION korax_ora.initcap(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT nullif(initcap(s), '')
-$f$;

@@ -28,21 +28,23 @@ BEGIN
   END IF;
   -- The stock base date; else the end of the day before the count ended; else now.
   estoque := coalesce(base, date_trunc('day', fim) + (0.99999 - 1) * interval '1 day', korax.sysdate());
+  -- Each product's boxes are summed once, before the join: the boxes in stock are counted in a
+  -- hash by product instead of sorted with the inventory's rows.
   RETURN QUERY
     SELECT ip.id_inventario, ip.id_inventario_produto, p.codigo_produto, p.descricao,
            -- weights carry at most a few decimals: no binary noise of the sum
-           round(coalesce(sum(l.peso), 0)::numeric, 6)::double precision,
-           count(l.id_lote_entrada)
+           round(coalesce(s.peso, 0)::numeric, 6)::double precision,
+           coalesce(s.caixas, 0)
       FROM korax_pcp.inventario_produto ip
       LEFT JOIN korax_ven.produto p ON p.sequencial_produto = ip.sequencial_produto
-      LEFT JOIN korax_pcp.lote_entrada l
-             ON l.sequencial_produto = ip.sequencial_produto
-            AND l.codigo_almoxarifado = almoxarifado
-            AND l.data_movimentacao_entrada <= estoque
-            AND (l.data_movimentacao_saida IS NULL OR l.data_movimentacao_saida > estoque)
+      LEFT JOIN (SELECT l.sequencial_produto, sum(l.peso) AS peso, count(*) AS caixas
+                   FROM korax_pcp.lote_entrada l
+                  WHERE l.codigo_almoxarifado = almoxarifado
+                    AND l.data_movimentacao_entrada <= estoque
+                    AND (l.data_movimentacao_saida IS NULL OR l.data_movimentacao_saida > estoque)
+                  GROUP BY l.sequencial_produto) s ON s.sequencial_produto = ip.sequencial_produto
      WHERE ip.id_inventario = trunc(p_inventario)::bigint
-     GROUP BY ip.id_inventario_produto, ip.id_inventario, p.codigo_produto, p.descricao
-    HAVING opcao = 0 OR count(l.id_lote_entrada) > 0
+       AND (opcao = 0 OR s.caixas > 0)
      ORDER BY ip.id_inventario_produto;
 END
 $f$

@@ -105,10 +105,14 @@ protected:
     // The next row, and each value's own type (for columns of unknown type).
     virtual bool fetchRow(Row &row, std::vector<FieldType> &valueTypes) = 0;
     virtual void closeSource() = 0;
+    // The database the source ran on is closing its connection, after closing the dataset:
+    // whatever the source kept prepared on it goes now.
+    virtual void releaseConnection() {}
 
     void checkActive() const;
 
 private:
+    friend class Database;
     bool fetchOne();
     void fetchAll();
     void moveTo(int row);

@@ -58,16 +58,24 @@ protected:
     std::vector<Column> openSource() override;
     bool fetchRow(Row &row, std::vector<FieldType> &valueTypes) override;
     void closeSource() override;
+    void releaseConnection() override;
 
 private:
     std::unique_ptr<DriverStatement> prepareAndBind(Database &database);
+    void bindParams(DriverStatement &statement);
+    void dropPrepared();
+    void leaveDatabaseWhenIdle();
     void sqlWasChanged();
 
     QString m_databaseName;
     QString m_sessionName = QStringLiteral("Default");
     QStringList m_sql;
+    QString m_sqlText;
     Params m_params;
     std::unique_ptr<DriverStatement> m_statement;
+    // A query read to its end keeps its statement prepared on that database, for the next open
+    // with other parameter values (a report runs one per row of its master).
+    std::unique_ptr<DriverStatement> m_prepared;
     QPointer<Database> m_openOn;
     int m_columnCount = 0;
     long long m_rowsAffected = 0;

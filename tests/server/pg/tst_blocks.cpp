@@ -1,0 +1,80 @@
+// Anonymous blocks as both servers run them: RAISE_APPLICATION_ERROR fails the block with
+// the application's code and text, and undoes what the block wrote before it.
+#include "pg_fixture.h"
+
+#include <korax/server/error.h>
+
+namespace korax::server::test {
+namespace {
+
+using BlocksTest = BothServersFixture;
+
+TEST_F(BlocksTest, raiseApplicationErrorFailsTheBlockWithItsCodeAndText)
+{
+    if (IsSkipped())
+        return;
+    std::unique_ptr<Session> embedded = loginEmbedded();
+    std::unique_ptr<Session> pg = loginPgUser();
+    struct Case { const char *block; const char *error; };
+    const Case cases[] = {
+        {"BEGIN raise_application_error(-20001, 'Inventário fechado'); END;", "ORA-20001: Inventário fechado"},
+        {"begin RAISE_APPLICATION_ERROR(-20999, 'Produto ' || 12 || ' sem saldo'); end;",
+         "ORA-20999: Produto 12 sem saldo"},
+        {"BEGIN raise_application_error(-20000, 42); END;", "ORA-20000: 42"},
+        {"BEGIN raise_application_error(-20100, null); END;", "ORA-20100: "},
+        {"BEGIN raise_application_error(-1, 'x'); END;",
+         "ORA-21000: error number argument to raise_application_error of -1 is out of range"},
+        {"BEGIN raise_application_error(-21000, 'x'); END;",
+         "ORA-21000: error number argument to raise_application_error of -21000 is out of range"},
+    };
+    const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado = 95";
+    for (Session *session : {embedded.get(), pg.get()}) {
+        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+        for (const Case &c : cases)
+            EXPECT_EQ(failureOf([&] { run(*session, c.block); }), c.error) << c.block;
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "BEGIN insert into korax_mat.almoxarifado (codigo_almoxarifado, nome)"
+                                    " values (95, 'Doca'); raise_application_error(-20002, 'desfeito'); END;");
+                  }),
+                  "ORA-20002: desfeito");
+        EXPECT_EQ(run(*session, stores)[0][0].asInteger(), 0);
+    }
+}
+
+// DECLARE: variables start NULL (or with their value), take what is assigned in their
+// type, and are read by the statements after; a text longer than its variable is ORA-06502.
+TEST_F(BlocksTest, declaredVariablesHoldValuesForTheStatementsAfter)
+{
+    if (IsSkipped())
+        return;
+    std::unique_ptr<Session> embedded = loginEmbedded();
+    std::unique_ptr<Session> pg = loginPgUser();
+    const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = :c";
+    for (Session *session : {embedded.get(), pg.get()}) {
+        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+        run(*session, "DECLARE n NUMBER := 2; nome_doca VARCHAR2(20); BEGIN n := n * 48; nome_doca := 'Doca ' || n;"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (n, nome_doca); END;");
+        EXPECT_EQ(run(*session, store, {{"c", Value::integer(96)}}).at(0).at(0).asText(), "Doca 96");
+        // a caller's bind beside the variables; a NUMBER(p, s) rounds; NULL until assigned
+        run(*session, "declare\n  base number(5, 1) default :b;\n  nada varchar2(5);\nbegin\n"
+                      "  insert into korax_mat.almoxarifado (codigo_almoxarifado, nome)"
+                      " values (base * 2, nvl(nada, 'vazio') || '-' || base);\nend;",
+                      {{"b", Value::real(48.54)}});
+        EXPECT_EQ(run(*session, store, {{"c", Value::real(97)}}).at(0).at(0).asText(), "vazio-48.5");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE msg VARCHAR2(40); BEGIN msg := 'Inventário ' || 7 || ' fechado';"
+                                    " raise_application_error(-20005, msg); END;");
+                  }),
+                  "ORA-20005: Inventário 7 fechado");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE curto VARCHAR2(3); BEGIN curto := 'Doca'; END;");
+                  }),
+                  "ORA-06502: PL/SQL: numeric or value error: character string buffer too small");
+        EXPECT_EQ(failureOf([&] { run(*session, "BEGIN nao_declarada := 1; END;"); }),
+                  "ORA-06550: line 1, column 7: PLS-00201: identifier 'NAO_DECLARADA' must be declared");
+        run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 96");
+    }
+}
+
+} // namespace
+} // namespace korax::server::test
