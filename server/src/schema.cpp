@@ -34,7 +34,7 @@ std::vector<std::string> schemaTables(const std::string &schema)
             " SEQUENCIAL_PRODUTO INTEGER NOT NULL,"
             " CODIGO_ALMOXARIFADO INTEGER NOT NULL,"
             " NUMERO_CAIXA INTEGER NOT NULL,"
-            " PESO REAL NOT NULL,"
+            " PESO NUMBER(12,3) NOT NULL,"
             " DATA_ETIQUETA DATE NOT NULL,"
             " DATA_MOVIMENTACAO_ENTRADA DATE NOT NULL,"
             " DATA_MOVIMENTACAO_SAIDA DATE)",

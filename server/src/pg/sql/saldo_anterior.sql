@@ -2,7 +2,7 @@
 -- In stock at T: entered on or before T and not yet left at T.
 CREATE FUNCTION korax_pcp.pkg_inventario__ppl_saldo_anterior(p_inventario NUMERIC, p_opcao NUMERIC)
 RETURNS TABLE (id_inventario BIGINT, id_inventario_produto BIGINT, codigo_produto BIGINT,
-               descricao_produto VARCHAR(120), peso_estoque DOUBLE PRECISION,
+               descricao_produto VARCHAR(120), peso_estoque NUMERIC,
                quantidade_estoque BIGINT)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
@@ -28,8 +28,7 @@ BEGIN
   estoque := coalesce(base, date_trunc('day', fim) + (0.99999 - 1) * interval '1 day', korax.sysdate());
   RETURN QUERY
     SELECT ip.id_inventario, ip.id_inventario_produto, p.codigo_produto, p.descricao,
-           -- weights carry at most a few decimals: no binary noise of the sum
-           round(coalesce(sum(l.peso), 0)::numeric, 6)::double precision,
+           coalesce(sum(l.peso), 0),
            count(l.id_lote_entrada)
       FROM korax_pcp.inventario_produto ip
       LEFT JOIN korax_ven.produto p ON p.sequencial_produto = ip.sequencial_produto
