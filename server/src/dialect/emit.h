@@ -131,6 +131,8 @@ protected:
     virtual std::string_view defaultEscape() = 0;
     // The engine's function for an Oracle built-in or conversion.
     virtual std::string helper(Helper h) = 0;
+    // The engine's name of a built-in it takes as written otherwise (SUM, AVG, COUNT...).
+    virtual std::string functionName(std::string_view oracleName) { return std::string(oracleName); }
     // GREATEST / LEAST of two or more values.
     virtual void extremum(const ast::Expr &e, bool greatest, std::string &o) = 0;
     // NULL-matching equality, for DECODE.

@@ -21,7 +21,10 @@ void Emitter::call(const Expr &e, std::string &o)
         o += e.path[0].text;
         o += "(*)";
     } else if (!e.builtin || !builtin(e, o)) {
-        o += e.path[0].text;
+        if (!e.path[0].quoted)
+            o += functionName(e.path[0].text);
+        else
+            o += e.path[0].text;
         o += e.distinct ? "(DISTINCT " : "(";
         list(e.args, o);
         o += ')';

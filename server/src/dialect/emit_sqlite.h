@@ -27,6 +27,7 @@ protected:
     void subquery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return ""; }
     std::string helper(Helper h) override;
+    std::string functionName(std::string_view oracleName) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS "; }
 };

@@ -17,8 +17,8 @@ struct Case
     const char *sql;
     TextBinds binds;
     const char *result;  // the one value of the one row, or the error text
-    // false: the embedded server does not give Oracle's answer yet (its NUMBER is binary
-    // floating point), and the case is left out there.
+    // false: the embedded server does not give Oracle's answer yet, and the case is left out
+    // there.
     bool onEmbedded = true;
 };
 
@@ -63,13 +63,22 @@ void boxes(Backend &b, const std::vector<const char *> &weights)
 TEST_P(DecimalNumbers, ArithmeticAndComparisonsAreDecimal)
 {
     expectOutcomes(b(), {
-        {"select case when 0.1 + 0.2 = 0.3 then 'equal' else 'different' end from dual", {}, "equal", false},
-        {"select case when 1.1 * 3 = 3.3 then 'equal' else 'different' end from dual", {}, "equal", false},
-        {"select 0.3 - 0.1 - 0.2 from dual", {}, "0", false},
-        {"select 0.0000000001 from dual", {}, "1e-10", false},
-        {"select 1234567.123456 from dual", {}, "1234567.123456", false},
-        {"select round(2.675, 2) from dual", {}, "2.68", false},
-        {"select trunc(1.005 * 1000) from dual", {}, "1005", false},
+        {"select case when 0.1 + 0.2 = 0.3 then 'equal' else 'different' end from dual", {}, "equal"},
+        {"select case when 1.1 * 3 = 3.3 then 'equal' else 'different' end from dual", {}, "equal"},
+        {"select 0.3 - 0.1 - 0.2 from dual", {}, "0"},
+        {"select 0.0000000001 from dual", {}, "1e-10"},
+        {"select 1234567.123456 from dual", {}, "1234567.123456"},
+        {"select round(2.675, 2) from dual", {}, "2.68"},
+        {"select trunc(1.005 * 1000) from dual", {}, "1005"},
+        {"select round(-2.675, 2) from dual", {}, "-2.68"},  // half away from zero
+        {"select trunc(-2.675, 2) from dual", {}, "-2.67"},
+        {"select round(1234.5678, -2) from dual", {}, "1200"},
+        {"select mod(10.5, 3) from dual", {}, "1.5"},
+        {"select mod(-7.2, 2) from dual", {}, "-1.2"},
+        {"select case when 4.35 * 100 = 435 then 'equal' else 'different' end from dual", {}, "equal"},
+        {"select case when 1 - 0.9 = 0.1 then 'equal' else 'different' end from dual", {}, "equal"},
+        {"select 3 * (1 / 3) from dual", {}, "1"},
+        {"select 9007199254740993 + 1 from dual", {}, "9007199254740994"},
     });
 }
 
@@ -77,9 +86,10 @@ TEST_P(DecimalNumbers, ArithmeticAndComparisonsAreDecimal)
 TEST_P(DecimalNumbers, ToCharWritesEveryDigit)
 {
     expectOutcomes(b(), {
-        {"select to_char(123456789012345678 + 1) from dual", {}, "123456789012345679", false},
+        {"select to_char(123456789012345678 + 1) from dual", {}, "123456789012345679"},
+        // 18 digits: past the 15 a REAL holds on the embedded server
         {"select to_char(123456789.123456789) from dual", {}, "123456789.123456789", false},
-        {"select to_char(0.1 + 0.2) from dual", {}, ".3", false},
+        {"select to_char(0.1 + 0.2) from dual", {}, ".3"},
         {"select to_char(1/8) from dual", {}, ".125"},
         {"select to_char(1234) from dual", {}, "1234"},
         {"select to_char(-2.5) from dual", {}, "-2.5"},
@@ -92,12 +102,16 @@ TEST_P(DecimalNumbers, SumsOfWeightsAreExact)
                 "0.1", "0.2"});
     expectOutcomes(b(), {
         {"select case when sum(peso) = 115.1 then 'equal' else 'different' end from korax_pcp.lote_entrada", {},
-         "equal", false},
-        {"select sum(peso) - round(sum(peso), 2) from korax_pcp.lote_entrada", {}, "0", false},
-        {"select count(*) from korax_pcp.lote_entrada where peso * 3 = 44.1", {}, "1", false},
-        {"select count(*) from korax_pcp.lote_entrada where peso * 3 = 30.03", {}, "10", false},
-        {"select to_char(sum(peso)) from korax_pcp.lote_entrada where peso < 1", {}, ".3", false},
+         "equal"},
+        {"select sum(peso) - round(sum(peso), 2) from korax_pcp.lote_entrada", {}, "0"},
+        {"select count(*) from korax_pcp.lote_entrada where peso * 3 = 44.1", {}, "1"},
+        {"select count(*) from korax_pcp.lote_entrada where peso * 3 = 30.03", {}, "10"},
+        {"select to_char(sum(peso)) from korax_pcp.lote_entrada where peso < 1", {}, ".3"},
         {"select avg(peso) from korax_pcp.lote_entrada where peso = 10.01", {}, "10.01"},
+        {"select avg(peso) from korax_pcp.lote_entrada where peso < 1", {}, ".15"},
+        {"select count(*) from (select sum(peso) over (order by id_lote_entrada) s from korax_pcp.lote_entrada)"
+         " where s = 115.1 or s = 100.1 or s = 114.8", {}, "3"},
+        {"select max(peso) - min(peso) from korax_pcp.lote_entrada", {}, "14.6"},
     });
 }
 
@@ -107,6 +121,7 @@ TEST_P(DecimalNumbers, AWeightColumnKeepsItsScale)
 {
     boxes(b(), {"1.23456", "2.0005"});
     expectOutcomes(b(), {
+        // the embedded server keeps what it is given, for now
         {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "1.235", false},
         {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 2", {}, "2.001", false},
     });
