@@ -149,6 +149,15 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Instr, 2);
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
+    } else if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
+        // Oracle holds '' as NULL: what is left of blanks alone is NULL
+        o += name == "TRIM" ? "nullif(trim(" : name == "LTRIM" ? "nullif(ltrim(" : "nullif(rtrim(";
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (i)
+                o += ", ";
+            asText(*a[i], o);
+        }
+        o += "), '')";
     } else if (name == "REPLACE") {
         o += helper(Helper::Replace);
         o += '(';

@@ -76,6 +76,9 @@ constexpr Builtin builtins[] = {
     {"LEAST", 1, 255, firstKnown},
     {"CHR", 1, 1, text},
     {"REPLACE", 2, 3, text},
+    {"TRIM", 1, 1, text},
+    {"LTRIM", 1, 2, text},
+    {"RTRIM", 1, 2, text},
 };
 
 } // namespace

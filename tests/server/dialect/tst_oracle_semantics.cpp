@@ -102,6 +102,16 @@ TEST_P(OracleSemantics, EmptyTextIsNullBoundOrWritten)
         {"select case when :p is null then 'null' else 'value' end from dual", {{"p", ""}}, "null"},
         {"select nvl('', 'x') from dual", {}, "x"},
         {"select nvl(q'[]', 'x') from dual", {}, "x"},
+        // a character value of length zero is NULL: so is what TRIM leaves of blanks
+        {"select nvl(trim('   '), 'vazio') from dual", {}, "vazio"},
+        {"select nvl(ltrim('   '), 'vazio') from dual", {}, "vazio"},
+        {"select nvl(rtrim('   '), 'vazio') from dual", {}, "vazio"},
+        {"select nvl(ltrim('xxx', 'x'), 'vazio') from dual", {}, "vazio"},
+        {"select case when trim(' ') is null then 'null' else 'value' end from dual", {}, "null"},
+        {"select '[' || trim('  a b  ') || ']' from dual", {}, "[a b]"},
+        {"select '[' || ltrim('  a ') || ']' from dual", {}, "[a ]"},
+        {"select rtrim('xaxx', 'x') from dual", {}, "xa"},
+        {"select trim(' ' || 12.5 || ' ') from dual", {}, "12.5"},
     });
     EXPECT_EQ(b().errorOf("insert into korax_mat.almoxarifado values (1, :nome)"),
               "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")");
