@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     bool quick = false;
     for (int i = 1; i < argc; ++i)
         quick |= std::strcmp(argv[i], "--quick") == 0;
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

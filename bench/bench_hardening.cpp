@@ -1,8 +1,11 @@
 // Costs that must not tell or grow: binding grows linearly with the number of distinct
 // binds (no faster than SQLite's own prepare of the same statement grows), and a log-in
-// refused for an unknown user costs what a wrong password costs.
+// refused for an unknown user costs what a wrong password costs, each timed as the first
+// log-in of a fresh process, as an outsider trying names would meet it (later refusals of
+// one process wait on purpose).
 //
 //   bench_hardening [--quick]
+//   bench_hardening --refused-login DATADIR USER   (one refused log-in; prints its seconds)
 //
 // Prints "NAME: VALUE (goal GOAL)" lines.
 
@@ -15,6 +18,7 @@
 #include <korax/server/session.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -100,6 +104,21 @@ double loginCost(const std::string &dataDir, const char *user)
     return seconds(start);
 }
 
+// One refused log-in in a process of its own.
+double freshLoginCost(const std::string &dataDir, const char *user)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--refused-login"), QString::fromStdString(dataDir), QString::fromUtf8(user)});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the log-in child failed: " + child.readAllStandardError().toStdString());
+    bool ok = false;
+    const double cost = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok)
+        throw std::runtime_error("the log-in child printed no time");
+    return cost;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -107,6 +126,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    if (argc == 4 && std::strcmp(argv[1], "--refused-login") == 0) {
+        std::printf("%.6f\n", loginCost(argv[2], argv[3]));
+        return 0;
+    }
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     try {
         QTemporaryDir dir;
@@ -143,14 +166,20 @@ int main(int argc, char **argv)
         std::printf("binds_growth_vs_sqlite_growth: %.2f (goal <= 1.3)\n", ours / sqliteGrowth);
         std::fflush(stdout);
 
-        loginCost(dataDir, "nobody");  // the unknown user's hash is made once
-        double unknown = 1e30, wrong = 1e30;
-        for (int run = 0; run < (quick ? 3 : 7); ++run) {
-            unknown = std::min(unknown, loginCost(dataDir, "nobody"));
-            wrong = std::min(wrong, loginCost(dataDir, kUser));
+        // Rounds of one of each, the order turned every round.
+        std::vector<double> unknown, wrong;
+        for (int round = 0; round < (quick ? 7 : 15); ++round) {
+            if (round % 2 == 0) {
+                unknown.push_back(freshLoginCost(dataDir, "nobody"));
+                wrong.push_back(freshLoginCost(dataDir, kUser));
+            } else {
+                wrong.push_back(freshLoginCost(dataDir, kUser));
+                unknown.push_back(freshLoginCost(dataDir, "nobody"));
+            }
         }
-        std::fprintf(stderr, "# refused log-in: unknown user %.4f s, wrong password %.4f s\n", unknown, wrong);
-        std::printf("login_unknown_user_vs_wrong_password: %.2f (goal 0.8 .. 1.25)\n", unknown / wrong);
+        std::fprintf(stderr, "# refused first log-in of a process (medians): unknown user %.4f s, wrong password %.4f s\n",
+                     median(unknown), median(wrong));
+        std::printf("login_unknown_user_vs_wrong_password: %.2f (goal 0.8 .. 1.25)\n", median(unknown) / median(wrong));
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "bench_hardening: %s\n", error.what());

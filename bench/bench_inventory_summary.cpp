@@ -20,6 +20,7 @@
 #include "layout/layoutengine.h"
 #include "render/pagepainter.h"
 #include "modulesettings.h"
+#include "moduleconventions.h"
 
 #include <korax/db/field.h>
 #include <korax/db/query.h>
@@ -80,23 +81,7 @@ double timed(Work work)
 
 QString dataDirFor(const Options &options, int products)
 {
-    return bench::generatedServer(options.dataRoot,
-                                  QStringLiteral("summary-p%1-b%2-s%3-w1").arg(products).arg(kBoxesPerProduct).arg(options.seed),
-                                  products, kBoxesPerProduct, options.seed, true);
-}
-
-// The counted inventory with the most products, and how many it has.
-std::pair<int, int> largestCountedInventory(const QString &dir)
-{
-    auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
-    auto statement = session->prepare(
-        "select ip.id_inventario, count(*) n from korax_pcp.inventario_produto ip, "
-        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao > 0 "
-        "group by ip.id_inventario order by 2 desc");
-    statement->execute();
-    if (!statement->next())
-        throw std::runtime_error("the generated plant holds no counted inventory");
-    return {int(statement->value(0).asInteger()), int(statement->value(1).asInteger())};
+    return bench::summaryServer(options.dataRoot, products, kBoxesPerProduct, options.seed);
 }
 
 constexpr int kRuns = 5;
@@ -139,7 +124,7 @@ struct Session
 {
     Session(const QString &dir, const QString &outDir, int size)
     {
-        const auto found = largestCountedInventory(dir);
+        const auto found = bench::largestCountedInventory(dir);
         inventory = found.first;
         if (found.second != size)
             throw std::runtime_error("the generated " + std::to_string(size) + "-product inventory holds "
@@ -296,7 +281,7 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication qtApplication(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
@@ -321,7 +306,7 @@ int main(int argc, char **argv)
 
     try {
         korax::ui::Application application;
-        application.overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+        korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
         QTemporaryDir out;
         if (!out.isValid())
             throw std::runtime_error("cannot create a temporary directory");

@@ -11,6 +11,7 @@
 #include "generatedserver.h"
 #include "sqlresource.h"
 
+#include <korax/server/error.h>
 #include <korax/server/init.h>
 #include <korax/server/session.h>
 
@@ -88,8 +89,6 @@ public:
         , m_user("bench_" + std::to_string(getpid()) + "_" + std::to_string(products))
     {
         m_admin.exec("CREATE DATABASE " + m_db);
-        m_admin.exec("DO $$ BEGIN CREATE ROLE korax_user NOLOGIN;"
-                     " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
         std::fprintf(stderr, "# generating %d products x %d boxes on PostgreSQL\n", products, kBoxesPerProduct);
         korax::server::InitOptions init;
         init.server = m_admin.adminUrl(m_db);
@@ -108,6 +107,7 @@ public:
         try {
             m_admin.exec("DROP DATABASE IF EXISTS " + m_db + " WITH (FORCE)");
             m_admin.exec("DROP ROLE IF EXISTS " + m_user);
+            m_admin.exec("DROP ROLE IF EXISTS korax_user_" + m_db);
         } catch (...) {
         }
     }
@@ -258,6 +258,28 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "# %d products: %lld / %lld rows, embedded %.4f s, PostgreSQL %.4f s (best of %d)\n",
                      products, embeddedRows, pgRows, embeddedTime, pgTime, options.runs);
         std::printf("pg_summary_vs_embedded_%dk: %.2f (goal <= 2)\n", products / 1000, pgTime / embeddedTime);
+        std::fflush(stdout);
+
+        // A statement past the limits is refused before an engine works on it: the slower
+        // of the two servers' refusals of a sum of a million terms.
+        std::string sum = "select 1";
+        for (int i = 0; i < 1000000; ++i)
+            sum += "+1";
+        sum += " x from dual";
+        double refusal = 0;
+        for (Session *session : {embedded.get(), pg.get()}) {
+            for (int round = 0; round < 3; ++round) {
+                const auto start = std::chrono::steady_clock::now();
+                try {
+                    session->prepare(sum)->execute();
+                    throw std::runtime_error("a sum of a million terms ran");
+                } catch (const korax::server::Error &) {
+                }
+                refusal = std::max(refusal,
+                                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            }
+        }
+        std::printf("million_term_chain_refused_s: %.3f (goal < 1)\n", refusal);
         std::fflush(stdout);
 
         // The clients read the 1,000-product plant, so each window counts many summaries.

@@ -1,6 +1,7 @@
 #include "generatedserver.h"
 
 #include <korax/server/init.h>
+#include <korax/server/session.h>
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,26 @@ QString generatedServer(const QString &root, const QString &name, int products, 
     if (!marker.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot mark the generated server as ready");
     return dir;
+}
+
+QString summaryServer(const QString &root, int products, int boxesPerProduct, std::uint64_t seed)
+{
+    return generatedServer(root,
+                           QStringLiteral("summary-p%1-b%2-s%3-w1").arg(products).arg(boxesPerProduct).arg(seed),
+                           products, boxesPerProduct, seed, true);
+}
+
+std::pair<int, int> largestCountedInventory(const QString &dir)
+{
+    auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
+    auto statement = session->prepare(
+        "select ip.id_inventario, count(*) n from korax_pcp.inventario_produto ip, "
+        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao > 0 "
+        "group by ip.id_inventario order by 2 desc");
+    statement->execute();
+    if (!statement->next())
+        throw std::runtime_error("the generated plant holds no counted inventory");
+    return {int(statement->value(0).asInteger()), int(statement->value(1).asInteger())};
 }
 
 } // namespace bench

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 namespace bench {
 
@@ -15,5 +16,12 @@ inline constexpr const char *kRolePassword = "bench-role";
 // oneWarehouse every box lies in one warehouse, so each inventory holds every product.
 QString generatedServer(const QString &root, const QString &name, int products, int boxesPerProduct,
                         std::uint64_t seed, bool oneWarehouse = false);
+
+// The plant of the summary benchmarks: every product in every inventory, shared by the
+// programs that measure the summary (same name, users and sizes).
+QString summaryServer(const QString &root, int products, int boxesPerProduct, std::uint64_t seed);
+
+// The counted inventory with the most products in the server of `dir`, and how many it has.
+std::pair<int, int> largestCountedInventory(const QString &dir);
 
 } // namespace bench

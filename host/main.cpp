@@ -28,13 +28,10 @@ void reportFailure(const QString &text)
 
 int main(int argc, char **argv)
 {
-    korax::ui::ensurePrivateRuntimeDir();
-    QApplication app(argc, argv);
-    // The program's name captions its message boxes. No display name: Qt would append it
-    // to every window title, and the module's captions are exact.
-    QApplication::setApplicationName(QStringLiteral("Korax"));
-
-    const QStringList arguments = QApplication::arguments();
+    // The command line is read before Qt starts: --help and a bad one need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         std::fputs(HostOptions::usage().toLocal8Bit().constData(), stdout);
         return 0;
@@ -48,6 +45,11 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    korax::runtime::ensurePrivateRuntimeDir();
+    QApplication app(argc, argv);
+    // The program's name captions its message boxes. No display name: Qt would append it
+    // to every window title, and the module's captions are exact.
+    QApplication::setApplicationName(QStringLiteral("Korax"));
     try {
         HostSession session(options, QProcessEnvironment::systemEnvironment().value(
                                          QStringLiteral("KORAX_ROLE_PASSWORD")));

@@ -5,7 +5,7 @@
 #include "summaryoptions.h"
 #include "summaryrun.h"
 
-#include "application.h"
+#include "moduleconventions.h"
 
 #include <QGuiApplication>
 #include <QProcessEnvironment>
@@ -16,26 +16,31 @@
 
 int main(int argc, char **argv)
 {
-    // No display is needed: the report is drawn straight into the file. No widget either: a
-    // QGuiApplication refuses to create one.
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
-    QGuiApplication qtApplication(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
         std::fputs(qPrintable(SummaryOptions::usage()), stdout);
         return 0;
     }
 
     try {
+        // The command line is read before Qt starts: a bad one needs no platform at all.
         const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const SummaryOptions options = SummaryOptions::parse(arguments,
                                                              environment.value(QStringLiteral("KORAX_PASSWORD")),
                                                              environment.value(QStringLiteral("KORAX_ROLE_PASSWORD")));
-        korax::ui::Application application;
+        // No display is needed: the report is drawn straight into the file. No widget either:
+        // a QGuiApplication refuses to create one.
+        if (!std::getenv("QT_QPA_PLATFORM"))
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        korax::runtime::ensurePrivateRuntimeDir();
+        QGuiApplication qtApplication(argc, argv);
+        korax::runtime::applyModuleConventions();
         writeInventorySummary(options);
-        std::printf("inventory-summary: wrote %s\n", qPrintable(options.pdfFile));
+        for (const QString &file : {options.pdfFile, options.xlsxFile})
+            if (!file.isEmpty())
+                std::printf("inventory-summary: wrote %s\n", qPrintable(file));
         return 0;
     } catch (const UsageError &error) {
         std::fprintf(stderr, "inventory-summary: %s\n%s", error.what(), qPrintable(SummaryOptions::usage()));

@@ -2,6 +2,12 @@
 
 #include "serverlogin.h"
 
+#include "command_line.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 QString SummaryOptions::usage()
 {
     return QStringLiteral(
@@ -19,51 +25,39 @@ QString SummaryOptions::usage()
 SummaryOptions SummaryOptions::parse(const QStringList &arguments, const QString &environmentPassword,
                                      const QString &environmentRolePassword)
 {
-    SummaryOptions options;
-    QString inventory;
-    QString dataDir;
-    QString server;
-    bool passwordGiven = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument == QLatin1String("--labels")) {
-            options.labels = true;
-            continue;
+    std::vector<std::string> words;
+    for (const QString &argument : arguments)
+        words.push_back(argument.toStdString());
+    const korax::server::tool::CommandLine cl = [&] {
+        try {
+            return korax::server::tool::CommandLine(
+                words, {{"data", "server", "user", "password", "inventory", "pdf", "xlsx"}, {"labels"}, {}});
+        } catch (const std::invalid_argument &error) {
+            throw UsageError(error.what());
         }
-        QString *target = nullptr;
-        if (argument == QLatin1String("--data")) {
-            target = &dataDir;
-        } else if (argument == QLatin1String("--server")) {
-            target = &server;
-        } else if (argument == QLatin1String("--user")) {
-            target = &options.user;
-        } else if (argument == QLatin1String("--password")) {
-            target = &options.password;
-            passwordGiven = true;
-        } else if (argument == QLatin1String("--inventory")) {
-            target = &inventory;
-        } else if (argument == QLatin1String("--pdf")) {
-            target = &options.pdfFile;
-        } else if (argument == QLatin1String("--xlsx")) {
-            target = &options.xlsxFile;
-        } else {
-            throw UsageError("unknown argument: " + argument.toStdString());
-        }
-        if (i + 1 >= arguments.size())
-            throw UsageError(argument.toStdString() + " needs a value");
-        *target = arguments[++i];
-    }
+    }();
+    auto text = [&](const char *name) { return QString::fromStdString(cl.value(name).value_or(std::string())); };
+    if (!cl.positional().empty())
+        throw UsageError("unknown argument: " + cl.positional().front());
 
-    completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven,
-                        options.rolePassword, environmentPassword, environmentRolePassword);
+    SummaryOptions options;
+    options.labels = cl.flag("labels");
+    options.user = text("user");
+    options.password = text("password");
+    options.pdfFile = text("pdf");
+    options.xlsxFile = text("xlsx");
+    if (const auto inventory = cl.value("inventory")) {
+        const auto number = korax::server::tool::wholeNumber(*inventory, 0, 9999999999LL);
+        if (!number)
+            throw UsageError("--inventory needs an inventory number, not '" + *inventory + "'");
+        options.inventory = double(*number);
+    }
+    completeServerLogin(options.serverName, text("data"), text("server"), options.user, options.password,
+                        cl.value("password").has_value(), options.rolePassword, environmentPassword,
+                        environmentRolePassword);
     if (options.pdfFile.isEmpty() && options.xlsxFile.isEmpty())
         throw UsageError("--pdf FILE or --xlsx FILE is required");
-    if (inventory.isEmpty())
+    if (!cl.value("inventory"))
         throw UsageError("--inventory N is required");
-    bool ok = false;
-    const qlonglong number = inventory.toLongLong(&ok);
-    if (!ok || number < 0)
-        throw UsageError("--inventory needs an inventory number, not '" + inventory.toStdString() + "'");
-    options.inventory = double(number);
     return options;
 }

@@ -4,9 +4,10 @@
 
 #include "InventorySummary.h"
 #include "U_Datamodule_Library.h"
-#include "application.h"
 #include "formatting.h"
+#include "hostfolder.h"
 #include "modulesettings.h"
+#include "officeerror.h"
 #include "queryworkbook.h"
 
 #include "korax/db/database.h"
@@ -23,9 +24,8 @@ void writeInventorySummary(const SummaryOptions &options)
     settings.password = options.password;
     settings.rolePassword = options.rolePassword;
 
-    korax::ui::Application *application = korax::ui::Application::instance();
     const std::unique_ptr<TDataModule_Library> dataModule = std::make_unique<TDataModule_Library>(
-        application ? application->owner() : nullptr, settings, korax::ui::Application::exeDir());
+        nullptr, settings, korax::runtime::exeDir());
     DataModule_Library = dataModule.get();
     const auto release = qScopeGuard([] { DataModule_Library = nullptr; });
 
@@ -49,6 +49,9 @@ void writeInventorySummary(const SummaryOptions &options)
 
         try {
             writeQueryWorkbook(summary.Q_Relatorio, options.xlsxFile);
+        } catch (const korax::office::OfficeError &error) {
+            // The office layer's messages are whole sentences that name the file.
+            throw SummaryError(error.what());
         } catch (const std::exception &error) {
             throw SummaryError("cannot write " + options.xlsxFile.toStdString() + ": " + error.what());
         }

@@ -4,6 +4,7 @@
 #include "korax/server/session.h"
 #include "korax/server/settings.h"
 
+#include "attempts.h"
 #include "backend_calls.h"
 #include "numbers.h"
 
@@ -71,9 +72,17 @@ std::string postgresAddress(const std::string &urlOrSocketFolder)
 std::unique_ptr<Session> Session::login(const std::string &address, const std::string &user,
                                         const std::string &password)
 {
-    if (isPostgresAddress(address))
-        return pg::login(address, user, password);
-    return embedded::login(address, user, password);
+    // One count of refused log-ins for the process, whichever server they aim at.
+    try {
+        auto session = isPostgresAddress(address) ? pg::login(address, user, password)
+                                                  : embedded::login(address, user, password);
+        loginAttempts().accepted();
+        return session;
+    } catch (const Error &error) {
+        if (error.code() == int(Ora::LogonDenied))
+            loginAttempts().refused();
+        throw;
+    }
 }
 
 void createUser(const std::string &address, const std::string &user, const std::string &password)

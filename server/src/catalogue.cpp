@@ -6,6 +6,8 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "numbers.h"
 
 namespace korax::server {
@@ -35,16 +37,34 @@ bool verifyHash(const std::string &hash, const std::string &password)
     return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
 }
 
-// The hash of a random password nobody knows, made with the same parameters as
-// every stored one.
+std::string base64(const unsigned char *bytes, std::size_t size)
+{
+    std::string text(sodium_base64_encoded_len(size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING), '\0');
+    sodium_bin2base64(text.data(), text.size(), bytes, size, sodium_base64_VARIANT_ORIGINAL_NO_PADDING);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// A stored hash's shape with the same cost parameters as every stored one, a random salt and
+// a random digest that no password gives. It is written, not hashed: checking a password
+// against it costs what checking one against a user's hash costs, and nothing more the first
+// time, so a refusal's time tells no user names apart.
 const std::string &unknownUserHash()
 {
     static const std::string hash = [] {
         if (sodium_init() < 0)
             throw oraError(Ora::InternalError, {"sodium_init"});
-        unsigned char bytes[32];
-        randombytes_buf(bytes, sizeof bytes);
-        return hashPassword(std::string(reinterpret_cast<const char *>(bytes), sizeof bytes));
+        unsigned char salt[crypto_pwhash_SALTBYTES];
+        unsigned char digest[32];
+        randombytes_buf(salt, sizeof salt);
+        randombytes_buf(digest, sizeof digest);
+        const std::string written = std::string(crypto_pwhash_STRPREFIX) + "v=19$m=" + std::to_string(kHashMemory / 1024)
+                                    + ",t=" + std::to_string(kHashPasses) + ",p=1$" + base64(salt, sizeof salt) + "$"
+                                    + base64(digest, sizeof digest);
+        // Should libsodium ever read another shape, a real hash of a random password serves.
+        if (crypto_pwhash_str_needs_rehash(written.c_str(), kHashPasses, kHashMemory) == 0)
+            return written;
+        return hashPassword(base64(digest, sizeof digest));
     }();
     return hash;
 }

@@ -143,6 +143,9 @@ int xClose(sqlite3_vtab_cursor *cur)
 void load(Table &table, Cursor &cursor, sqlite3_int64 inventario, bool onlyInStock)
 {
     sqlite3 *db = table.db;
+    // The routine reads with its own rights, once the caller may reach the plant at all.
+    if (!table.session->mayAccessSchema("korax_pcp"))
+        throw oraError(Ora::TableDoesNotExist);
     const SessionImpl::RoutineAccess access(*table.session);
     StmtHandle header = prepare(db, kHeaderSql);
     sqlite3_bind_int64(header.get(), 1, inventario);

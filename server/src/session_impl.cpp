@@ -215,12 +215,16 @@ void SessionImpl::setRole(const std::string &role, const std::string &password)
     const std::string name = upperAscii(role);
     switch (m_catalogue.verifyRole(name, password)) {
     case ServerCatalogue::RoleCheck::Enabled:
+        m_roleAttempts.accepted();
         m_state.enabledRoles.insert(name);
         m_statements->clear();
         return;
     case ServerCatalogue::RoleCheck::UnknownRole:
+        // Guessing names is an attempt too.
+        m_roleAttempts.refused();
         throw oraError(Ora::RoleDoesNotExist, {name});
     case ServerCatalogue::RoleCheck::WrongPassword:
+        m_roleAttempts.refused();
         throw oraError(Ora::InvalidRolePassword, {name});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "korax/server/session.h"
 
+#include "attempts.h"
 #include "catalogue.h"
 #include "dialect_bridge.h"
 #include "dialect/translator.h"
@@ -91,6 +92,8 @@ private:
     std::string m_user;
     long long m_id;
     ServerCatalogue m_catalogue;
+    // SET ROLE ... IDENTIFIED BY refused in a row in this session.
+    AttemptCount m_roleAttempts;
     DbHandle m_db;
     SessionState m_state;
     const RoutineRegistry *m_routines;

@@ -25,9 +25,56 @@ void pad(std::ostream &out, std::size_t n)
         out << ' ';
 }
 
+std::string tsvField(const std::string &text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string csvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+long long printDelimited(Statement &query, std::ostream &out, char separator, char decimal)
+{
+    auto field = [separator](const std::string &text) {
+        return separator == '\t' ? tsvField(text) : csvField(text);
+    };
+    const std::vector<Column> &columns = query.columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        out << (c ? std::string(1, separator) : std::string()) << field(columns[c].name);
+    out << '\n';
+    long long rows = 0;
+    while (query.next()) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            out << (c ? std::string(1, separator) : std::string()) << field(displayText(query.value(int(c)), decimal));
+        out << '\n';
+        ++rows;
+    }
+    return rows;
+}
+
 } // namespace
 
-std::string displayText(const Value &value)
+std::string displayText(const Value &value, char decimal)
 {
     switch (value.type()) {
     case Value::Type::Null: return {};
@@ -35,7 +82,9 @@ std::string displayText(const Value &value)
     case Value::Type::Float: {
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, value.asDouble());
-        return std::string(buf, r.ptr);
+        std::string text(buf, r.ptr);
+        std::replace(text.begin(), text.end(), '.', decimal);
+        return text;
     }
     case Value::Type::Text: return value.asText();
     case Value::Type::Date: return formatDayCount(value.asDouble());
@@ -43,8 +92,10 @@ std::string displayText(const Value &value)
     return {};
 }
 
-long long printResultTable(Statement &query, std::ostream &out)
+long long printResult(Statement &query, std::ostream &out, ResultFormat format, char decimal)
 {
+    if (format != ResultFormat::Table)
+        return printDelimited(query, out, format == ResultFormat::Tsv ? '\t' : ',', decimal);
     const std::size_t n = query.columns().size();
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> rightAligned(n, false);
@@ -52,7 +103,7 @@ long long printResultTable(Statement &query, std::ostream &out)
         std::vector<std::string> row(n);
         for (std::size_t c = 0; c < n; ++c) {
             const Value v = query.value(int(c));
-            row[c] = displayText(v);
+            row[c] = displayText(v, decimal);
             if (v.type() == Value::Type::Integer || v.type() == Value::Type::Float)
                 rightAligned[c] = true;
         }

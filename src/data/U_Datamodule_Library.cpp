@@ -2,8 +2,8 @@
 
 #include "korax/db/rolestatement.h"
 
-#include "application.h"
 #include "formatting.h"
+#include "hostfolder.h"
 #include "langdispatcher.h"
 #include "qttranslations.h"
 
@@ -42,7 +42,7 @@ std::unique_ptr<korax::db::Query> dataBaseQuery()
 
 TDataModule_Library::TDataModule_Library(QObject *owner)
     : TDataModule_Library(owner, korax::data::ModuleSettings::load(),
-                          korax::ui::Application::exeDir())
+                          korax::runtime::exeDir())
 {
 }
 
@@ -59,6 +59,8 @@ TDataModule_Library::TDataModule_Library(QObject *owner,
         {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, this);
     m_siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     m_siLangDispatcher_Main->setActiveLanguage(1);
+    // Every print window follows it, the ones made only to perform an export included.
+    korax::i18n::LangDispatcher::setShared(m_siLangDispatcher_Main);
     // Qt's own dialogs and menus follow the module's language.
     new korax::i18n::QtTranslations(m_siLangDispatcher_Main);
 

@@ -1,61 +1,20 @@
 #include "ProcessarContabilizacaoInconsistenciaLayout.h"
 
 #include "model/arialfont.h"
+#include "model/elementfactories.h"
 #include "model/report.h"
 
 using namespace korax::report;
+using namespace korax::report::elements;
 
 namespace {
 
 constexpr Micron kRuleWidth = 202142;
 
-struct Box
-{
-    Micron left;
-    Micron top;
-    Micron width;
-    Micron height;
-};
-
-template<typename T>
-T placed(T element, const QString &name, Box at, const ReportFont &font, Qt::Alignment alignment)
-{
-    element.name = name;
-    element.left = at.left;
-    element.top = at.top;
-    element.width = at.width;
-    element.height = at.height;
-    element.font = font;
-    element.alignment = alignment;
-    return element;
-}
-
-Label label(const QString &name, const QString &text, Box at, const ReportFont &font,
-            Qt::Alignment alignment = Qt::AlignLeft)
-{
-    Label e;
-    e.text = text;
-    return placed(e, name, at, font, alignment);
-}
-
-DBText field(const QString &name, const QString &fieldName, Box at, Qt::Alignment alignment)
-{
-    DBText e;
-    e.field = fieldName;
-    return placed(e, name, at, arialFont(8), alignment);
-}
-
+// The header's and footer's rules run across the page.
 Line rule(const QString &name, Micron left, Micron top, Micron height)
 {
-    Line e;
-    e.name = name;
-    e.left = left;
-    e.top = top;
-    e.width = kRuleWidth;
-    e.height = height;
-    e.position = LinePosition::Top;
-    e.weight = 0.75;
-    return e;
+    return elements::rule(name, {left, top, kRuleWidth, height});
 }
 
 void buildHeader(Band &band)
@@ -87,16 +46,17 @@ void buildDetail(Band &band)
     band.height = 3704;
     band.stretch = true;
     const Micron h = 3704;
-    band.add(field("ppDBText5", "CODIGO_EMPRESA", {529, 0, 11113, h}, Qt::AlignRight));
-    band.add(field("ppDBText4", "DATA", {13229, 0, 16933, h}, Qt::AlignLeft));
-    band.add(field("ppDBText8", "CHAVE", {30956, 0, 17463, h}, Qt::AlignRight));
-    band.add(field("ppDBText6", "ESPECIE", {49213, 0, 35983, h}, Qt::AlignLeft));
-    band.add(field("ppDBText12", "DOCUMENTO", {86519, 0, 20638, h}, Qt::AlignLeft));
+    const ReportFont font = arialFont(8);
+    band.add(field("ppDBText5", "CODIGO_EMPRESA", {529, 0, 11113, h}, font, {}, Qt::AlignRight));
+    band.add(field("ppDBText4", "DATA", {13229, 0, 16933, h}, font, {}, Qt::AlignLeft));
+    band.add(field("ppDBText8", "CHAVE", {30956, 0, 17463, h}, font, {}, Qt::AlignRight));
+    band.add(field("ppDBText6", "ESPECIE", {49213, 0, 35983, h}, font, {}, Qt::AlignLeft));
+    band.add(field("ppDBText12", "DOCUMENTO", {86519, 0, 20638, h}, font, {}, Qt::AlignLeft));
     Memo description;
     description.field = QStringLiteral("DESCRICAO_ERRO");
     description.wordWrap = true;
     description.stretch = true;
-    band.add(placed(description, QStringLiteral("ppDBMemo1"), {107950, 0, 85461, h}, arialFont(8),
+    band.add(placed(description, QStringLiteral("ppDBMemo1"), {107950, 0, 85461, h}, font,
                     Qt::AlignLeft));
 }
 
@@ -110,15 +70,10 @@ void buildFooter(Band &band)
     band.add(rule("ppLine6", 0, 0, 1058));
     band.add(label("ppLabel28", "Korax - Sistemas Corporativos - RB", {0, top, 52652, h}, font));
     band.add(label("ppLabel29", "Emissão:", {138377, top, 14023, h}, font));
-    SystemVariable printDate;
-    printDate.kind = SystemVariableKind::PrintDate;
-    band.add(placed(printDate, QStringLiteral("ppSystemVariable5"), {153723, top, 16404, h}, font,
-                    Qt::AlignLeft));
+    band.add(systemVariable("ppSystemVariable5", SystemVariableKind::PrintDate, {153723, top, 16404, h}, font));
     band.add(label("ppLabel30", "Pag.:", {178859, top, 7408, h}, font));
-    SystemVariable pageNumber;
-    pageNumber.kind = SystemVariableKind::PageNumber;
-    band.add(placed(pageNumber, QStringLiteral("ppSystemVariable6"), {194998, top, 1852, h}, font,
-                    Qt::AlignRight));
+    band.add(systemVariable("ppSystemVariable6", SystemVariableKind::PageNumber, {194998, top, 1852, h}, font,
+                            Qt::AlignRight));
 }
 
 } // namespace

@@ -16,10 +16,14 @@
 #include "korax/db/datasource.h"
 #include "korax/db/query.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <variant>
 
 QPointer<TF_ProcessarContabilizacaoInconsistencia> F_ProcessarContabilizacaoInconsistencia;
@@ -38,6 +42,28 @@ const GridColumn kColumns[] = {
     {"CODIGO_EMPRESA", "Empresa", 76}, {"DATA", "Data", 74},
     {"CHAVE", "Chave", 69},            {"ESPECIE", "Espécie", 126},
     {"DOCUMENTO", "Documento", 146},   {"DESCRICAO", "Descrição", 0},
+};
+
+// Calls back whenever the watched widget changes size.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QWidget *watched, std::function<void()> resized)
+        : QObject(watched), m_resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
 };
 
 void setLabelText(korax::report::Report &report, const QString &name, const QString &text)
@@ -113,31 +139,42 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 
 void TF_ProcessarContabilizacaoInconsistencia::setUpGrid()
 {
+    // The view's six columns only: the whole description (DESCRICAO_ERRO) is for the report,
+    // and Enter and a screen reader would meet it as a column no one sees.
+    QStringList fields;
+    for (const GridColumn &column : kColumns)
+        fields << QString::fromLatin1(column.field);
+    cxGrid1->setViewFields(fields);
     cxGrid1->setDataSource(DS_Inconsistencia);
     for (const GridColumn &column : kColumns) {
         korax::ui::ColumnSettings settings;
         settings.title = QString::fromUtf8(column.title);
         settings.titleCentered = true;
+        settings.width = column.width;
         cxGrid1->setColumnSettings(QString::fromLatin1(column.field), settings);
     }
-    cxGrid1->setFieldHidden(QStringLiteral("DESCRICAO_ERRO"), true);
     cxGrid1->setFooterSummary(QStringLiteral("CODIGO_EMPRESA"), korax::ui::ColumnSettings::Summary::Count,
                               QStringLiteral("Total:,0"));
     cxGrid1->setFooterVisible(true);
-    // Widths are the view's, set again whenever the query's columns come back.
-    connect(cxGrid1->dataModel(), &korax::ui::DataSetModel::columnsRebuilt, this,
-            &TF_ProcessarContabilizacaoInconsistencia::sizeGridColumns);
+    new ResizeWatcher(cxGrid1->viewport(), [this] { sizeGridColumns(); });
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::sizeGridColumns()
 {
-    for (const GridColumn &column : kColumns) {
-        const int index = cxGrid1->columnOfField(QString::fromLatin1(column.field));
-        if (index >= 0 && column.width > 0)
-            cxGrid1->horizontalHeader()->resizeSection(index, column.width);
-    }
-    // The description takes the rest of the grid's width.
-    cxGrid1->horizontalHeader()->setStretchLastSection(true);
+    // The description takes the rest of the grid's width, at least its title's: its title
+    // stays in sight, and a long description ends in the grid (the report prints it whole).
+    const QString field = QString::fromLatin1(kColumns[std::size(kColumns) - 1].field);
+    int rest = cxGrid1->viewport()->width();
+    for (const GridColumn &column : kColumns)
+        rest -= column.width;
+    const int column = cxGrid1->columnOfField(field);
+    const int title = column >= 0 ? cxGrid1->horizontalHeader()->sectionSizeHint(column) : 0;
+    korax::ui::ColumnSettings settings = cxGrid1->columnSettings(field);
+    const int width = std::max(rest, title);
+    if (settings.width == width)
+        return;
+    settings.width = width;
+    cxGrid1->setColumnSettings(field, settings);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject *Sender)

@@ -91,11 +91,9 @@ void TF_Single_Form5::FormKeyPress(QObject *, QChar &Key)
     QWidget *active = activeControl();
     if (auto *grid = qobject_cast<korax::ui::DataGrid *>(active)) {
         // Next column, wrapping; the key goes on to the grid.
-        const int count = grid->columnCount();
-        if (count > 0) {
-            const int column = grid->selectedIndex();
-            grid->setSelectedIndex(column >= count - 1 ? 0 : column + 1);
-        }
+        const int next = korax::ui::nextShownColumn(*grid, grid->selectedIndex());
+        if (next >= 0)
+            grid->setSelectedIndex(next);
         return;
     }
     if (qobject_cast<QPlainTextEdit *>(active) || qobject_cast<QTextEdit *>(active))

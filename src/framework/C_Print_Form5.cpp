@@ -1,4 +1,6 @@
 #include "C_Print_Form5.h"
+
+#include "datagrid.h"
 #include "ui_C_Print_Form5.h"
 
 #include "U_Preview.h"
@@ -76,7 +78,9 @@ TF_Print_Form5::TF_Print_Form5(QWidget *parent)
 
     m_siLang = new korax::i18n::WindowTranslator(this, printFormTranslations());
     m_siLang->setObjectName(QStringLiteral("siLang_F_Print_Form5"));
-    updateMessageBoxTexts();
+    // Driven by the module's shared dispatcher; an unbound window would put the message
+    // boxes back into the design language.
+    setLangDispatcher(korax::i18n::LangDispatcher::shared());
 }
 
 TF_Print_Form5::~TF_Print_Form5() = default;
@@ -161,8 +165,9 @@ void TF_Print_Form5::FormKeyPress(QObject *, QChar &key)
         // key still reaches the grid.
         if (QAbstractItemModel *model = grid->model(); model && grid->currentIndex().isValid()) {
             const QModelIndex current = grid->currentIndex();
-            const int next = current.column() + 1;
-            grid->setCurrentIndex(model->index(current.row(), next > model->columnCount() - 1 ? 0 : next));
+            const int next = korax::ui::nextShownColumn(*grid, current.column());
+            if (next >= 0)
+                grid->setCurrentIndex(model->index(current.row(), next));
         }
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "U_RelatorioExportar.h"
 #include "queryworkbook.h"
+#include "replacefile.h"
 
 #include "application.h"
 #include "desktopopen.h"
@@ -19,11 +20,14 @@
 #include "model/report.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 using korax::db::FieldType;
+using korax::io::ReadOnlyFile;
 using korax::office::AutomationDate;
 using korax::office::AutomationObject;
 using korax::office::OfficeError;
@@ -37,13 +41,18 @@ const QString kOverwriteQuestion =
     QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kExported = QStringLiteral("Relatório exportado com sucesso");
 
-// The overwrite question; true when the export may go on.
-bool mayWrite(const QString &path)
+// The overwrite question: nothing when the user answered No, else whether a read-only file
+// at the path may be replaced (only once the user confirmed overwriting it). What no answer
+// lets the export replace (a folder, a device, a server's file) is not asked about: the
+// writer refuses it with its reason.
+std::optional<ReadOnlyFile> mayWrite(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return true;
-    return korax::ui::messageDlg(kOverwriteQuestion, MessageDialogType::Warning, MessageButtons::YesNo)
-           == korax::ui::mrYes;
+    if (!QFileInfo::exists(path) || !korax::io::refusalToWrite(path, ReadOnlyFile::Replace).empty())
+        return ReadOnlyFile::Refuse;
+    if (korax::ui::messageDlg(kOverwriteQuestion, MessageDialogType::Warning, MessageButtons::YesNo)
+        != korax::ui::mrYes)
+        return std::nullopt;
+    return ReadOnlyFile::Replace;
 }
 
 bool parsesAsFloat(const QString &text, double &value)
@@ -113,8 +122,11 @@ void TF_Print_Form5::exportar_excel(korax::db::DataSet *Q_Registro, const QStrin
 {
     if (!Q_Registro)
         throw std::invalid_argument("exportar_excel: no query");
-    if (!mayWrite(caminho))
+    const std::optional<ReadOnlyFile> readOnly = mayWrite(caminho);
+    if (!readOnly)
         return;
+    // A target the office must not replace fails before the office starts.
+    korax::office::requireWorkbookTarget(caminho, *readOnly);
     // Always a new instance; it is quit on every way out, the workbook with it.
     AutomationObject excel = korax::office::createOleObject(QStringLiteral("Excel.Application"));
     struct QuitOnExit
@@ -206,12 +218,17 @@ void TF_Print_Form5::exportar_pdf(korax::report::Report *ppRelatorio, const QStr
 {
     if (!ppRelatorio)
         throw std::invalid_argument("exportar_pdf: no report");
-    if (!mayWrite(caminho))
+    const std::optional<ReadOnlyFile> readOnly = mayWrite(caminho);
+    if (!readOnly)
         return;
     ppRelatorio->deviceType = korax::report::DeviceType::PdfFile;
     ppRelatorio->textFileName = caminho;
     ppRelatorio->showPrintDialog = false;
-    korax::report::printReport(*ppRelatorio, this);
+    {
+        // The answer holds for this export only.
+        const QScopedValueRollback confirmed(ppRelatorio->replaceReadOnlyFile, *readOnly == ReadOnlyFile::Replace);
+        korax::report::printReport(*ppRelatorio, this);
+    }
     korax::ui::messageDlg(kExported, MessageDialogType::Information, MessageButtons::Ok);
 }
 

@@ -244,6 +244,9 @@ void TF_Preview::NumEdit1Enter(QObject *)
 void TF_Preview::NumEdit1Exit(QObject *)
 {
     m_ui->ppViewer1->gotoPage(typedPage(m_ui->NumEdit1->value()));
+    // The viewer tells only a change of page: typing 9 on the last of 3 pages keeps page 3,
+    // and the field shows it.
+    m_ui->NumEdit1->setValue(m_ui->ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::NumEdit1KeyDown(QObject *sender, int &key, Qt::KeyboardModifiers shift)

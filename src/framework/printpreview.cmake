@@ -8,9 +8,8 @@ add_library(korax_framework_print STATIC
   ${CMAKE_CURRENT_LIST_DIR}/U_RelatorioExportar.h ${CMAKE_CURRENT_LIST_DIR}/U_RelatorioExportar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/U_RelatorioExportar.ui
 )
-set_target_properties(korax_framework_print PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(korax_framework_print PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(korax_framework_print
-  PUBLIC korax_ui korax_i18n korax_report_widgets korax_controls korax_format korax_office
+  PUBLIC korax_ui korax_ui_i18n korax_report_widgets korax_controls korax_format korax_office
          korax_framework_base korax_db
          Qt6::Widgets Qt6::PrintSupport)

@@ -7,6 +7,7 @@
 #include "formatting.h"
 #include "langdispatcher.h"
 #include "longstatement.h"
+#include "moduleconventions.h"
 
 #include "korax/db/database.h"
 #include "korax/db/dberror.h"
@@ -29,7 +30,7 @@ void Module::load()
 {
     // Our grid components need no deferred start-up step; one would come first here.
     m_instances.createAll(m_application);
-    m_application.setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
+    runtime::setShortDateFormat(QStringLiteral("dd/mm/yyyy"));
     // Long statements show the wait cursor and stop on Esc.
     db::setStatementProgressHandler(&ui::answerDuringStatement);
     m_state = State::Loaded;

@@ -1,11 +1,13 @@
 #include "RSumarioInventarioFisicoLayout.h"
 
 #include "model/arialfont.h"
+#include "model/elementfactories.h"
 #include "model/report.h"
 
 #include <memory>
 
 using namespace korax::report;
+using namespace korax::report::elements;
 
 namespace {
 
@@ -16,81 +18,16 @@ constexpr Micron kRuleHeight = 265; // 0.75 pt
 const QString kUnits = QStringLiteral("#,0;-#,0");
 const QString kWeight = QStringLiteral("#,0.00;-#,0.00");
 
-struct Place
+// Every rule of the summary runs across the printable area.
+Line fullRule(const QString &name, Micron top)
 {
-    Micron left;
-    Micron top;
-    Micron width;
-};
-
-Label label(const QString &name, const QString &text, Place at, const ReportFont &font,
-            Qt::Alignment alignment = Qt::AlignLeft)
-{
-    Label e;
-    e.name = name;
-    e.text = text;
-    e.left = at.left;
-    e.top = at.top;
-    e.width = at.width;
-    e.font = font;
-    e.alignment = alignment;
-    return e;
+    return rule(name, {0, top, kPrintableWidth, kRuleHeight});
 }
 
-DBText field(const QString &name, const QString &fieldName, Place at, const ReportFont &font,
-             const QString &format = {}, Qt::Alignment alignment = Qt::AlignLeft, bool autoSize = false)
+// One of the three boxes that frame the column heads.
+Shape headBox(const QString &name, Micron left)
 {
-    DBText e;
-    e.name = name;
-    e.field = fieldName;
-    e.displayFormat = format;
-    e.left = at.left;
-    e.top = at.top;
-    e.width = at.width;
-    e.font = font;
-    e.alignment = alignment;
-    e.autoSize = autoSize;
-    return e;
-}
-
-DBCalc total(const QString &name, const QString &fieldName, Place at, const QString &format,
-             bool autoSize = false)
-{
-    DBCalc e;
-    e.name = name;
-    e.field = fieldName;
-    e.kind = CalcKind::Sum;
-    e.displayFormat = format;
-    e.left = at.left;
-    e.top = at.top;
-    e.width = at.width;
-    e.font = arialFont(8, true);
-    e.alignment = Qt::AlignRight;
-    e.autoSize = autoSize;
-    return e;
-}
-
-Line rule(const QString &name, Micron top, Micron left = 0, Micron width = kPrintableWidth)
-{
-    Line e;
-    e.name = name;
-    e.left = left;
-    e.top = top;
-    e.width = width;
-    e.height = kRuleHeight;
-    e.position = LinePosition::Top;
-    return e;
-}
-
-Shape box(const QString &name, Micron left)
-{
-    Shape e;
-    e.name = name;
-    e.left = left;
-    e.top = 31485;
-    e.width = 50800;
-    e.height = 13229;
-    return e;
+    return box(name, {left, 31485, 50800, 13229});
 }
 
 void buildPageHeader(Band &band)
@@ -101,7 +38,7 @@ void buildPageHeader(Band &band)
     const Qt::Alignment right = Qt::AlignRight;
 
     band.add(label("ppLabel19", "Sumário de Inventário", {227542, 3704, 55563}, arialFont(14, true), right));
-    band.add(rule("ppLine1", 10583));
+    band.add(fullRule("ppLine1", 10583));
 
     band.add(label("ppLabel3", "Inventário:", {4498, 12171, 13229}, caption, right));
     band.add(field("ppDBText3", "ID_INVENTARIO", {18256, 12171, 21696}, caption, {}, Qt::AlignLeft, true));
@@ -119,9 +56,9 @@ void buildPageHeader(Band &band)
     band.add(field("ppDBText12", "DATA_FIM_CONTAGEM", {255059, 15875, 27252}, caption, "dd/mm/yyyy hh:mm"));
 
     // Column heads: three boxes, each with a group caption over two column captions.
-    band.add(box("ppShape1", 132557));
-    band.add(box("ppShape2", 183092));
-    band.add(box("ppShape5", 233628));
+    band.add(headBox("ppShape1", 132557));
+    band.add(headBox("ppShape2", 183092));
+    band.add(headBox("ppShape5", 233628));
     const ReportFont column = arialFont(8);
     const ReportFont group = arialFont(8, true);
     band.add(label("ppLabel5", "Produto", {3059, 40481, 9906}, column, right));
@@ -135,8 +72,8 @@ void buildPageHeader(Band &band)
     band.add(label("ppLabel20", "Variação", {233892, 34396, 50271}, group, Qt::AlignHCenter));
     band.add(label("ppLabel8", "Qtde", {248444, 40746, 6085}, column, right));
     band.add(label("ppLabel9", "Peso", {273844, 40746, 6350}, column, right));
-    band.add(rule("ppLine5", 39688));
-    band.add(rule("ppLine3", 44450));
+    band.add(fullRule("ppLine5", 39688));
+    band.add(fullRule("ppLine3", 44450));
 }
 
 void buildDetail(Band &band)
@@ -162,14 +99,15 @@ void buildSummary(Band &band)
     band.name = QStringLiteral("ppSummaryBand1");
     band.height = 7144;
     const Micron top = 1323;
-    band.add(rule("ppLine2", 0));
-    band.add(total("ppDBCalc1", "SALDO_ANTERIOR_UN", {136790, top, 15346}, kUnits));
-    band.add(total("ppDBCalc2", "SALDO_ANTERIOR_KG", {153459, top, 24871}, kWeight));
-    band.add(total("ppDBCalc8", "CONTAGEM_UN", {192617, top, 9790}, kUnits));
-    band.add(total("ppDBCalc7", "CONTAGEM_KG", {206640, top, 22490}, kWeight));
-    band.add(total("ppDBCalc10", "DIVERGENCIA_UN", {242888, top, 11642}, kUnits));
-    band.add(total("ppDBCalc9", "DIVERGENCIA_KG", {258763, top, 21431}, kWeight, true));
-    band.add(rule("ppLine6", 5556));
+    const ReportFont totalFont = arialFont(8, true);
+    band.add(fullRule("ppLine2", 0));
+    band.add(sum("ppDBCalc1", "SALDO_ANTERIOR_UN", {136790, top, 15346}, totalFont, kUnits, Qt::AlignRight));
+    band.add(sum("ppDBCalc2", "SALDO_ANTERIOR_KG", {153459, top, 24871}, totalFont, kWeight, Qt::AlignRight));
+    band.add(sum("ppDBCalc8", "CONTAGEM_UN", {192617, top, 9790}, totalFont, kUnits, Qt::AlignRight));
+    band.add(sum("ppDBCalc7", "CONTAGEM_KG", {206640, top, 22490}, totalFont, kWeight, Qt::AlignRight));
+    band.add(sum("ppDBCalc10", "DIVERGENCIA_UN", {242888, top, 11642}, totalFont, kUnits, Qt::AlignRight));
+    band.add(sum("ppDBCalc9", "DIVERGENCIA_KG", {258763, top, 21431}, totalFont, kWeight, Qt::AlignRight, true));
+    band.add(fullRule("ppLine6", 5556));
 }
 
 void buildPageFooter(Band &band)
@@ -178,7 +116,7 @@ void buildPageFooter(Band &band)
     band.height = 5027;
     const Micron top = 529;
     const ReportFont font = arialFont(9);
-    Line thin = rule("ppLine7", 0);
+    Line thin = fullRule("ppLine7", 0);
     thin.weight = 0.25;
     band.add(thin);
     band.add(label("ppLabel28", "VELDRANE Software", {0, top, 29422}, font));
@@ -186,25 +124,10 @@ void buildPageFooter(Band &band)
     band.add(field("ppDBText1", "USUARIO", {88371, top, 0}, font, {}, Qt::AlignLeft, true));
     band.add(label("ppLabel29", "Emissão:", {224103, top, 14023}, font));
 
-    SystemVariable printDate;
-    printDate.name = QStringLiteral("ppSystemVariable5");
-    printDate.kind = SystemVariableKind::PrintDate;
-    printDate.left = 239448;
-    printDate.top = top;
-    printDate.width = 16404;
-    printDate.font = font;
-    band.add(printDate);
-
+    band.add(systemVariable("ppSystemVariable5", SystemVariableKind::PrintDate, {239448, top, 16404}, font));
     band.add(label("ppLabel30", "Página:", {264584, top, 10837}, font));
-    SystemVariable pageNo;
-    pageNo.name = QStringLiteral("ppSystemVariable6");
-    pageNo.kind = SystemVariableKind::PageNumber;
-    pageNo.left = 280723;
-    pageNo.top = top;
-    pageNo.width = 1852;
-    pageNo.font = font;
-    pageNo.alignment = Qt::AlignRight;
-    band.add(pageNo);
+    band.add(systemVariable("ppSystemVariable6", SystemVariableKind::PageNumber, {280723, top, 1852}, font,
+                            Qt::AlignRight));
 }
 
 // The labels read for one product, six to a row between two rules.
@@ -220,7 +143,7 @@ std::shared_ptr<Report> buildLabelList(const Report &main, DataSource *caixas)
 
     child->title.name = QStringLiteral("ppTitleBand1");
     child->title.height = 529;
-    child->title.add(rule("ppLine8", 0));
+    child->title.add(fullRule("ppLine8", 0));
 
     Band &detail = child->detail;
     detail.name = QStringLiteral("ppDetailBand1");
@@ -228,20 +151,13 @@ std::shared_ptr<Report> buildLabelList(const Report &main, DataSource *caixas)
     const ReportFont font = arialFont(7);
     detail.add(field("ppDBText9", "NUMERO_CAIXA", {529, 0, 19579}, font));
     detail.add(field("ppDBText10", "PESO", {20638, 0, 11113}, font, QStringLiteral("#,0.00"), Qt::AlignRight));
-    Line cellEdge;
-    cellEdge.name = QStringLiteral("ppLine4");
-    cellEdge.left = 32279;
-    cellEdge.top = 0;
-    cellEdge.width = 0;
-    cellEdge.height = 3704;
-    cellEdge.position = LinePosition::Left;
-    detail.add(cellEdge);
+    detail.add(rule("ppLine4", {32279, 0, 0, 3704}, LinePosition::Left));
 
     child->columnHeader.name = QStringLiteral("ppColumnHeaderBand1");
     child->columnFooter.name = QStringLiteral("ppColumnFooterBand1");
     child->summary.name = QStringLiteral("ppSummaryBand2");
     child->summary.height = 2646;
-    child->summary.add(rule("ppLine9", 0));
+    child->summary.add(fullRule("ppLine9", 0));
     return child;
 }
 

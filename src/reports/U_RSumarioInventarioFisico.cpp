@@ -7,6 +7,7 @@
 #include "abort.h"
 #include "application.h"
 #include "clickbinding.h"
+#include "editmenu.h"
 #include "controlevents.h"
 #include "controlstyle.h"
 #include "formatting.h"
@@ -71,6 +72,8 @@ TF_RSumarioInventarioFisico::TF_RSumarioInventarioFisico(QWidget *parent)
     korax::ui::onExit(m_ui->edtInventario, this, &TF_RSumarioInventarioFisico::edtInventarioExit);
     korax::ui::onKeyDown(m_ui->edtInventario, this, &TF_RSumarioInventarioFisico::edtInventarioKeyDown);
     korax::ui::onKeyPress(m_ui->edtInventario, this, &TF_RSumarioInventarioFisico::edtInventarioKeyPress);
+    // Pasting from the menu stays; its Ctrl+V, dropped by the key press, is not offered.
+    korax::ui::showOnlyTakenShortcutsInMenu(m_ui->edtInventario);
     korax::ui::bindClick(m_ui->bPsqInventario, this, &TF_RSumarioInventarioFisico::bPsqInventarioClick);
     korax::ui::bindClick(B_Visualiza(), this, &TF_RSumarioInventarioFisico::VisualizaImprime);
     korax::ui::bindClick(B_Imprime(), this, &TF_RSumarioInventarioFisico::VisualizaImprime);

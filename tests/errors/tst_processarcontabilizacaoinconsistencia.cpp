@@ -2,16 +2,29 @@
 
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "pdftext.h"
+#include "testqueue.h"
 
 #include "datagrid.h"
 #include "datasetmodel.h"
+#include "gridfooter.h"
 #include "layout/layoutengine.h"
 
+#include "korax/db/field.h"
+#include "korax/db/query.h"
 #include "korax/server/settings.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <memory>
@@ -99,6 +112,74 @@ TEST_F(InconsistenciaTest, TheGridListsTheRowsInSixColumnsWithTheirCount)
               QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+TEST_F(InconsistenciaTest, EnterAndScreenReadersMeetOnlyTheSixColumns)
+{
+    recordThree();
+    const auto list = createList();
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    korax::ui::DataGrid *grid = list->cxGrid1;
+    const QStringList fields{"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO"};
+    ASSERT_EQ(grid->columnCount(), 6);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(grid->fieldName(c), fields[c]);
+    EXPECT_EQ(grid->columnOfField(QStringLiteral("DESCRICAO_ERRO")), -1);
+    // The report reads the whole description from the same data source.
+    EXPECT_EQ(list->Q_Inconsistencia->fieldByName(QStringLiteral("DESCRICAO_ERRO")).asString(), longDescription());
+
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_TRUE(table && table->tableInterface());
+    EXPECT_EQ(table->tableInterface()->columnCount(), 6);
+
+    // Enter walks the six columns and wraps; each stop is a highlighted cell.
+    grid->setFocus();
+    QList<int> stops;
+    for (int press = 0; press < 7; ++press) {
+        QTest::keyClick(grid, Qt::Key_Return);
+        stops << grid->selectedIndex();
+        EXPECT_TRUE(grid->selectionModel()->isSelected(grid->currentIndex())) << press;
+    }
+    EXPECT_EQ(stops, (QList<int>{1, 2, 3, 4, 5, 0, 1}));
+
+    // At its first size the description's title is in sight, its column ends at the grid's edge.
+    const int descricao = grid->columnOfField(QStringLiteral("DESCRICAO"));
+    QHeaderView *header = grid->horizontalHeader();
+    EXPECT_GE(header->sectionSize(descricao), header->sectionSizeHint(descricao));
+    EXPECT_EQ(header->sectionViewportPosition(descricao) + header->sectionSize(descricao), grid->viewport()->width());
+}
+
+TEST_F(InconsistenciaTest, TheTotalStaysUnderItsColumnAsTheGridScrolls)
+{
+    recordThree();
+    const auto list = createList();
+    list->resize(420, 300);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    korax::ui::DataGrid *grid = list->cxGrid1;
+    auto *footer = grid->findChild<korax::ui::GridFooter *>();
+    ASSERT_TRUE(footer && footer->isVisible());
+    ASSERT_GT(grid->horizontalScrollBar()->maximum(), 0) << "narrow enough to scroll";
+    grid->setFocus();
+    // What the screen shows of the footer, against the footer drawn anew.
+    auto shown = [&] {
+        QCoreApplication::processEvents();
+        const QPoint at = footer->mapTo(list.get(), QPoint(0, 0));
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(list->winId(), at.x(), at.y(), footer->width(), footer->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shown();
+    EXPECT_EQ(before, footer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    // To the description, the last column, off to the right.
+    for (int press = 0; press < 5; ++press)
+        QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_GT(grid->horizontalScrollBar()->value(), 0);
+    const QImage after = shown();
+    EXPECT_NE(after, before) << "the total moved with its column";
+    EXPECT_EQ(after, footer->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(InconsistenciaTest, FormCreateTakesTheCurrentCompanyAndTheServersDay)
 {
     const struct
@@ -178,4 +259,43 @@ TEST_F(InconsistenciaTest, TheDemoPostingsPrintTwoPagesToPdf)
     EXPECT_TRUE(text->contains(QStringLiteral("Diferença: R$ 45,25")));
     EXPECT_TRUE(text->contains(QStringLiteral("do mesmo lote de integração.")));
     EXPECT_EQ(list->Relatorio.deviceType, korax::report::DeviceType::Screen) << "the device is put back";
+}
+
+// "&Imprime" sends the list to the chosen queue as the PDF device's A4 portrait pages, with
+// its paper and orientation as the job's options, whatever the queue's default paper.
+TEST_F(InconsistenciaTest, TheListPrintsAsA4PortraitOnALetterQueue)
+{
+    if (const QString reason = TestQueue::unavailableReason(); !reason.isEmpty())
+        GTEST_SKIP() << reason.toStdString();
+    TestQueue queue(QStringLiteral("list"));
+    recordThree();
+    const auto list = createList();
+    list->show();
+    whenModal(QStringLiteral("PrintDialog"), [&] {
+        auto *dialog = QApplication::activeModalWidget();
+        auto *printer = dialog->findChild<QComboBox *>(QStringLiteral("cbPrinter"));
+        QTest::keyClicks(printer, queue.name());
+        EXPECT_EQ(printer->currentData().toString(), queue.name());
+        QTest::keyClick(printer, Qt::Key_Return);
+    });
+    QTest::mouseClick(list->B_Imprime, Qt::LeftButton);
+    const int job = queue.waitForLastJob();
+    ASSERT_GT(job, 0);
+    const QMap<QString, QString> attributes = queue.jobAttributes(job);
+    EXPECT_EQ(attributes.value("media"), QString("iso_a4_210x297mm"));
+    EXPECT_EQ(attributes.value("orientation-requested"), QString("portrait"));
+    EXPECT_EQ(attributes.value("print-scaling"), QString("none"));
+
+    QTemporaryDir dir;
+    const QString spooled = dir.filePath(QStringLiteral("job.pdf"));
+    QFile file(spooled);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(queue.spooledDocument(job));
+    file.close();
+    const QString info = runTool(QStringLiteral("pdfinfo"), {spooled});
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Page size: +595\\.5 x 841\\.5\\d* pts \\(A4\\)")).match(info).hasMatch())
+        << info.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {spooled, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Relação Inconsistências Contabilização")));
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {queue.outputFile()}).contains(QStringLiteral("(A4)")));
 }

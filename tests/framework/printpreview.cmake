@@ -8,12 +8,11 @@ korax_add_test(tst_framework_printpreview
 # real headless LibreOffice Calc.
 korax_add_test(tst_framework_export
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.h ${CMAKE_CURRENT_LIST_DIR}/printpreviewfixture.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/rowsdataset.h
           ${CMAKE_CURRENT_LIST_DIR}/exportfixture.h ${CMAKE_CURRENT_LIST_DIR}/exportfixture.cpp
           ${CMAKE_CURRENT_LIST_DIR}/workbookreader.h ${CMAKE_CURRENT_LIST_DIR}/workbookreader.cpp
           ${PROJECT_SOURCE_DIR}/tests/platform/report/pdftext.h ${PROJECT_SOURCE_DIR}/tests/platform/report/pdftext.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_export_excel2.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_export_pdf_dialog.cpp
           ${CMAKE_CURRENT_LIST_DIR}/tst_export_calc.cpp
-  LIBS korax_framework_print
+  LIBS korax_framework_print korax_rows_dataset
   LOCK libreoffice)
 target_include_directories(tst_framework_export PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/report)

@@ -1,6 +1,7 @@
 #include "printpreviewfixture.h"
 
 #include "guard.h"
+#include "moduleconventions.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -31,7 +32,7 @@ void PrintPreviewTest::SetUp()
 {
     m_app = std::make_unique<ui::Application>();
     // Plain separators, whatever the machine's locale.
-    m_app->overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+    korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
     ui::setMessageBoxHook([this](const ui::MessageBoxRequest &request) {
         m_boxes.push_back(request);
         return ui::mrOk;

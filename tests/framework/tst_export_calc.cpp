@@ -2,6 +2,7 @@
 #include "workbookreader.h"
 
 #include "officeerror.h"
+#include "refusedtargets.h"
 
 #include <korax/db/field.h>
 
@@ -120,11 +121,36 @@ TEST_F(CalcExportTest, NoAnswerToTheOverwriteQuestionStartsNothing)
     EXPECT_EQ(old.readAll(), "old");
 }
 
+TEST_F(CalcExportTest, TargetsThatAreNoRegularFileAreRefusedBeforeTheOfficeStarts)
+{
+    m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrYes; };
+    for (const auto &target : korax::test::makeRefusedTargets(m_dir.path(), ".xlsx")) {
+        SCOPED_TRACE(target.name);
+        auto rows = typedRows();
+        const auto before = korax::test::stateOf(target.path);
+        if (target.name == "a read-only file") {
+            // Confirmed at the question, as an office application asks: replaced, mode kept.
+            m_window->exportar_excel(rows.get(), target.path, 0);
+            EXPECT_EQ(readWorkbook(target.path)["sheets"].toArray().size(), 1);
+            EXPECT_EQ(korax::test::stateOf(target.path).mode, before.mode);
+            continue;
+        }
+        try {
+            m_window->exportar_excel(rows.get(), target.path, 0);
+            ADD_FAILURE() << "exported onto " << target.path.toStdString();
+        } catch (const korax::office::OfficeError &e) {
+            EXPECT_NE(std::string(e.what()).find(target.cause), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(korax::test::stateOf(target.path), before);
+    }
+    EXPECT_EQ(runningOffices(), 0);
+}
+
 TEST_F(CalcExportTest, FailuresPropagateAndLeaveNoOfficeRunning)
 {
     m_answer = [](const korax::ui::MessageBoxRequest &) { return korax::ui::mrYes; };
     auto rows = typedRows();
-    // An unwritable target: the office refuses the save, the instance is quit anyway.
+    // An unwritable target: refused before the office starts.
     QDir(m_dir.path()).mkdir("folder.xlsx");
     EXPECT_THROW(m_window->exportar_excel(rows.get(), path("folder.xlsx"), 0), korax::office::OfficeError);
     EXPECT_EQ(runningOffices(), 0);

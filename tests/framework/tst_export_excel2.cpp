@@ -1,4 +1,5 @@
 #include "exportfixture.h"
+#include "refusedtargets.h"
 #include "workbookreader.h"
 
 #include <korax/db/field.h>
@@ -124,6 +125,25 @@ TEST_F(ExportTest, Excel2FailuresShowTheOneMessageAndLeaveTheOldFile)
     }
     EXPECT_EQ(readFile(path("kept.xlsx")), "old contents");
     EXPECT_EQ(folderEntries(), QStringList({"folder.xlsx", "kept.xlsx"}));
+}
+
+// exportar_excel2 asks nothing, so a read-only file is refused too; every refused target
+// shows the one failure message and stays as it was.
+TEST_F(ExportTest, Excel2RefusesTargetsThatAreNoRegularFileAndLeavesThemAlone)
+{
+    for (const auto &target : korax::test::makeRefusedTargets(m_dir.path(), ".xlsx")) {
+        SCOPED_TRACE(target.name);
+        m_boxes.clear();
+        const auto before = korax::test::stateOf(target.path);
+        auto rows = typedRows();
+        m_window->exportar_excel2(rows.get(), target.path);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text, kFailure);
+        EXPECT_TRUE(m_errors.isEmpty());
+        EXPECT_EQ(korax::test::stateOf(target.path), before);
+    }
+    for (const QString &name : folderEntries())
+        EXPECT_FALSE(name.startsWith('.')) << "a temporary file stayed: " << name.toStdString();
 }
 
 TEST_F(ExportTest, Excel2TakesPathsWithSpacesAndAccentsAndManyRows)

@@ -5,12 +5,12 @@
 #include "clickbinding.h"
 #include "contextmenu.h"
 #include "layout/layoutengine.h"
+#include "viewer/printdialog.h"
 #include "viewer/reportviewer.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QPrintDialog>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -163,6 +163,34 @@ TEST_F(PreviewTest, EnterInThePageFieldGoesToTheTypedPage)
     TNumEdit::setBeepFunction(previousBeep);
 }
 
+TEST_F(PreviewTest, APageOutsideTheReportLeavesTheFieldOnThePageShown)
+{
+    SmallReport small;
+    runPreview(small, [&](TF_Preview &p) {
+        TNumEdit *edit = p.NumEdit1();
+        p.ppViewer1()->lastPage();
+        const int last = p.ppViewer1()->absolutePageNo();
+        ASSERT_GE(last, 2);
+        p.ppViewer1()->firstPage();
+        const struct
+        {
+            QString typed;
+            int shown;
+        } cases[] = {{QString::number(last), last}, {QStringLiteral("9"), last}, {QStringLiteral("1"), 1},
+                     {QStringLiteral("0"), 1}, {QStringLiteral("99"), last}};
+        for (const auto &c : cases) {
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            EXPECT_EQ(p.ppViewer1()->absolutePageNo(), c.shown) << c.typed.toStdString();
+            EXPECT_EQ(edit->text(), QString::number(c.shown)) << c.typed.toStdString();
+            EXPECT_TRUE(p.L_Status()->text().contains(QStringLiteral("%1 de %2").arg(c.shown).arg(last)))
+                << c.typed.toStdString() << ": " << p.L_Status()->text().toStdString();
+        }
+        EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    });
+}
+
 TEST_F(PreviewTest, NavigationButtonsTurnPagesAndReportThePageAndStatus)
 {
     struct Case
@@ -270,7 +298,7 @@ TEST_F(PreviewTest, EscClosesThroughSairAndCtrlPPrintsThroughImprime)
     runPreview(small, [&](TF_Preview &p) {
         // Ctrl+P: the print command of the viewer, with its print dialog.
         queue([&] {
-            if (auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+            if (auto *dialog = qobject_cast<korax::report::PrintDialog *>(QApplication::activeModalWidget())) {
                 printDialogShown = true;
                 dialog->reject();
             }

@@ -96,7 +96,7 @@ TEST(HostOptionsTest, RefusesWhatItCannotRunWith)
     } cases[] = {
         {QStringLiteral("--user u --password p"), "--data DIR or --server URL is required"},
         {QStringLiteral("--data d --password p"), "--user is required"},
-        {QStringLiteral("--data d --user u --password p --language 4"), "--language must be 1"},
+        {QStringLiteral("--data d --user u --password p --language 4"), "--language needs a whole number from 1 to 3"},
         {QStringLiteral("--data d --user u --password p --company x"), "--company needs a whole number"},
         {QStringLiteral("--data d --user u --password p extra"), "Unexpected argument 'extra'"},
         {QStringLiteral("--data d --user u --password p --bogus"), "bogus"},
@@ -180,8 +180,7 @@ TEST(HostSessionTest, APostgresServerThatIsDownOrRefusesThePasswordIsAClearError
 
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
-    const std::string user = database.uniqueUser("operador");
-    korax::server::createUser(database.adminUrl(), user, "senha-certa-1");
+    const std::string user = database.initPlant("operador", "senha-certa-1", "papel-certo-1", 1, 1, 1);
     options.serverName = QString::fromStdString(database.userUrl());
     options.user = QString::fromStdString(user);
     options.password = QStringLiteral("senha-errada-2");

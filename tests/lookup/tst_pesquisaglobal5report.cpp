@@ -9,6 +9,7 @@
 
 #include <korax/db/query.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -127,6 +128,12 @@ protected:
     // Clicks the check box of a row's SEL cell, where the grid draws it.
     void clickMark(int row)
     {
+        QTest::mouseClick(dialog->cxGrid1->viewport(), Qt::LeftButton, {}, markBox(row).center());
+    }
+
+    // The check box of a row's SEL cell where the grid draws it.
+    QRect markBox(int row)
+    {
         korax::ui::DataGrid *grid = dialog->cxGrid1;
         const QModelIndex index = grid->model()->index(row, grid->columnOfField(QStringLiteral("SEL")));
         QStyleOptionViewItem option;
@@ -134,8 +141,21 @@ protected:
         option.rect = grid->visualRect(index);
         option.features = QStyleOptionViewItem::HasCheckIndicator;
         option.displayAlignment = Qt::AlignCenter;
-        const QRect box = grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, box.center());
+        return grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid);
+    }
+
+    // Pixels of the tick inside a row's box, as the screen shows it: darker than the box.
+    int tickPixels(int row)
+    {
+        korax::ui::DataGrid *grid = dialog->cxGrid1;
+        grid->viewport()->repaint();
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect inside = markBox(row).adjusted(3, 3, -3, -3);
+        int dark = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                dark += image.pixelColor(x, y).lightnessF() < 0.5 ? 1 : 0;
+        return dark;
     }
 
     korax::ui::RowColors colorsOf(int row, bool selected)
@@ -204,6 +224,40 @@ TEST_F(PesquisaGlobal5Report, InactiveRowsAreRedAndTheSelectedRowWhiteOnBlue)
             plain << colorsOf(row, false).text;
     });
     EXPECT_EQ(plain, QList<QColor>(productCount(), QColor(Qt::black)));
+}
+
+TEST_F(PesquisaGlobal5Report, TheMarkOfEveryRowShowsAndIsSpokenWithItsState)
+{
+    open(multi(), [&] {
+        korax::ui::DataGrid *grid = dialog->cxGrid1;
+        const int sel = grid->columnOfField(QStringLiteral("SEL"));
+        const int unmarked = tickPixels(1);
+        click(dialog->b_SelecionarTodos);
+        clickMark(2); // row 2 unmarked again, and current
+        press(grid, Qt::Key_Up);
+        ASSERT_EQ(grid->currentRow(), 1);
+        // The current row is white on navy; its tick still shows in the white box.
+        EXPECT_GT(tickPixels(1), unmarked + 3) << "the current row's tick";
+        EXPECT_GT(tickPixels(0), unmarked + 3) << "another row's tick";
+        EXPECT_LE(tickPixels(2), unmarked);
+
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid);
+        ASSERT_TRUE(table && table->tableInterface());
+        const struct
+        {
+            int row;
+            bool checked;
+        } cases[] = {{0, true}, {1, true}, {2, false}};
+        for (const auto &c : cases) {
+            QAccessibleInterface *cell = table->tableInterface()->cellAt(c.row, sel);
+            ASSERT_TRUE(cell) << c.row;
+            const QString code = grid->cellText(c.row, grid->columnOfField(QStringLiteral("CODIGO_PRODUTO")));
+            const QString name = grid->cellText(c.row, grid->columnOfField(QStringLiteral("DESCRICAO")));
+            EXPECT_EQ(cell->text(QAccessible::Name), code + QLatin1Char(' ') + name) << c.row;
+            EXPECT_TRUE(cell->state().checkable) << c.row;
+            EXPECT_EQ(bool(cell->state().checked), c.checked) << c.row;
+        }
+    });
 }
 
 TEST_F(PesquisaGlobal5Report, MarkAllNoneAndInvertGoRowByRowAndReturnTheMarkedRows)

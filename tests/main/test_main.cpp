@@ -18,7 +18,7 @@ int main(int argc, char **argv)
     }
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    korax::ui::ensurePrivateRuntimeDir();
+    korax::runtime::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // The application took the locale CTest pinned; a missing one would quietly be "C" and
     // the run under the plant's locale would prove nothing.

@@ -12,6 +12,7 @@
 #include "application.h"
 #include "formatsettings.h"
 #include "langdispatcher.h"
+#include "moduleconventions.h"
 
 #include "korax/db/database.h"
 #include "korax/db/dberror.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(ModuleTest, LoadCreatesTheSharedInstancesAndTouchesNoDatabase)
 {
-    m_application->setShortDateFormat(QStringLiteral("yyyy-mm-dd"));
+    korax::runtime::setShortDateFormat(QStringLiteral("yyyy-mm-dd"));
     EXPECT_EQ(DataModule_Library, nullptr);
 
     m_module->load();

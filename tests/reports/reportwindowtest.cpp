@@ -6,6 +6,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_RSumarioInventarioFisico.h"
 #include "guard.h"
+#include "moduleconventions.h"
 
 #include "korax/db/database.h"
 #include "korax/server/settings.h"
@@ -52,7 +53,7 @@ QString ReportWindowTest::dataDir()
 void ReportWindowTest::SetUp()
 {
     m_app = std::make_unique<korax::ui::Application>();
-    m_app->overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+    korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
     korax::ui::setMessageBoxHook([this](const korax::ui::MessageBoxRequest &request) {
         m_boxes.push_back(request);
         return korax::ui::mrOk;

@@ -170,7 +170,9 @@ TEST_F(SummaryLayoutTest, EveryPageHasItsHeaderAndFooter)
         {"ppLabel28", "VELDRANE Software"},
         {"ppLabel1", "Usuário:"},
         {"ppDBText1", "PLANT"},
+        {"ppLabel29", "Emissão:"},
         {"ppSystemVariable5", "15/12/2026"},
+        {"ppLabel30", "Página:"},
     };
     for (const auto &[element, text] : perPage)
         EXPECT_EQ(printed.texts(element), QStringList({text, text})) << element;

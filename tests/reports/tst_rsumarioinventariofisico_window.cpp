@@ -9,16 +9,22 @@
 #include "formatting.h"
 #include "layout/layoutengine.h"
 #include "layout/page.h"
+#include "viewer/printdialog.h"
 #include "viewer/reportviewer.h"
 
 #include "korax/db/query.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace summaryfixture;
@@ -129,6 +135,46 @@ TEST_F(ReportWindowTest, TheEditTakesDigitsAndEditingKeysOnly)
     QTest::keyClick(w->edtInventario(), Qt::Key_Delete);
     EXPECT_EQ(w->edtInventario()->text(), QString("2"));
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join("\n").toStdString();
+}
+
+// The edit's menu offers what it does (pasting stays) but no shortcut the digit filter drops.
+TEST_F(ReportWindowTest, TheEditsMenuOffersNoKeyTheEditDrops)
+{
+    TF_RSumarioInventarioFisico *w = createWindow();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    focus(w->edtInventario());
+    QTest::keyClicks(w->edtInventario(), "7");
+    QApplication::clipboard()->setText(QStringLiteral("12abc"));
+    QStringList texts;
+    QMenu *shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!shown)
+            return;
+        for (QAction *action : shown->actions())
+            if (!action->isSeparator())
+                texts << action->text();
+        for (QAction *action : shown->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Colar"))
+                || action->text().remove(QLatin1Char('&')).startsWith(QStringLiteral("Paste")))
+                action->trigger();
+        shown->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->edtInventario()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(w->edtInventario(), &event);
+    ASSERT_TRUE(shown) << "a menu came up";
+    ASSERT_GE(texts.size(), 4) << texts.join('|').toStdString();
+    for (const QString &text : texts)
+        EXPECT_FALSE(text.contains(QLatin1Char('\t'))) << text.toStdString();
+    // Its items still work: the paste the key filter never sees.
+    EXPECT_EQ(w->edtInventario()->text(), QString("712abc"));
+    // And the keys it no longer offers are dropped, as before.
+    w->edtInventario()->clear();
+    QTest::keyClick(w->edtInventario(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(w->edtInventario()->text(), QString());
+    w->edtInventario()->setText(QStringLiteral("1"));
+    m_errors.clear();
 }
 
 // Tab, Shift+Tab and Enter are no typed characters: the digit filter never drops them, and
@@ -291,10 +337,12 @@ TEST_F(ReportWindowTest, PrintingGoesThroughThePrintDialog)
     focus(w->edtInventario());
     QTest::keyClicks(w->edtInventario(), "20");
     QString title;
-    whenModal<QPrintDialog>([&](QPrintDialog *dialog) {
+    whenModal<korax::report::PrintDialog>([&](korax::report::PrintDialog *dialog) {
         title = dialog->windowTitle();
-        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-        dialog->reject();
+        auto *toFile = dialog->findChild<QCheckBox *>(QStringLiteral("cbPrintToFile"));
+        ASSERT_NE(toFile, nullptr);
+        EXPECT_TRUE(toFile->isVisibleTo(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(w->B_Imprime(), Qt::LeftButton);
     EXPECT_EQ(title, QString("Imprimir"));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -42,5 +43,27 @@ std::vector<Row> run(Session &session, const std::string &sql, const Binds &bind
 std::string failureOf(const std::function<void()> &action);
 // A fixed day for generated data: 15/06/2026.
 double fixedToday();
+
+// While alive, refused password attempts record their waits (milliseconds) instead of sleeping.
+class RecordedWaits
+{
+public:
+    RecordedWaits();
+    ~RecordedWaits();
+    RecordedWaits(const RecordedWaits &) = delete;
+    RecordedWaits &operator=(const RecordedWaits &) = delete;
+    // The waits since the last call.
+    std::vector<long long> take();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+};
+
+// Log-ins through `logIn` and SET ROLE ... IDENTIFIED BY in the sessions it opens: the first
+// three refusals in a row answer at once, later ones wait longer each time; an accepted
+// password starts the count again, for log-ins across the process, for roles per session.
+using LogIn = std::function<std::unique_ptr<Session>(const std::string &user, const std::string &password)>;
+void expectRefusedAttemptsToSlowDown(const LogIn &logIn);
 
 } // namespace korax::server::test

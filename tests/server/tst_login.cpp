@@ -1,6 +1,7 @@
 #include "server_fixture.h"
 
 #include <korax/server/address.h>
+#include <korax/server/attempts.h>
 #include <korax/server/error.h>
 #include <korax/server/init.h>
 #include <korax/server/settings.h>
@@ -50,6 +51,21 @@ TEST_F(LoginTest, wrongCredentialsAreRefusedWithTheOracleText)
             EXPECT_STREQ(e.what(), "ORA-01017: invalid username/password; logon denied");
         }
     }
+}
+
+TEST_F(LoginTest, refusedLogInsAndRolePasswordsSlowDownAfterTheThirdInARow)
+{
+    expectRefusedAttemptsToSlowDown(
+        [&](const std::string &user, const std::string &password) { return Session::login(dataDir(), user, password); });
+}
+
+TEST(RefusedAttemptWait, growsFromTheFourthRefusalInARowUpToItsLongest)
+{
+    const std::pair<int, long long> cases[] = {{0, 0},    {1, 0},    {3, 0},    {4, 250},     {5, 500},
+                                               {6, 1000}, {7, 2000}, {8, 4000}, {9, 8000},    {10, 8000},
+                                               {40, 8000}, {1000, 8000}, {-1, 0}};
+    for (const auto &[refused, wait] : cases)
+        EXPECT_EQ(refusedAttemptWait(refused).count(), wait) << refused;
 }
 
 TEST_F(LoginTest, aMissingDataDirectoryIsNamedInTheError)
@@ -107,8 +123,21 @@ TEST_F(LoginTest, whenTheServerRequiresTheRolePlantTablesNeedIt)
 
     executeSql(*session, std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\"");
     EXPECT_EQ(run(*session, plantQuery)[0][0].asInteger(), 0);
-    // the table function reads the plant with its own rights
-    EXPECT_NO_THROW(run(*login(), "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 0)) t"));
+    // the table function reads the plant with its own rights, for a caller who may reach it
+    const char *saldo = "select * from table(korax_pcp.pkg_inventario.ppl_saldo_anterior(1, 0)) t";
+    EXPECT_NO_THROW(run(*session, saldo));
+    try {
+        run(*login(), saldo);
+        FAIL() << "the table function answered a session without the role";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 942);
+    }
+    try {
+        run(*login(), "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_pendentes; end;");
+        FAIL() << "the posting ran for a session without the role";
+    } catch (const Error &e) {
+        EXPECT_EQ(e.code(), 942);
+    }
 }
 
 TEST_F(LoginTest, passwordsAreStoredOnlyAsArgon2idHashes)

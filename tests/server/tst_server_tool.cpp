@@ -1,5 +1,6 @@
 #include "server_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -18,12 +19,15 @@ struct ToolRun
 class ServerToolTest : public ServerFixture
 {
 protected:
-    ToolRun tool(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    ToolRun tool(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+                 const QByteArray &input = {})
     {
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_tmp.path());
         p.start(QString::fromUtf8(KORAX_SERVER_TOOL), args);
+        p.write(input);
+        p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(120000));
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
@@ -45,8 +49,167 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_FALSE(r.out.contains(kPassword));
         EXPECT_FALSE(r.out.contains(kRolePassword));
+        // An administrator who meant another role password sees which one was used.
+        EXPECT_TRUE(r.out.contains("The password of the role KORAX_USER came from KORAX_ROLE_PASSWORD."))
+            << r.out.toStdString();
+    }
+
+    ToolRun script(const QStringList &options, const QByteArray &statements)
+    {
+        return tool(QStringList{"sql"} + credentials() + options, QProcessEnvironment::systemEnvironment(),
+                    statements);
     }
 };
+
+// A script's output as a program reads it: rows of fields.
+std::vector<QStringList> readTsv(const QString &text)
+{
+    std::vector<QStringList> rows;
+    for (const QString &line : text.split('\n', Qt::SkipEmptyParts)) {
+        QStringList fields;
+        for (QString field : line.split('\t')) {
+            QString plain;
+            for (qsizetype i = 0; i < field.size(); ++i) {
+                if (field[i] == '\\' && i + 1 < field.size()) {
+                    const QChar c = field[++i];
+                    plain += c == 't' ? QChar('\t') : c == 'n' ? QChar('\n') : c == 'r' ? QChar('\r') : c;
+                } else {
+                    plain += field[i];
+                }
+            }
+            fields.append(plain);
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::vector<QStringList> readCsv(const QString &text)
+{
+    std::vector<QStringList> rows;
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += c;
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            fields.append(field);
+            field.clear();
+        } else if (c == '\n') {
+            fields.append(field);
+            field.clear();
+            rows.push_back(fields);
+            fields.clear();
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+TEST_F(ServerToolTest, aScriptRunsInOneSessionAndEachFormatReadsBack)
+{
+    initWithTool();
+    // The block sets the session's NLS; the query after it writes its number with them.
+    const QByteArray statements = "BEGIN KORAX.SET_NLS_PARAMETERS; END;\n"
+                                  "/\n"
+                                  "select 2.5 valor, null nada, 'a,b \"c\"' || chr(9) || 'd' texto,\n"
+                                  "       codigo_almoxarifado codigo\n"
+                                  "  from korax_mat.almoxarifado where codigo_almoxarifado <= :ate order by 4;\n";
+    const std::vector<QStringList> expected{
+        {"VALOR", "NADA", "TEXTO", "CODIGO"},
+        {"2,5", "", "a,b \"c\"\td", "1"},
+        {"2,5", "", "a,b \"c\"\td", "2"},
+    };
+    const struct
+    {
+        const char *format;
+        std::vector<QStringList> (*read)(const QString &);
+    } formats[] = {{"tsv", readTsv}, {"csv", readCsv}};
+    for (const auto &f : formats) {
+        const ToolRun r = script({"--format", f.format, "--bind", "ate=2"}, statements);
+        ASSERT_EQ(r.exitCode, 0) << f.format << ": " << r.err.toStdString();
+        EXPECT_EQ(f.read(r.out), expected) << f.format << ":\n" << r.out.toStdString();
+    }
+
+    // Each statement on its own has the session's first NLS.
+    const ToolRun alone = tool(QStringList{"sql"} + credentials()
+                               + QStringList{"--format", "csv", "select 2.5 valor from dual"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
+    EXPECT_EQ(readCsv(alone.out), (std::vector<QStringList>{{"VALOR"}, {"2.5"}}));
+
+    // The table, for people, and the same script from a file.
+    QFile file(m_tmp.filePath("script.sql"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(statements);
+    file.close();
+    const ToolRun table = tool(QStringList{"sql"} + credentials() + QStringList{"--bind", "ate=1", "--file", file.fileName()});
+    ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
+    const QStringList lines = table.out.split('\n');
+    EXPECT_EQ(lines[0], "PL/SQL procedure successfully completed.");
+    EXPECT_TRUE(lines[2].startsWith("VALOR  NADA  TEXTO")) << table.out.toStdString();
+    EXPECT_TRUE(lines[4].startsWith("  2,5        a,b \"c\"")) << table.out.toStdString();
+}
+
+TEST_F(ServerToolTest, aScriptStopsAtItsFirstFailingStatementUnlessToldToContinue)
+{
+    initWithTool();
+    const QByteArray statements = "select 1 primeira from dual;\n"
+                                  "select *\n  from korax_pcp.nada;\n"
+                                  "update korax_mat.almoxarifado set nome = nome where codigo_almoxarifado < 3;\n"
+                                  "select 3 terceira from dual\n";
+    const struct
+    {
+        QStringList options;
+        bool runsTheRest;
+    } cases[] = {{{"--format", "tsv"}, false}, {{"--format", "tsv", "--continue"}, true}};
+    for (const auto &c : cases) {
+        const ToolRun r = script(c.options, statements);
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        EXPECT_TRUE(r.out.startsWith("PRIMEIRA\n1\n")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("the statement at line 2: ORA-00942: table or view does not exist"))
+            << r.err.toStdString();
+        // The last statement has no ';': it is named, never run half-read.
+        EXPECT_EQ(r.err.contains("the statement at line 5 has no ';'"), c.runsTheRest) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("TERCEIRA"));
+    }
+    const ToolRun good = script({"--format", "csv"}, "select 1 a from dual;\nselect 2 b from dual;\n");
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(readCsv(good.out), (std::vector<QStringList>{{"A"}, {"1"}, {"B"}, {"2"}}));
+
+    // A bind no statement names is a mistake, found before anything runs.
+    const ToolRun stray = script({"--bind", "x=1"}, "update korax_mat.almoxarifado set nome = nome;\n");
+    EXPECT_EQ(stray.exitCode, 1);
+    EXPECT_TRUE(stray.err.contains("ORA-01036")) << stray.err.toStdString();
+    EXPECT_TRUE(stray.out.isEmpty()) << stray.out.toStdString();
+}
+
+TEST_F(ServerToolTest, initSaysWhichRolePasswordItUsed)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORAX_ROLE_PASSWORD", kRolePassword);
+    const ToolRun r = tool(QStringList{"init"} + credentials() + QStringList{"--role-password", "outro-papel-1"}, env);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("The password of the role KORAX_USER came from --role-password.")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("outro-papel-1"));
+    // The one given, not the environment's: the role opens with it.
+    const ToolRun role = tool(QStringList{"sql"} + credentials() + QStringList{"set role korax_user identified by \"outro-papel-1\""});
+    EXPECT_EQ(role.exitCode, 0) << role.err.toStdString();
+
+    const ToolRun help = tool({"--help"});
+    EXPECT_TRUE(help.out.contains("--user U --password P --role-password R\n")) << help.out.toStdString();
+}
 
 TEST_F(ServerToolTest, initNeedsARolePassword)
 {

@@ -1,5 +1,7 @@
 #include "pgcluster.h"
 
+#include <korax/server/init.h>
+
 #include <QDir>
 
 #include <libpq-fe.h>
@@ -186,9 +188,6 @@ PgTestDatabase::PgTestDatabase(PgCluster &cluster)
     pg_conn *postgres = connect(cluster.adminUrl("postgres"));
     try {
         run(postgres, "CREATE DATABASE " + m_name, {});
-        // The plant role is the cluster's: made once, before tests of two processes race for it.
-        run(postgres, "DO $$ BEGIN CREATE ROLE korax_user NOLOGIN;"
-                      " EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$", {});
     } catch (...) {
         PQfinish(postgres);
         throw;
@@ -205,6 +204,8 @@ PgTestDatabase::~PgTestDatabase()
         PQclear(PQexec(postgres, ("DROP DATABASE IF EXISTS " + m_name + " WITH (FORCE)").c_str()));
         for (const std::string &user : m_users)
             PQclear(PQexec(postgres, ("DROP ROLE IF EXISTS " + escaped(postgres, user)).c_str()));
+        // The database's plant role, made by init.
+        PQclear(PQexec(postgres, ("DROP ROLE IF EXISTS " + escaped(postgres, "korax_user_" + m_name)).c_str()));
         PQfinish(postgres);
     } catch (...) {
     }
@@ -215,6 +216,23 @@ std::string PgTestDatabase::uniqueUser(const std::string &stem)
     const std::string name = stem + "_" + m_name.substr(7);
     m_users.push_back(name);
     return name;
+}
+
+std::string PgTestDatabase::initPlant(const std::string &stem, const std::string &password,
+                                      const std::string &rolePassword, int products, int boxesPerProduct,
+                                      int inventories)
+{
+    korax::server::InitOptions init;
+    init.server = adminUrl();
+    init.user = uniqueUser(stem);
+    init.password = password;
+    init.rolePassword = rolePassword;
+    init.demo = true;
+    init.products = products;
+    init.boxesPerProduct = boxesPerProduct;
+    init.inventories = inventories;
+    korax::server::initServer(init);
+    return init.user;
 }
 
 std::vector<std::vector<std::string>> PgTestDatabase::admin(const std::string &sql,

@@ -51,6 +51,10 @@ public:
     std::string userUrl() const { return m_cluster.userUrl(m_name); }
     // A user name no other test uses, dropped with the database.
     std::string uniqueUser(const std::string &stem);
+    // The server's schema, routines and role in this database with a generated plant of these
+    // sizes, and its first user (a unique name made from stem, with this password); the name.
+    std::string initPlant(const std::string &stem, const std::string &password, const std::string &rolePassword,
+                          int products, int boxesPerProduct, int inventories);
 
     // Runs statements as the superuser in this database; rows as text ("" for NULL).
     std::vector<std::vector<std::string>> admin(const std::string &sql,

@@ -55,7 +55,7 @@ TEST_F(GalleryTest, OptionsRefuseWhatTheToolCannotRunWith)
         {{"--user", "plant", "--password", "x", "lookup-word"}, "role-pw", "--data DIR or --server URL is required"},
         {{"--data", "/nonexistent/korax", "--user", "u", "--password", "x", "s"}, "role-pw", "no server data directory"},
         {common() + QStringList{"lookup-word"}, "", "no role password"},
-        {common() + QStringList{"--language", "4", "lookup-word"}, "role-pw", "--language needs a number from 1 to 3"},
+        {common() + QStringList{"--language", "4", "lookup-word"}, "role-pw", "--language needs a whole number from 1 to 3"},
         {common() + QStringList{"--bogus", "1", "lookup-word"}, "role-pw", "unknown argument: --bogus"},
         {{"--data"}, "role-pw", "--data needs a value"},
         {{"--data", dataDir(), "--server", "postgresql://db/korax", "--user", "u", "--password", "x", "s"}, "role-pw",
@@ -91,6 +91,23 @@ TEST_F(GalleryTest, ScenarioArgumentsRefuseLeftoversAndBadNumbers)
     EXPECT_THROW(arguments.checkAllUsed(), UsageError);
     ScenarioArguments missing({"--statement"});
     EXPECT_THROW(missing.value("--statement"), UsageError);
+    // Given twice, the last would silently win.
+    const struct
+    {
+        QStringList arguments;
+        QString name;
+        bool flag;
+    } twice[] = {{{"--result", "2", "--result", "3"}, "--result", false},
+                 {{"--multi", "--statement", "x", "--multi"}, "--multi", true}};
+    for (const auto &c : twice) {
+        ScenarioArguments repeated(c.arguments);
+        try {
+            c.flag ? void(repeated.flag(c.name)) : void(repeated.value(c.name));
+            ADD_FAILURE() << c.name.toStdString() << " twice was taken";
+        } catch (const UsageError &error) {
+            EXPECT_NE(std::string(error.what()).find("is given twice"), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST_F(GalleryTest, WordSearchScenarioPrintsTheAcceptedInventory)

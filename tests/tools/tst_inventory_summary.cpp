@@ -1,6 +1,7 @@
 #include "pdftext.h"
 
 #include "summaryfixture.h"
+#include "refusedtargets.h"
 #include "summaryserversuite.h"
 
 #include <QCoreApplication>
@@ -125,6 +126,33 @@ TEST_F(InventorySummaryTest, XlsxWritesTheReportRowsInPlaceOfThePdf)
         EXPECT_TRUE(lines[2].contains(line.descricao)) << line.descricao.toStdString();
 }
 
+TEST_F(InventorySummaryTest, NamesEveryFileItWrote)
+{
+    const QString pdf = filePath("nomes.pdf");
+    const QString xlsx = filePath("nomes.xlsx");
+    QStringList login = arguments("20", QString());
+    login.removeLast();
+    login.removeLast();
+    const struct
+    {
+        QStringList files;
+        QString out;
+    } cases[] = {
+        {{"--xlsx", xlsx}, "inventory-summary: wrote " + xlsx + "\n"},
+        {{"--pdf", pdf}, "inventory-summary: wrote " + pdf + "\n"},
+        {{"--pdf", pdf, "--xlsx", xlsx}, "inventory-summary: wrote " + pdf + "\ninventory-summary: wrote " + xlsx + "\n"},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(pdf);
+        QFile::remove(xlsx);
+        const Result result = run(login + c.files);
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(QFile::exists(pdf), c.files.contains(pdf));
+        EXPECT_EQ(QFile::exists(xlsx), c.files.contains(xlsx));
+    }
+}
+
 TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndSayWhoseFaultByExitCode)
 {
     struct Case
@@ -156,4 +184,45 @@ TEST_F(InventorySummaryTest, FailuresExplainThemselvesAndSayWhoseFaultByExitCode
         EXPECT_FALSE(result.err.contains("wrong-role"));
     }
     EXPECT_FALSE(QFile::exists(pdf)) << "nothing written on failure";
+}
+
+// --pdf and --xlsx write only to a regular file or a new name: a pipe, a read-only file and
+// the server's own files are refused with the reason, left as they were, and the server
+// still answers afterwards.
+TEST_F(InventorySummaryTest, OutputOntoAPipeAReadOnlyFileOrTheServersFilesIsRefused)
+{
+    const QString pipe = filePath("pipe-out");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString readOnly = filePath("read-only.xlsx");
+    korax::test::writeBytes(readOnly, "kept as it was", 0444);
+    struct Case
+    {
+        const char *option;
+        QString target;
+        const char *cause;
+    } cases[] = {
+        {"--pdf", QDir(dataDir()).filePath("korax_pcp.db"), "the folder holds a database server's files"},
+        {"--xlsx", QDir(dataDir()).filePath("catalogue.db"), "the folder holds a database server's files"},
+        {"--pdf", QDir(dataDir()).filePath("summary.pdf"), "the folder holds a database server's files"},
+        {"--pdf", pipe, "it is a pipe, not a file"},
+        {"--xlsx", pipe, "it is a pipe, not a file"},
+        {"--xlsx", readOnly, "the file is read-only"},
+        {"--pdf", readOnly, "the file is read-only"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.target.toStdString());
+        QStringList args = arguments("10", QString());
+        args.removeLast();
+        args.removeLast();
+        const auto before = korax::test::stateOf(c.target);
+        const Result result = run(args << c.option << c.target);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.err.contains(QString::fromUtf8(c.cause))) << result.err.toStdString();
+        EXPECT_FALSE(result.out.contains("wrote")) << result.out.toStdString();
+        EXPECT_EQ(korax::test::stateOf(c.target), before);
+    }
+    const QString pdf = filePath("after-refusals.pdf");
+    const Result result = run(arguments("10", pdf));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(pdfText(pdf).contains("Sumário de Inventário"));
 }

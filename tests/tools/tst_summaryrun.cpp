@@ -6,7 +6,7 @@
 #include "summaryoptions.h"
 #include "summaryrun.h"
 
-#include "application.h"
+#include "moduleconventions.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -45,8 +45,7 @@ TEST(SummaryRun, WritesThePdfWithoutCreatingAnyWidget)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     summaryfixture::createServer(dir.filePath("server"));
-    korax::ui::Application application;
-    application.overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+    korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
 
     SummaryOptions options;
     options.serverName = dir.filePath("server");

@@ -4,6 +4,7 @@
 
 #include "pgcluster.h"
 
+#include <korax/server/error.h>
 #include <korax/server/init.h>
 
 #include <QCoreApplication>
@@ -115,8 +116,10 @@ TEST(ToolsOnAServerTest, ARefusedPasswordIsAClearError)
 {
     KORAX_REQUIRE_PG_CLUSTER();
     korax::test::PgTestDatabase database(*korax::test::PgCluster::instance());
-    const std::string user = database.uniqueUser("operador");
-    korax::server::createUser(database.adminUrl(), user, "senha-certa-1");
+    // a user needs the database's server: none yet, none made
+    EXPECT_THROW(korax::server::createUser(database.adminUrl(), database.uniqueUser("sem_servidor"), "senha-certa-1"),
+                 korax::server::Error);
+    const std::string user = database.initPlant("operador", "senha-certa-1", "papel-certo-1", 1, 1, 1);
     expectRefusal(QString::fromStdString(database.userUrl()), QString::fromStdString(user), "ORA-01017");
 }
 

@@ -37,10 +37,11 @@ const Scenario *findScenario(const ScenarioList &scenarios, const QString &name)
 
 int main(int argc, char **argv)
 {
-    korax::ui::ensurePrivateRuntimeDir();
-    QApplication qtApplication(argc, argv);
+    // The command line is read before Qt starts: --help and a bad one need no display.
     const ScenarioList scenarios = allScenarios();
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     if (arguments.isEmpty() || arguments.first() == QLatin1String("--help")
         || arguments.first() == QLatin1String("-h")) {
         std::fputs(qPrintable(GalleryOptions::usage(scenarioLines(scenarios))), arguments.isEmpty() ? stderr : stdout);
@@ -56,6 +57,8 @@ int main(int argc, char **argv)
         if (!scenario)
             throw UsageError("unknown scenario: " + options.scenario.toStdString());
         ScenarioArguments scenarioArguments(options.scenarioArguments);
+        korax::runtime::ensurePrivateRuntimeDir();
+        QApplication qtApplication(argc, argv);
         GalleryModule module(options);
         QTextStream out(stdout);
         ScenarioContext context{module, scenarioArguments, out};

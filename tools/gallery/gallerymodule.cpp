@@ -40,8 +40,3 @@ GalleryModule::~GalleryModule()
     m_module.reset();
     m_session.reset();
 }
-
-korax::db::Database &GalleryModule::hostDatabase()
-{
-    return m_session->database();
-}

@@ -6,9 +6,6 @@
 
 class HostSession;
 
-namespace korax::db {
-class Database;
-}
 namespace korax::module {
 class Module;
 }
@@ -29,8 +26,6 @@ public:
 
     korax::module::Module &module() { return *m_module; }
     korax::ui::Application &application() { return *m_application; }
-    // The tool's own connection, the one the module took over in DBSync.
-    korax::db::Database &hostDatabase();
     const GalleryOptions &options() const { return m_options; }
 
 private:

@@ -2,6 +2,11 @@
 
 #include "serverlogin.h"
 
+#include "command_line.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 QString GalleryOptions::usage(const QString &scenarios)
 {
@@ -17,54 +22,36 @@ QString GalleryOptions::usage(const QString &scenarios)
            + scenarios;
 }
 
-namespace {
-
-int numberOption(const QString &name, const QString &text, int low, int high)
-{
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (!ok || number < low || number > high)
-        throw UsageError(name.toStdString() + " needs a number from " + std::to_string(low) + " to "
-                         + std::to_string(high) + ", not '" + text.toStdString() + "'");
-    return number;
-}
-
-} // namespace
-
 GalleryOptions GalleryOptions::parse(const QStringList &arguments, const QString &environmentPassword,
                                      const QString &environmentRolePassword)
 {
+    namespace tool = korax::server::tool;
+    std::vector<std::string> words;
+    for (const QString &argument : arguments)
+        words.push_back(argument.toStdString());
     GalleryOptions options;
     QString dataDir;
     QString server;
     bool passwordGiven = false;
-    int i = 0;
-    for (; i < arguments.size() && arguments[i].startsWith(QLatin1String("--")); ++i) {
-        const QString &argument = arguments[i];
-        if (i + 1 >= arguments.size())
-            throw UsageError(argument.toStdString() + " needs a value");
-        const QString value = arguments[++i];
-        if (argument == QLatin1String("--data")) {
-            dataDir = value;
-        } else if (argument == QLatin1String("--server")) {
-            server = value;
-        } else if (argument == QLatin1String("--user")) {
-            options.user = value;
-        } else if (argument == QLatin1String("--password")) {
-            options.password = value;
-            passwordGiven = true;
-        } else if (argument == QLatin1String("--language")) {
-            options.language = numberOption(argument, value, 1, 3);
-        } else if (argument == QLatin1String("--company")) {
-            options.company = numberOption(argument, value, 0, 999999);
-        } else {
-            throw UsageError("unknown argument: " + argument.toStdString());
-        }
+    try {
+        // The scenario's name ends the common options; its own arguments follow it.
+        const tool::CommandLine cl(words, {{"data", "server", "user", "password", "language", "company"}, {}, {}, true});
+        auto text = [&](const char *name) { return QString::fromStdString(cl.value(name).value_or(std::string())); };
+        dataDir = text("data");
+        server = text("server");
+        options.user = text("user");
+        options.password = text("password");
+        passwordGiven = cl.value("password").has_value();
+        options.language = int(cl.number("language", 1, 1, 3));
+        options.company = int(cl.number("company", 1, 0, 999999));
+        if (cl.positional().empty())
+            throw UsageError("no scenario given");
+        options.scenario = QString::fromStdString(cl.positional().front());
+        for (auto word = cl.positional().begin() + 1; word != cl.positional().end(); ++word)
+            options.scenarioArguments.append(QString::fromStdString(*word));
+    } catch (const std::invalid_argument &error) {
+        throw UsageError(error.what());
     }
-    if (i >= arguments.size())
-        throw UsageError("no scenario given");
-    options.scenario = arguments[i];
-    options.scenarioArguments = arguments.mid(i + 1);
 
     completeServerLogin(options.serverName, dataDir, server, options.user, options.password, passwordGiven,
                         options.rolePassword, environmentPassword, environmentRolePassword);

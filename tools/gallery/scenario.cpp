@@ -19,6 +19,7 @@ QString ScenarioArguments::value(const QString &name, const QString &fallback)
         return fallback;
     if (at + 1 >= m_arguments.size())
         throw UsageError(name.toStdString() + " needs a value");
+    checkOnce(name, at + 2);
     m_used[at] = m_used[at + 1] = true;
     return m_arguments[at + 1];
 }
@@ -40,8 +41,16 @@ bool ScenarioArguments::flag(const QString &name)
     const qsizetype at = m_arguments.indexOf(name);
     if (at < 0)
         return false;
+    checkOnce(name, at + 1);
     m_used[at] = true;
     return true;
+}
+
+void ScenarioArguments::checkOnce(const QString &name, qsizetype from) const
+{
+    // The last one would silently win.
+    if (m_arguments.indexOf(name, from) >= 0)
+        throw UsageError(name.toStdString() + " is given twice: give it once");
 }
 
 void ScenarioArguments::checkAllUsed() const

@@ -26,6 +26,8 @@ public:
     void checkAllUsed() const;
 
 private:
+    void checkOnce(const QString &name, qsizetype from) const;
+
     QStringList m_arguments;
     std::vector<bool> m_used;
 };

@@ -14,6 +14,9 @@
 
 namespace korax::server::dialect {
 
+// SQL string literal, quotes doubled.
+std::string sqlTextLiteral(std::string_view text);
+
 // The Oracle built-ins and conversions an engine runs through a helper function of its
 // own; each emitter names them in its spelling.
 enum class Helper {
@@ -107,6 +110,8 @@ protected:
     virtual void bind(size_t index, std::string &o) = 0;
     // SYSDATE, ROWNUM, USER, DATE '...', EXTRACT.
     virtual void special(const ast::Expr &e, std::string &o) = 0;
+    // A text constant, in a form that reads the same whatever the engine's settings.
+    virtual std::string textLiteral(std::string_view text) { return sqlTextLiteral(text); }
     virtual void asText(const ast::Expr &e, std::string &o) = 0;  // DATE (and numbers, where needed) -> text
     void asDate(const ast::Expr &e, std::string &o);                // text literal / bind / text -> DATE
     void asNumber(const ast::Expr &e, std::string &o);              // text -> number, whole text or ORA-01722
@@ -145,8 +150,6 @@ protected:
 
 std::string_view setOperator(ast::Query::SetOp op);
 
-// SQL string literal, quotes doubled.
-std::string sqlTextLiteral(std::string_view text);
 std::string quoteIdentifier(std::string_view name);
 
 } // namespace korax::server::dialect

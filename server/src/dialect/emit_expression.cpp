@@ -130,7 +130,7 @@ void Emitter::expr(const Expr &e, std::string &o)
         o += e.text;
         return;
     case K::String:
-        o += sqlTextLiteral(e.value);
+        o += textLiteral(e.value);
         return;
     case K::Null:
         o += "NULL";

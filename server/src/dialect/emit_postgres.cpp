@@ -37,22 +37,22 @@ bool hasLowerCase(std::string_view text)
 }
 
 // Oracle's || ignores NULLs and gives NULL for nothing; concat() ignores NULLs and gives ''.
+// A function takes at most 100 arguments: longer runs are concatenations of concatenations.
 std::string concatSql(const std::vector<std::string> &parts, bool outer = true)
 {
-    std::string s = outer ? "nullif(concat(" : "concat(";
     if (parts.size() > maxConcatArguments) {
+        std::vector<std::string> groups;
         for (size_t i = 0; i < parts.size(); i += maxConcatArguments) {
             const auto end = parts.begin() + static_cast<std::ptrdiff_t>(std::min(parts.size(), i + maxConcatArguments));
-            if (i)
-                s += ", ";
-            s += concatSql(std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), end), false);
+            groups.push_back(concatSql(std::vector<std::string>(parts.begin() + static_cast<std::ptrdiff_t>(i), end), false));
         }
-    } else {
-        for (size_t i = 0; i < parts.size(); ++i) {
-            if (i)
-                s += ", ";
-            s += parts[i];
-        }
+        return concatSql(groups, outer);
+    }
+    std::string s = outer ? "nullif(concat(" : "concat(";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            s += ", ";
+        s += parts[i];
     }
     return s + (outer ? "), '')" : ")");
 }
@@ -156,6 +156,19 @@ void PostgresEmitter::bind(size_t index, std::string &o)
     o += std::to_string(index + 1);
 }
 
+std::string PostgresEmitter::textLiteral(std::string_view text)
+{
+    // E'' with quotes and backslashes doubled means the same text whether or not the
+    // server takes backslashes in plain literals as escapes (standard_conforming_strings).
+    std::string s = "E'";
+    for (char c : text) {
+        s += c;
+        if (c == '\'' || c == '\\')
+            s += c;
+    }
+    return s + "'";
+}
+
 void PostgresEmitter::special(const Expr &e, std::string &o)
 {
     switch (e.kind) {
@@ -170,7 +183,7 @@ void PostgresEmitter::special(const Expr &e, std::string &o)
         return;
     case Expr::Kind::DateLiteral:
         o += "CAST(";
-        o += sqlTextLiteral(e.value);
+        o += textLiteral(e.value);
         o += " AS timestamp)";
         return;
     default:

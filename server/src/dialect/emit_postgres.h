@@ -23,6 +23,7 @@ protected:
     std::string routineName(const ast::Path &name) override;
     void bind(size_t index, std::string &o) override;
     void special(const ast::Expr &e, std::string &o) override;
+    std::string textLiteral(std::string_view text) override;
     void asText(const ast::Expr &e, std::string &o) override;
     std::string textOperand(Operand l) override;
     std::string concatenation(const std::vector<std::string> &parts) override;

@@ -74,6 +74,7 @@ namespace korax::server {
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
+    X(InvalidBindName, 1745, "invalid host/bind variable name")                                          \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
     X(DateFormatNotRecognized, 1821, "date format not recognized")                                        \
     X(DatePictureEnds, 1830, "date format picture ends before converting entire input string")            \
@@ -108,6 +109,7 @@ namespace korax::server {
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
+    X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
     X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")

@@ -30,6 +30,15 @@ private:
 // How deep one statement may nest parentheses, subqueries, CASE, NOT and signs:
 // each level is a recursion of the reader, and the server runs on its host's stack.
 inline constexpr int maxNestingDepth = 200;
+// The terms of one chain of + and - (or of * and /): each engine nests a step deeper per
+// term, and SQLite holds about a thousand.
+inline constexpr size_t maxChainTerms = 1000;
+// Tables one query block joins (SQLite joins at most 64).
+inline constexpr size_t maxJoinedTables = 64;
+// Column references of one statement (SQLite counts at most 65,535 per query).
+inline constexpr size_t maxColumnReferences = 65535;
+// Distinct binds of one statement (PostgreSQL numbers at most 65,535 parameters).
+inline constexpr size_t maxBinds = 65535;
 
 // The whole text as one statement.
 ast::Statement parseStatement(std::string_view sql);
@@ -119,6 +128,7 @@ private:
     Binds &m_binds;
     size_t m_pos = 0;
     int m_depth = 0;
+    size_t m_references = 0;
 };
 
 } // namespace korax::server::dialect

@@ -132,7 +132,11 @@ ExprPtr Parser::additive()
         return first;
     ExprPtr e = node(Expr::Kind::Chain, first->offset);
     e->args.push_back(std::move(first));
+    size_t terms = 1;  // of + and -: a run of || is one concatenation
     while (peek().is("||") || peek().is("+") || peek().is("-")) {
+        if (!peek().is("||") && ++terms > maxChainTerms)
+            raise(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxChainTerms)
+                                       + " terms of + and - in one expression"});
         e->ops.push_back(next().text);
         e->args.push_back(multiplicative());
     }
@@ -147,6 +151,9 @@ ExprPtr Parser::multiplicative()
     ExprPtr e = node(Expr::Kind::Chain, first->offset);
     e->args.push_back(std::move(first));
     while (peek().is("*") || peek().is("/")) {
+        if (e->args.size() >= maxChainTerms)
+            raise(Ora::Unimplemented, {"statement nested too deeply: more than " + std::to_string(maxChainTerms)
+                                       + " terms of * and / in one expression"});
         e->ops.push_back(next().text);
         e->args.push_back(unary());
     }
@@ -293,6 +300,9 @@ ExprPtr Parser::identifierExpr()
     }
     if (peek().is("("))
         return functionCall(std::move(path), first.offset);
+    if (++m_references > maxColumnReferences)
+        raise(Ora::Unimplemented, {"statement too large: more than " + std::to_string(maxColumnReferences)
+                                   + " references to columns"});
     ExprPtr e = node(Expr::Kind::Name, first.offset);
     e->path = std::move(path);
     e->outerJoin = accept("(+)");

@@ -191,6 +191,9 @@ void Parser::fromClause(Select &s)
 {
     s.from.push_back(tableRef());
     for (;;) {
+        if (s.from.size() > maxJoinedTables)
+            raise(Ora::Unimplemented, {"statement too large: a query joins more than " + std::to_string(maxJoinedTables)
+                                       + " tables"});
         if (accept(",")) {
             s.from.push_back(tableRef());
             continue;

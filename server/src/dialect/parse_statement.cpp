@@ -18,8 +18,13 @@ size_t Binds::add(std::string_view bindToken)
 {
     std::string name = nameOf(bindToken);
     const auto [it, added] = m_index.try_emplace(toUpperAscii(name), names.size());
-    if (added)
+    if (added) {
+        if (names.size() == maxBinds) {
+            m_index.erase(it);
+            throw oraError(Ora::InvalidBindName, {});
+        }
         names.push_back(std::move(name));
+    }
     return it->second;
 }
 

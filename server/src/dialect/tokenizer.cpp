@@ -69,11 +69,62 @@ std::string Token::unquoted() const
     return r;
 }
 
+namespace {
+
+// The offset of the first byte that does not begin or continue a UTF-8 character (an
+// overlong form, a surrogate or a code past U+10FFFF included); npos when all do.
+size_t firstInvalidUtf8(std::string_view s)
+{
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+            min = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            min = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            min = 0x10000;
+        } else {
+            return i;
+        }
+        if (i + length > s.size())
+            return i;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (d & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += length;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
 std::vector<Token> tokenize(std::string_view sql)
 {
     // SQLite ends a statement at a NUL byte, even inside a literal.
     if (sql.find('\0') != std::string_view::npos)
         throw oraErrorAt(sql.find('\0'), Ora::InvalidCharacter, {"the statement holds a NUL character (code 0)"});
+    // Both engines take UTF-8 only: bytes of another character set are refused here alike.
+    if (const size_t bad = firstInvalidUtf8(sql); bad != std::string_view::npos)
+        throw oraErrorAt(bad, Ora::PartialMultibyteCharacter);
     std::vector<Token> out;
     out.reserve(sql.size() / 4 + 2);
     const size_t n = sql.size();

@@ -20,20 +20,64 @@ std::string plantUserName(const std::string &user)
     return name;
 }
 
+std::string plantRoleName(Connection &conn)
+{
+    const std::string name = "korax_user_" + *conn.value("SELECT current_database()");
+    if (name.size() > 63)
+        throw oraError(Ora::CreateDatabaseFailed,
+                       {"the database's name is too long for the role of its plant users (" + name
+                        + " would pass PostgreSQL's 63 bytes)"});
+    return name;
+}
+
+namespace {
+
+// Every column of a table, quoted, for column privileges.
+std::string columnsOf(Connection &conn, const std::string &table)
+{
+    return *conn.value("SELECT string_agg(quote_ident(attname), ', ' ORDER BY attnum) FROM pg_attribute"
+                       " WHERE attrelid = $1::regclass AND attnum > 0 AND NOT attisdropped",
+                       {table});
+}
+
+} // namespace
+
+void grantPlantDeletes(Connection &conn, bool granted)
+{
+    const std::string role = conn.identifier(plantRoleName(conn));
+    for (const std::string &table : plantTables())
+        conn.exec((granted ? "GRANT DELETE ON " : "REVOKE DELETE ON ") + table + (granted ? " TO " : " FROM ")
+                  + role);
+}
+
 void createAccess(Connection &conn, const std::string &rolePassword, const std::string &cryptSchema)
 {
     if (rolePassword.empty())
         throw oraError(Ora::MissingUserOrPassword, {"the password of role KORAX_USER is required"});
-    const std::string role = conn.identifier(kPlantRole);
-    if (!conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {std::string(kPlantRole)}))
-        conn.exec("CREATE ROLE " + role + " NOLOGIN");
+    const std::string name = plantRoleName(conn);
+    // An old role of this name may still have the members of a server that was here before.
+    if (conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {name}))
+        throw oraError(Ora::CreateDatabaseFailed,
+                       {"the role " + name + " exists already (left by an earlier server of a database of"
+                        " this name?): drop it, or choose another database"});
+    const std::string role = conn.identifier(name);
+    const std::string database = conn.identifier(*conn.value("SELECT current_database()"));
+    conn.exec("CREATE ROLE " + role + " NOLOGIN");
+    conn.exec("REVOKE CONNECT, TEMPORARY ON DATABASE " + database + " FROM PUBLIC");
+    conn.exec("GRANT CONNECT, TEMPORARY ON DATABASE " + database + " TO " + role);
     for (const std::string &schema : schemaNames()) {
         conn.exec("GRANT USAGE ON SCHEMA " + schema + " TO " + role);
-        conn.exec("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + schema + " TO " + role);
         conn.exec("GRANT USAGE ON ALL SEQUENCES IN SCHEMA " + schema + " TO " + role);
         conn.exec("REVOKE EXECUTE ON ALL ROUTINES IN SCHEMA " + schema + " FROM PUBLIC");
         conn.exec("GRANT EXECUTE ON ALL ROUTINES IN SCHEMA " + schema + " TO " + role);
     }
+    conn.exec("GRANT SELECT ON korax.dual TO " + role);
+    for (const std::string &table : plantTables()) {
+        const std::string columns = columnsOf(conn, table);
+        conn.exec("GRANT SELECT (" + columns + "), INSERT (" + columns + "), UPDATE (" + columns + ") ON "
+                  + table + " TO " + role);
+    }
+    grantPlantDeletes(conn, true);
     // The owner (who runs this, and the routines with the owner's rights) passes unchecked.
     // The check is a subquery of its own: evaluated once per statement, not once per row.
     for (const std::string &table : plantTables()) {
@@ -61,12 +105,16 @@ void addPlantUser(Connection &conn, const std::string &user, const std::string &
     const std::string name = plantUserName(user);
     if (conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {name}))
         throw oraError(Ora::NameConflict, {upperAscii(user)});
+    const std::string role = plantRoleName(conn);
+    if (!conn.value("SELECT 1 FROM pg_roles WHERE rolname = $1", {role}))
+        throw oraError(Ora::CannotResolveServer, {"the database holds no server (its role " + role
+                                                  + " is missing): run korax-server init first"});
     const std::string quoted = conn.identifier(name);
     // PostgreSQL takes no parameter in CREATE ROLE: the verifier, never the password, goes
     // into the text, quoted for this connection.
     conn.exec("CREATE ROLE " + quoted + " LOGIN PASSWORD "
               + conn.literal(conn.passwordVerifier(name, password)));
-    conn.exec("GRANT " + conn.identifier(kPlantRole) + " TO " + quoted);
+    conn.exec("GRANT " + conn.identifier(role) + " TO " + quoted);
 }
 
 } // namespace korax::server::pg

@@ -6,6 +6,8 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 namespace korax::server::pg {
 
 namespace {
@@ -22,6 +24,43 @@ std::string firstLine(std::string text)
     if (end != std::string::npos)
         text.resize(end);
     return text;
+}
+
+// What the emitted statements and the readers of values take for granted, pinned at the
+// start of every connection over whatever the database, the role or the URL set: plain
+// literals without backslash escapes, UTF-8, ISO dates, the server's own names found first
+// (no table or function of another schema may stand in for them), exact doubles.
+struct PinnedSetting
+{
+    const char *name;
+    const char *value;
+};
+constexpr PinnedSetting kPinnedSettings[] = {
+    {"standard_conforming_strings", "on"}, {"client_encoding", "UTF8"},
+    {"DateStyle", "ISO, YMD"},             {"IntervalStyle", "postgres"},
+    {"search_path", "pg_catalog, pg_temp"}, {"extra_float_digits", "1"},
+};
+
+// A client that dies leaves no backend working for it: the server looks at the client's
+// socket every few seconds while a statement runs (a closed one ends the backend), and TCP
+// keep-alives find a machine that vanished without closing it (about 90 s).
+const char *kClientGoneOptions = "-c client_connection_check_interval=2000 -c tcp_keepalives_idle=60"
+                                 " -c tcp_keepalives_interval=10 -c tcp_keepalives_count=3";
+
+std::string pinnedOptions()
+{
+    std::string options = kClientGoneOptions;
+    for (const PinnedSetting &s : kPinnedSettings) {
+        std::string value = s.value;
+        std::string written;
+        for (char c : value) {
+            if (c == ' ')
+                written += "\\";
+            written += c;
+        }
+        options += " -c " + std::string(s.name) + "=" + written;
+    }
+    return options;
 }
 
 bool isUrl(const std::string &server)
@@ -99,6 +138,10 @@ Connection::Connection(const std::string &server, const std::string &user,
     values.push_back("korax");
     keys.push_back("client_encoding");
     values.push_back("UTF8");
+    // After the URL's own: these win over an "options" it holds.
+    const std::string options = pinnedOptions();
+    keys.push_back("options");
+    values.push_back(options.c_str());
     keys.push_back(nullptr);
     values.push_back(nullptr);
     m_conn = PQconnectdbParams(keys.data(), values.data(), 1);
@@ -118,6 +161,33 @@ Connection::Connection(const std::string &server, const std::string &user,
     }
     // The server's notices ("... already exists, skipping") are not the user's business.
     PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    try {
+        requirePinnedSettings();
+    } catch (...) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        throw;
+    }
+}
+
+void Connection::requirePinnedSettings()
+{
+    std::string names = "{";
+    for (const PinnedSetting &s : kPinnedSettings)
+        names += std::string(names.size() > 1 ? "," : "") + s.name;
+    names += "}";
+    const Result r = exec("SELECT current_setting(n) FROM unnest($1::text[]) WITH ORDINALITY AS s(n, i) ORDER BY i",
+                          {names});
+    for (int i = 0; i < PQntuples(r.get()); ++i) {
+        const std::string held = PQgetvalue(r.get(), i, 0);
+        if (held != kPinnedSettings[i].value)
+            // A pooler or a server that drops the start-up options: its literals, dates or
+            // names could read otherwise than the server writes them.
+            throw oraError(Ora::CannotResolveServer,
+                           {std::string("the server did not take the session setting ") + kPinnedSettings[i].name
+                            + " = '" + kPinnedSettings[i].value + "' (it holds '" + held
+                            + "'); connect to PostgreSQL directly or let the connection set it"});
+    }
 }
 
 Connection::~Connection()
@@ -135,9 +205,39 @@ Result Connection::check(pg_result *raw) const
     return result;
 }
 
+Result Connection::await(const std::function<int(pg_conn *)> &send)
+{
+    if (!send(m_conn))
+        return Result();
+    Result answer;
+    for (;;) {
+        while (PQisBusy(m_conn)) {
+            pollfd socket{PQsocket(m_conn), POLLIN, 0};
+            if (socket.fd < 0)
+                break;
+            if (poll(&socket, 1, 50) == 0 && m_waitHook)
+                m_waitHook();
+            if (!PQconsumeInput(m_conn))
+                break; // the connection broke: PQgetResult says so
+        }
+        pg_result *next = PQgetResult(m_conn);
+        if (!next)
+            return answer;
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) {
+            answer.reset(next);
+            return answer;
+        }
+        if (answer && PQresultStatus(answer.get()) == PGRES_FATAL_ERROR)
+            PQclear(next);
+        else
+            answer.reset(next);
+    }
+}
+
 Result Connection::exec(const std::string &sql)
 {
-    return check(PQexec(m_conn, sql.c_str()));
+    return check(await([&](pg_conn *c) { return PQsendQuery(c, sql.c_str()); }).release());
 }
 
 Result Connection::exec(const std::string &sql, const std::vector<Param> &params)
@@ -146,8 +246,10 @@ Result Connection::exec(const std::string &sql, const std::vector<Param> &params
     values.reserve(params.size());
     for (const Param &p : params)
         values.push_back(p ? p->c_str() : nullptr);
-    return check(PQexecParams(m_conn, sql.c_str(), int(values.size()), nullptr, values.data(),
-                              nullptr, nullptr, 0));
+    return check(await([&](pg_conn *c) {
+                     return PQsendQueryParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr,
+                                              nullptr, 0);
+                 }).release());
 }
 
 std::optional<std::string> Connection::value(const std::string &sql, const std::vector<Param> &params)
@@ -195,7 +297,8 @@ void Connection::rollback() noexcept
 
 void Connection::copyRows(const std::string &target, const std::string &rows)
 {
-    check(PQexec(m_conn, ("COPY " + target + " FROM STDIN").c_str()));
+    const std::string copy = "COPY " + target + " FROM STDIN";
+    check(await([&](pg_conn *c) { return PQsendQuery(c, copy.c_str()); }).release());
     if (PQputCopyData(m_conn, rows.data(), int(rows.size())) != 1 || PQputCopyEnd(m_conn, nullptr) != 1)
         throw errorOf(m_conn, nullptr);
     Result last;

@@ -2,6 +2,7 @@
 
 #include "korax/server/error.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,14 @@ public:
 
     pg_conn *get() const { return m_conn; }
 
+    // Runs while a statement of this connection waits for the server's answer, about every
+    // 50 ms: the session's progress hook, which may cancel the statement.
+    void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
+    // Sends with `send` (a PQsend... call) and waits for the server's answer with the wait
+    // hook running; the answer (the first failure of several, a COPY's start), failed or
+    // not, never thrown; nullptr when nothing could be sent.
+    Result await(const std::function<int(pg_conn *)> &send);
+
     // Runs text without parameters (the server's own statements).
     Result exec(const std::string &sql);
     // Runs a statement with its values bound as $1, $2, ...
@@ -60,7 +69,10 @@ public:
 
 private:
     Result check(pg_result *result) const;
+    // ORA-12154 when a setting pinned at the start did not hold.
+    void requirePinnedSettings();
     pg_conn *m_conn = nullptr;
+    std::function<void()> m_waitHook;
 };
 
 // The error of a failed result (SQLSTATE mapped to the server's ORA-style errors).

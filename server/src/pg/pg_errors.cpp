@@ -94,6 +94,11 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::InsufficientPrivileges);
     if (s == "57014")
         return oraError(Ora::Cancelled);
+    // a bound text whose bytes are not UTF-8 (the statement's own text the front end checks)
+    if (s == "22021")
+        return oraError(Ora::PartialMultibyteCharacter);
+    if (s == "54023")
+        return oraError(Ora::TooManyArguments);
     if (s == "40P01")
         return oraError(Ora::Deadlock);
     if (s == "55P03")

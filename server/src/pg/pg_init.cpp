@@ -106,6 +106,8 @@ void pg::setSetting(const std::string &server, const std::string &name, const st
     changeServer(server, [&](pg::Connection &conn) {
         conn.exec(std::string("UPDATE ") + pg::kPrivateSchema + ".configuracao SET valor = $2 WHERE nome = $1",
                   {name, value});
+        if (name == "role_required")
+            pg::grantPlantDeletes(conn, value != "1");
     });
 }
 

@@ -42,6 +42,8 @@ long long PgOracleStatement::run(PgStatement &statement)
 
 void PgOracleStatement::execute()
 {
+    m_session.requireIdle();
+    m_session.startStatement();
     m_rowsAffected = 0;
     switch (m_translation.kind) {
     case Kind::Query:
@@ -92,6 +94,7 @@ bool PgOracleStatement::next()
 {
     if (!m_statement || !isQuery())
         throw oraError(Ora::FetchOutOfSequence);
+    m_session.requireIdle();
     return m_statement->next();
 }
 

@@ -31,6 +31,16 @@ PgSession::PgSession(const std::string &server, const std::string &user, const s
 {
     m_user = upperAscii(*m_conn.value("SELECT current_user"));
     m_cancel = PQgetCancel(m_conn.get());
+    // While the server works, the user may press Esc: the statement is cancelled on the
+    // server (a lock waited on, a FETCH, a long execution alike), which answers 57014.
+    m_conn.setWaitHook([this] {
+        progress();
+        if (m_cancelRequested.load() && !m_cancelSent && m_cancel) {
+            m_cancelSent = true;
+            char error[256];
+            PQcancel(m_cancel, error, sizeof error);
+        }
+    });
     // A database without the server's routines is still reachable for plain statements.
     if (m_conn.value("SELECT to_regprocedure('korax.start_session()')")) {
         std::optional<std::string> version;
@@ -86,7 +96,15 @@ void PgSession::setRole(const std::string &role, const std::string &password)
     PgStatement statement(*this, "CALL korax.set_role($1, $2)", 0);
     statement.bind("1", Value::text(role));
     statement.bind("2", password.empty() ? Value::null() : Value::text(password));
-    statement.execute();
+    try {
+        statement.execute();
+    } catch (const Error &error) {
+        // A wrong password or an unknown role, as on the embedded server.
+        if (error.code() == int(Ora::InvalidRolePassword) || error.code() == int(Ora::RoleDoesNotExist))
+            m_roleAttempts.refused();
+        throw;
+    }
+    m_roleAttempts.accepted();
 }
 
 PgSession::~PgSession()
@@ -97,15 +115,27 @@ PgSession::~PgSession()
 
 std::unique_ptr<Statement> PgSession::prepare(const std::string &oracleSql)
 {
+    requireIdle();
     return std::make_unique<PgOracleStatement>(*this, oracleSql);
 }
 
 void PgSession::cancel()
 {
-    // PQcancel is safe from a signal handler; with no statement running the server ignores it.
-    char error[256];
-    if (m_cancel)
-        PQcancel(m_cancel, error, sizeof error);
+    // Sent from the wait for the server's answer (at once when this is called from the
+    // progress hook there): a cancel sent while no statement runs could stop the next one.
+    m_cancelRequested.store(true);
+}
+
+void PgSession::startStatement()
+{
+    m_cancelRequested.store(false);
+    m_cancelSent = false;
+}
+
+void PgSession::requireIdle() const
+{
+    if (m_inProgress)
+        throw oraError(Ora::OperationActive);
 }
 
 void PgSession::progress()

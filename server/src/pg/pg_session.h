@@ -2,10 +2,12 @@
 
 #include "korax/server/session.h"
 
+#include "attempts.h"
 #include "pg_connection.h"
 
 #include "dialect/translator.h"
 
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -35,6 +37,13 @@ public:
     // SET ROLE ... IDENTIFIED BY: the server checks the password, which travels bound.
     void setRole(const std::string &role, const std::string &password);
     void progress();
+    // A new statement of the user's: an earlier Esc is forgotten.
+    void startStatement();
+    // Esc was pressed (cancel()) since the statement started.
+    bool cancelRequested() const { return m_cancelRequested.load(); }
+    // ORA-03127 while the progress hook runs: the connection is busy with the statement
+    // that called it.
+    void requireIdle() const;
     std::string nextStatementName();
 
     // Runs a command inside the reads' transaction (see Read), if one is open, so that its
@@ -65,8 +74,12 @@ private:
     std::string m_user;
     long long m_id;
     pg_cancel *m_cancel = nullptr;
+    // SET ROLE ... IDENTIFIED BY refused in a row in this session.
+    AttemptCount m_roleAttempts;
     std::function<void()> m_progress;
     bool m_inProgress = false;
+    std::atomic<bool> m_cancelRequested{false};
+    bool m_cancelSent = false;
     std::string m_pendingFindings;  // reported by a failed posting, to keep after its rollback
     long long m_statements = 0;
     long long m_cursors = 0;

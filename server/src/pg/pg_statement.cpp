@@ -1,6 +1,7 @@
 #include "pg_statement.h"
 
 #include "pg_session.h"
+#include "pg_transaction.h"
 #include "pg_time.h"
 
 #include "catalogue.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace korax::server::pg {
 
@@ -111,9 +113,20 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
     pg_conn *conn = m_session.connection().get();
     deallocate();
     std::string name = m_session.nextStatementName();
-    Result prepared(PQprepare(conn, name.c_str(), m_sql.c_str(), int(types.size()),
-                              types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data())));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK) {
+    // Inside a transaction (open cursors read in it, or a block's) a failed prepare would
+    // abort it: the prepare runs under a savepoint there.
+    std::optional<Savepoint> shield;
+    if (PQtransactionStatus(conn) == PQTRANS_INTRANS)
+        shield.emplace(m_session, "korax_preparo");
+    Result prepared(m_session.connection().await([&](pg_conn *c) {
+        return PQsendPrepare(c, name.c_str(), m_sql.c_str(), int(types.size()),
+                             types.empty() ? nullptr : reinterpret_cast<const Oid *>(types.data()));
+    }));
+    const bool failed = PQresultStatus(prepared.get()) != PGRES_COMMAND_OK;
+    if (shield && !failed)
+        shield->release();
+    shield.reset();
+    if (failed) {
         const char *state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
         // 42P18, 42P08: a parameter whose type nothing around it tells
         if (tolerant && state && (std::string(state) == "42P18" || std::string(state) == "42P08"))
@@ -121,7 +134,8 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
         throw errorOf(conn, prepared.get());
     }
     m_name = std::move(name);
-    Result described(PQdescribePrepared(conn, m_name.c_str()));
+    Result described(
+        m_session.connection().await([&](pg_conn *c) { return PQsendDescribePrepared(c, m_name.c_str()); }));
     if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
         throw errorOf(conn, described.get());
     const int params = PQnparams(described.get());
@@ -246,38 +260,33 @@ void PgStatement::retype()
 // A prepare that may fail for the types asked, without undoing the open transaction.
 bool PgStatement::prepareTolerating(const std::vector<unsigned> &types)
 {
-    pg_conn *conn = m_session.connection().get();
-    const bool inTransaction = PQtransactionStatus(conn) == PQTRANS_INTRANS;
+    Connection &conn = m_session.connection();
+    const bool inTransaction = PQtransactionStatus(conn.get()) == PQTRANS_INTRANS;
     if (inTransaction)
-        Result(PQexec(conn, "SAVEPOINT korax_tipos"));
+        conn.exec("SAVEPOINT korax_tipos");
     try {
         const bool prepared = prepare(types, true);
         if (inTransaction)
-            Result(PQexec(conn, "RELEASE SAVEPOINT korax_tipos"));
+            conn.exec("RELEASE SAVEPOINT korax_tipos");
         return prepared;
     } catch (const Error &) {
         if (inTransaction)
-            Result(PQexec(conn, "ROLLBACK TO SAVEPOINT korax_tipos; RELEASE SAVEPOINT korax_tipos"));
+            conn.exec("ROLLBACK TO SAVEPOINT korax_tipos; RELEASE SAVEPOINT korax_tipos");
         return false;
     }
 }
 
 std::string PgStatement::sessionDecimalCharacter()
 {
-    std::string decimal;
-    m_session.guarded([&] {
-        Result r(PQexec(m_session.connection().get(), "SELECT left(korax_ora.nls_numeric_characters(), 1)"));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-            fail(r.release());
-        decimal = PQgetvalue(r.get(), 0, 0);
-    });
-    return decimal.empty() ? "." : decimal;
+    std::optional<std::string> decimal;
+    m_session.guarded(
+        [&] { decimal = m_session.connection().value("SELECT left(korax_ora.nls_numeric_characters(), 1)"); });
+    return decimal && !decimal->empty() ? *decimal : ".";
 }
 
 void PgStatement::execute()
 {
     abandon();
-    pg_conn *conn = m_session.connection().get();
     // A statement not prepared yet takes its types from the values.
     if (!m_prepared || typesChanged(bindTypes(!m_numbersStayText)))
         retype();
@@ -299,8 +308,10 @@ void PgStatement::execute()
     if (!isQuery()) {
         m_session.write(
             [&] {
-                Result r(PQexecPrepared(conn, m_name.c_str(), int(values.size()), values.data(), nullptr,
-                                        nullptr, 0));
+                Result r(m_session.connection().await([&](pg_conn *c) {
+                    return PQsendQueryPrepared(c, m_name.c_str(), int(values.size()), values.data(), nullptr,
+                                               nullptr, 0);
+                }));
                 const auto status = PQresultStatus(r.get());
                 if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
                     fail(r.release());
@@ -314,9 +325,12 @@ void PgStatement::execute()
     // while it is open. Held past a commit, it goes on reading what it would have read.
     auto read = std::make_unique<Read>(m_session);
     m_session.guarded([&] {
-        Result r(PQexecParams(conn, ("DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql).c_str(),
-                              int(values.size()), reinterpret_cast<const Oid *>(m_paramTypes.data()),
-                              values.data(), nullptr, nullptr, 0));
+        const std::string declare = "DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
+        Result r(m_session.connection().await([&](pg_conn *c) {
+            return PQsendQueryParams(c, declare.c_str(), int(values.size()),
+                                     reinterpret_cast<const Oid *>(m_paramTypes.data()), values.data(), nullptr,
+                                     nullptr, 0);
+        }));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK)
             fail(r.release());
     });
@@ -337,8 +351,8 @@ void PgStatement::fetchBatch()
     m_batchRow = -1;
     m_batchRows = 0;
     m_session.guarded([&] {
-        Result r(PQexec(m_session.connection().get(),
-                        ("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor()).c_str()));
+        const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor();
+        Result r(m_session.connection().await([&](pg_conn *c) { return PQsendQuery(c, fetch.c_str()); }));
         if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
             fail(r.release());
         m_batch = std::move(r);
@@ -363,6 +377,11 @@ bool PgStatement::next()
         m_batchRow = 0;
     }
     m_session.progress();
+    // Esc between rows stops the query as it would stop it running.
+    if (m_session.cancelRequested()) {
+        abandon();
+        throw oraError(Ora::Cancelled);
+    }
     return true;
 }
 

@@ -159,6 +159,12 @@ Error fromSqlite(int rc, const char *message, const SchemaOfTable &schemaOf)
         return oraError(Ora::Unimplemented, {"statement has too many distinct bind variables for the server"});
     if (startsWith(msg, "too many arguments on function"))
         return oraError(Ora::TooManyArguments);
+    // what the front end's limits leave to SQLite: inline views flattened into one join, and
+    // a WHERE clause too large for its planner
+    if (startsWith(msg, "at most 64 tables in a join"))
+        return oraError(Ora::Unimplemented, {"statement too large: a query joins more than 64 tables"});
+    if (startsWith(msg, "too many references to") || msg == "no query solution")
+        return oraError(Ora::Unimplemented, {"statement too large for the server"});
     if (startsWith(msg, "too many columns"))
         return oraError(Ora::TooManyColumns);
     if (primary == SQLITE_TOOBIG || startsWith(msg, "string or blob too big"))

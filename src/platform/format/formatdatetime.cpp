@@ -1,5 +1,8 @@
 #include "formatting.h"
 
+#include <optional>
+#include <string>
+
 namespace korax::format {
 
 namespace {
@@ -15,10 +18,22 @@ QString twoDigits(int n)
 
 int countRun(const QString &p, int pos)
 {
+    const QChar c = p[pos].toLower();
     int n = 1;
-    while (pos + n < p.size() && p[pos + n].toLower() == p[pos].toLower())
+    while (pos + n < p.size() && p[pos + n].toLower() == c)
         ++n;
     return n;
+}
+
+// The letters whose run length picks the form ("d" to "dddddd", "yy" or "yyyy").
+bool countsRun(QChar token)
+{
+    switch (token.unicode()) {
+    case 'Y': case 'M': case 'N': case 'D': case 'H': case 'S': case 'Z': case 'T':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool startsWithCI(const QString &p, int pos, QLatin1String what)
@@ -46,6 +61,11 @@ bool hasAmPm(const QString &p)
     return false;
 }
 
+// The formats of the settings a pattern can name.
+enum class Nested { ShortDate, LongDate, ShortTime, LongTime };
+constexpr int kNestedKinds = 4;
+constexpr int kLevels = 3;
+
 class DateTimeWriter
 {
 public:
@@ -57,8 +77,8 @@ public:
 
     void append(const QString &p, int level)
     {
-        // Nested formats ("ddddd", "c", "t") go one level deep, as patterns cannot loop.
-        if (level > 2)
+        // Nested formats ("ddddd", "c", "t") go two levels deep, as patterns cannot loop.
+        if (level >= kLevels)
             return;
         const bool twelveHour = hasAmPm(p);
         QChar lastToken = QLatin1Char(' ');
@@ -70,7 +90,10 @@ public:
                     token = QLatin1Char('N');
                 lastToken = token;
             }
-            const int n = countRun(p, i);
+            // Only the letters that count their run look ahead: a long run of anything
+            // else is read once.
+            const int n = countsRun(token) ? countRun(p, i) : 1;
+            checkLength();
             switch (token.unicode()) {
             case '\'':
             case '"': {
@@ -105,13 +128,13 @@ public:
                 m_out += n == 1 ? QString::number(m_time.msec()) : QStringLiteral("%1").arg(m_time.msec(), 3, 10, QLatin1Char('0'));
                 break;
             case 'T':
-                append(n == 1 ? m_settings.shortTimeFormat : m_settings.longTimeFormat, level + 1);
+                appendNested(n == 1 ? Nested::ShortTime : Nested::LongTime, level + 1);
                 break;
             case 'C':
-                append(m_settings.shortDateFormat, level + 1);
+                appendNested(Nested::ShortDate, level + 1);
                 if (m_time.msecsSinceStartOfDay() != 0) {
                     m_out += QLatin1Char(' ');
-                    append(m_settings.longTimeFormat, level + 1);
+                    appendNested(Nested::LongTime, level + 1);
                 }
                 i += 1;
                 continue;
@@ -135,9 +158,47 @@ public:
         }
     }
 
-    QString result() const { return m_out; }
+    QString result()
+    {
+        checkLength();
+        return m_out;
+    }
 
 private:
+    const QString &format(Nested which) const
+    {
+        switch (which) {
+        case Nested::ShortDate: return m_settings.shortDateFormat;
+        case Nested::LongDate: return m_settings.longDateFormat;
+        case Nested::ShortTime: return m_settings.shortTimeFormat;
+        case Nested::LongTime: break;
+        }
+        return m_settings.longTimeFormat;
+    }
+
+    // A nested format gives the same text each time at the same level: it is written
+    // once and copied after that, so a pattern that names it many times stays linear.
+    void appendNested(Nested which, int level)
+    {
+        if (level >= kLevels)
+            return;
+        std::optional<QString> &known = m_nested[level][int(which)];
+        if (known) {
+            m_out += *known;
+            return;
+        }
+        const qsizetype from = m_out.size();
+        append(format(which), level);
+        known = m_out.mid(from);
+    }
+
+    void checkLength() const
+    {
+        if (m_out.size() > kMaxFormattedDateTime)
+            throw ConversionError("The date-time pattern gives a text longer than "
+                                  + std::to_string(kMaxFormattedDateTime) + " characters");
+    }
+
     void appendMonth(int n)
     {
         const int m = m_date.month();
@@ -155,8 +216,8 @@ private:
         case 2: m_out += twoDigits(m_date.day()); break;
         case 3: m_out += m_settings.shortDayNames.value(weekday); break;
         case 4: m_out += m_settings.longDayNames.value(weekday); break;
-        case 5: append(m_settings.shortDateFormat, level + 1); break;
-        default: append(m_settings.longDateFormat, level + 1); break;
+        case 5: appendNested(Nested::ShortDate, level + 1); break;
+        default: appendNested(Nested::LongDate, level + 1); break;
         }
     }
 
@@ -185,6 +246,7 @@ private:
     QDate m_date;
     QTime m_time;
     QString m_out;
+    std::optional<QString> m_nested[kLevels][kNestedKinds];
 };
 
 } // namespace

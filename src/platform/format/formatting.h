@@ -30,10 +30,14 @@ QTime toTime(DayCount value);
 QDateTime toDateTime(DayCount value);
 
 // Delphi-style number patterns: "#,0;-#,0", "#,0.00", "Total:,0"; sections by ';'.
-// Rounds half away from zero on the value's shortest decimal form.
+// Rounds half away from zero on the value's shortest decimal form. Each pattern character is
+// read once and writes at most the digits of the value besides its own text.
 QString formatFloat(const QString &pattern, double value,
                     const FormatSettings &settings = formatSettings());
-// Patterns "dd/mm/yyyy", "dd/mm/yyyy hh:nn" ("mm" after "hh" is minutes too).
+// Patterns "dd/mm/yyyy", "dd/mm/yyyy hh:nn" ("mm" after "hh" is minutes too). The time taken
+// grows with the pattern and the text; a text longer than kMaxFormattedDateTime characters is
+// a ConversionError (a date in a cell or a report line is far shorter).
+constexpr qsizetype kMaxFormattedDateTime = 65536;
 QString formatDateTime(const QString &pattern, DayCount value,
                        const FormatSettings &settings = formatSettings());
 // The short date, then the time unless it is midnight.

@@ -1,8 +1,30 @@
 #include "langdispatcher.h"
 
+#include <QPointer>
+
 #include <stdexcept>
 
 namespace korax::i18n {
+
+namespace {
+
+QPointer<LangDispatcher> &sharedDispatcher()
+{
+    static QPointer<LangDispatcher> dispatcher;
+    return dispatcher;
+}
+
+} // namespace
+
+LangDispatcher *LangDispatcher::shared()
+{
+    return sharedDispatcher();
+}
+
+void LangDispatcher::setShared(LangDispatcher *dispatcher)
+{
+    sharedDispatcher() = dispatcher;
+}
 
 LangDispatcher::LangDispatcher(QObject *parent)
     : LangDispatcher({QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}, parent)

@@ -26,6 +26,11 @@ public:
     // are designed in, as a missing or unreadable language setting does.
     void setActiveLanguage(int number);
 
+    // The program's own dispatcher (the module's siLangDispatcher_Main): windows made
+    // without one of their own follow it. Null until it is set and once it is gone.
+    static LangDispatcher *shared();
+    static void setShared(LangDispatcher *dispatcher);
+
 signals:
     void activeLanguageChanged(int number);
 

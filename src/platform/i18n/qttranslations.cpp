@@ -1,6 +1,7 @@
 #include "qttranslations.h"
 
 #include "langdispatcher.h"
+#include "printdialogtexts.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -32,6 +33,9 @@ QString QtTranslations::localeOf(const QString &languageName)
 
 void QtTranslations::apply()
 {
+    // The report engine's print dialog is the module's own: its texts follow here too.
+    PrintDialogTexts::current() =
+        PrintDialogTexts::forLanguage(m_dispatcher ? m_dispatcher->activeLanguageName() : QString());
     const QString locale = m_dispatcher ? localeOf(m_dispatcher->activeLanguageName()) : QString();
     if (locale == m_locale)
         return;

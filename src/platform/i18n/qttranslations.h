@@ -12,8 +12,9 @@ namespace korax::i18n {
 
 class LangDispatcher;
 
-// Qt's own texts (print and file dialogs, standard buttons, an edit's context menu) in
-// the dispatcher's active language, from the translations Qt installs with it. Lives as
+// Qt's own texts (file dialogs, standard buttons, an edit's context menu) in the
+// dispatcher's active language, from the translations Qt installs with it, and the report
+// engine's print dialog texts (PrintDialogTexts::current()). Lives as
 // a child of the dispatcher it follows; while it lives, the application carries its
 // translator.
 class QtTranslations : public QObject

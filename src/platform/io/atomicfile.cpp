@@ -28,7 +28,8 @@ mode_t currentUmask()
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString &target, Access access) : m_target(target), m_access(access)
+AtomicFile::AtomicFile(const QString &target, Access access, ReadOnlyFile readOnly)
+    : m_target(target), m_access(access), m_readOnly(readOnly)
 {
 }
 
@@ -39,11 +40,8 @@ AtomicFile::~AtomicFile()
 
 void AtomicFile::open()
 {
-    if (m_target.isEmpty())
-        throw FileWriteError(m_target, "no file name given");
+    requireWritableTarget(m_target, m_readOnly);
     const QFileInfo info(m_target);
-    if (info.isDir())
-        throw FileWriteError(m_target, "it is a folder");
     m_tempPath = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
                                    + QStringLiteral(".XXXXXX"))
                      .toStdString();
@@ -121,6 +119,12 @@ void AtomicFile::commit()
         m_fd = -1;
         if (::close(fd) != 0)
             fail(errnoText(errno));
+    }
+    // What came to the target while the file was written is refused as well.
+    if (m_error.empty()) {
+        const std::string refusal = refusalToWrite(m_target, m_readOnly);
+        if (!refusal.empty())
+            fail(refusal);
     }
     if (m_error.empty()
         && ::rename(m_tempPath.c_str(), QFile::encodeName(m_target).constData()) != 0)

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "writetarget.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -29,6 +31,8 @@ private:
 // every write is checked (a short write is an error), and commit() flushes the file
 // to the disk and renames it over the target. Until commit() succeeds, and after any
 // failure, the target keeps what it held before and no temporary file stays behind.
+// Only a regular file or a new name is a target (requireWritableTarget); open() and
+// commit() both check it.
 class AtomicFile : public QIODevice
 {
 public:
@@ -37,7 +41,8 @@ public:
         Private,  // 0600 whatever the umask: the file holds secrets
     };
 
-    explicit AtomicFile(const QString &target, Access access = Access::Shared);
+    explicit AtomicFile(const QString &target, Access access = Access::Shared,
+                        ReadOnlyFile readOnly = ReadOnlyFile::Refuse);
     ~AtomicFile() override;
     AtomicFile(const AtomicFile &) = delete;
     AtomicFile &operator=(const AtomicFile &) = delete;
@@ -63,6 +68,7 @@ private:
 
     QString m_target;
     Access m_access;
+    ReadOnlyFile m_readOnly;
     std::string m_tempPath;
     std::string m_buffer;
     std::string m_error;  // first failure, empty while all is well

@@ -2,6 +2,8 @@
 
 #include "officeerror.h"
 
+#include <childenvironment.h>
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
@@ -52,6 +54,7 @@ std::shared_ptr<AutomationBridge> AutomationBridge::start()
     std::shared_ptr<AutomationBridge> bridge(new AutomationBridge());
     QProcess &process = *bridge->m_process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessEnvironment(korax::process::childEnvironment());
     process.start(python, {QStringLiteral("-u"), QStringLiteral("-c"), bridgeScript()});
     if (!process.waitForStarted())
         throw OfficeError(QStringLiteral("The office bridge could not start: %1").arg(process.errorString()).toStdString());

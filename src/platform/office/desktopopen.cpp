@@ -2,6 +2,8 @@
 
 #include "officeerror.h"
 
+#include <childenvironment.h>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +22,7 @@ void openWithDefaultApplication(const QString &path)
         throw OfficeError("No application is set up to open files on this desktop (xdg-open not found).");
     // The path goes as one argument, never through a shell.
     QProcess process;
+    process.setProcessEnvironment(korax::process::childEnvironment());
     process.start(opener, {QFileInfo(path).absoluteFilePath()});
     if (!process.waitForStarted() || !process.waitForFinished(30'000))
         throw OfficeError(QStringLiteral("'%1' did not finish.").arg(opener).toStdString());

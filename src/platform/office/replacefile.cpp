@@ -24,15 +24,19 @@ namespace {
 
 } // namespace
 
+void requireWorkbookTarget(const QString &target, io::ReadOnlyFile readOnly)
+{
+    const std::string refusal = io::refusalToWrite(target, readOnly);
+    if (!refusal.empty())
+        fail(QStringLiteral("Cannot write '%1': %2.").arg(target, QString::fromStdString(refusal)));
+}
+
 QString reserveTemporaryBeside(const QString &target)
 {
     if (target.trimmed().isEmpty())
         fail(QStringLiteral("No file name was given."));
+    requireWorkbookTarget(target, io::ReadOnlyFile::Refuse);
     const QFileInfo info(target);
-    if (info.isDir())
-        fail(QStringLiteral("'%1' is a folder.").arg(target));
-    if (info.exists() && !info.isWritable())
-        fail(QStringLiteral("'%1' is read-only or locked.").arg(target));
     const QDir folder = info.absoluteDir();
     if (!folder.exists())
         fail(QStringLiteral("The folder '%1' does not exist.").arg(folder.path()));
@@ -45,6 +49,12 @@ QString reserveTemporaryBeside(const QString &target)
 
 void replaceWithTemporary(const QString &temporary, const QString &target)
 {
+    try {
+        requireWorkbookTarget(target, io::ReadOnlyFile::Refuse);
+    } catch (const OfficeError &) {
+        QFile::remove(temporary);
+        throw;
+    }
     // A new file gets the usual mode, a replaced one keeps its own.
     const QFileInfo old(target);
     if (old.exists()) {

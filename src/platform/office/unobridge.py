@@ -6,6 +6,7 @@ import json
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -104,6 +105,11 @@ def replace_with(temporary, target):
     if os.path.getsize(temporary) == 0:
         os.remove(temporary)
         raise BridgeError("Cannot write '%s': the file came out empty." % target)
+    # Only a regular file is replaced (the module checked the target before the office
+    # started; a device or pipe may have come since).
+    if os.path.exists(target) and not stat.S_ISREG(os.stat(target).st_mode):
+        os.remove(temporary)
+        raise BridgeError("Cannot write '%s': it is not a regular file." % target)
     # A new file gets the usual mode, a replaced one keeps its own.
     if os.path.exists(target):
         os.chmod(temporary, os.stat(target).st_mode & 0o7777)

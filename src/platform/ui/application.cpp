@@ -4,32 +4,14 @@
 #include "controlstyle.h"
 #include "guard.h"
 #include "messagebox.h"
+#include "moduleconventions.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QLocale>
 #include <QWidget>
-
-#include <cstdlib>
 
 namespace korax::ui {
 
 Application *Application::s_instance = nullptr;
-
-namespace {
-
-QChar separatorFromEnvironment(const char *name, QChar fallback)
-{
-    const QString value = QString::fromLocal8Bit(std::getenv(name));
-    return value.size() == 1 ? value.at(0) : fallback;
-}
-
-QChar firstChar(const QString &text, QChar fallback)
-{
-    return text.isEmpty() ? fallback : text.at(0);
-}
-
-} // namespace
 
 Application::Application()
     : m_root(std::make_unique<QObject>())
@@ -40,13 +22,7 @@ Application::Application()
     s_instance = this;
     installFontSubstitutes();
 
-    const QLocale locale = QLocale::system();
-    auto &settings = format::formatSettings();
-    settings.decimalSeparator = separatorFromEnvironment(
-        "KORAX_DECIMAL_SEPARATOR", firstChar(locale.decimalPoint(), QLatin1Char('.')));
-    settings.thousandSeparator = separatorFromEnvironment(
-        "KORAX_THOUSAND_SEPARATOR", firstChar(locale.groupSeparator(), QLatin1Char(',')));
-    settings.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    runtime::applyModuleConventions();
 }
 
 Application::~Application()
@@ -125,28 +101,6 @@ void Application::showPlainError(const std::exception_ptr &error)
         text += QLatin1Char('.');
     messageBox(text, QGuiApplication::applicationDisplayName(), MessageButtons::Ok,
                MessageIcon::Critical);
-}
-
-const format::FormatSettings &Application::formatSettings() const
-{
-    return format::formatSettings();
-}
-
-void Application::setShortDateFormat(const QString &format)
-{
-    format::formatSettings().shortDateFormat = format;
-}
-
-void Application::overrideSeparators(QChar decimal, QChar thousand)
-{
-    auto &settings = format::formatSettings();
-    settings.decimalSeparator = decimal;
-    settings.thousandSeparator = thousand;
-}
-
-QString Application::exeDir()
-{
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator();
 }
 
 } // namespace korax::ui

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "formatsettings.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,7 +16,8 @@ namespace korax::ui {
 
 // The module's application object. It rides on the host's QApplication when
 // there is one, owns the module's windows, and holds the application-wide
-// exception event and the module's number and date conventions.
+// exception event. Creating it applies the module's number and date conventions
+// (moduleconventions.h), as every program of the module does.
 class Application
 {
 public:
@@ -53,15 +52,6 @@ public:
     void handleException(QObject *sender, const std::exception_ptr &error);
     // The platform's own error box (used while no exception event is set).
     static void showPlainError(const std::exception_ptr &error);
-
-    // The module's conventions; separators follow the user's locale unless
-    // overridden (KORAX_DECIMAL_SEPARATOR / KORAX_THOUSAND_SEPARATOR or the call).
-    const format::FormatSettings &formatSettings() const;
-    void setShortDateFormat(const QString &format);
-    void overrideSeparators(QChar decimal, QChar thousand);
-
-    // Folder of the host executable, ending with a separator.
-    static QString exeDir();
 
 private:
     static Application *s_instance;

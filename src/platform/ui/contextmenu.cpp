@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 
 namespace korax::ui {
 
@@ -108,6 +109,29 @@ bool ContextMenu::tryShortcut(const QKeyEvent &event)
         return true;
     }
     return false;
+}
+
+QString ContextMenu::shortcutLabel(const QKeySequence &shortcut)
+{
+    QStringList keys;
+    for (int i = 0; i < shortcut.count(); ++i) {
+        const QKeyCombination key = shortcut[i];
+        if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+            const QString modifiers = QKeySequence(key.keyboardModifiers() | Qt::Key_A).toString(QKeySequence::NativeText);
+            keys << modifiers.left(modifiers.size() - 1) + QStringLiteral("Enter");
+        } else {
+            keys << QKeySequence(key).toString(QKeySequence::NativeText);
+        }
+    }
+    return keys.join(QStringLiteral(", "));
+}
+
+void ContextMenu::initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const
+{
+    QMenu::initStyleOption(option, action);
+    const qsizetype tab = option->text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0 && action && !action->shortcut().isEmpty())
+        option->text = option->text.left(tab + 1) + shortcutLabel(action->shortcut());
 }
 
 } // namespace korax::ui

@@ -31,6 +31,13 @@ public:
     // Runs the click of the enabled item whose shortcut is this key; false when
     // there is none (a disabled item's shortcut does nothing).
     bool tryShortcut(const QKeyEvent &event);
+
+    // An item's shortcut as the menu shows it: the plant's keyboards and this module's
+    // messages call Return "Enter".
+    static QString shortcutLabel(const QKeySequence &shortcut);
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
 };
 
 } // namespace korax::ui

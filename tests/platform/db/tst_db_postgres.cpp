@@ -6,7 +6,6 @@
 #include <korax/db/handletable.h>
 #include <korax/db/query.h>
 
-#include <korax/server/init.h>
 
 #include "pgcluster.h"
 
@@ -27,17 +26,7 @@ protected:
     {
         KORAX_REQUIRE_PG_CLUSTER();
         m_db = std::make_unique<korax::test::PgTestDatabase>(*korax::test::PgCluster::instance());
-        m_user = m_db->uniqueUser("operador");
-        korax::server::InitOptions init;
-        init.server = m_db->adminUrl();
-        init.user = m_user;
-        init.password = "senha-do-operador";
-        init.rolePassword = "senha-do-papel";
-        init.demo = true;
-        init.products = 6;
-        init.boxesPerProduct = 4;
-        init.inventories = 2;
-        korax::server::initServer(init);
+        m_user = m_db->initPlant("operador", "senha-do-operador", "senha-do-papel", 6, 4, 2);
     }
 
     QStringList params(const QString &password = QStringLiteral("senha-do-operador")) const

@@ -1,5 +1,7 @@
 #include "formatting.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "qstringprinter.h"
@@ -105,6 +107,63 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTest, ::testing::Values(
     DateTimeCase{"c", morning, "25/11/2024 09:30:00"},
     DateTimeCase{"c", QDateTime(QDate(2024, 11, 25), QTime(0, 0)), "25/11/2024"},
     DateTimeCase{"dd/mm/yyyy", QDateTime(QDate(1899, 12, 29), QTime(6, 0)), "29/12/1899"}));
+
+// Characters that are no date letter print as themselves however long their run.
+INSTANTIATE_TEST_SUITE_P(Runs, FormatDateTimeTest, ::testing::Values(
+    DateTimeCase{"0000 dd", afternoon, "0000 05"},
+    DateTimeCase{"##.## EEE", afternoon, "##.## EEE"},
+    DateTimeCase{"\"\"dd\"\"", afternoon, "05"},
+    DateTimeCase{"''''yy", afternoon, "24"},
+    DateTimeCase{"'a''b'dd", afternoon, "ab05"},
+    DateTimeCase{"ee yyy", afternoon, "ee 2024"}));
+
+std::string repeated(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+TEST(FormatDateTime, aNestedFormatNamedManyTimesPrintsEachTime)
+{
+    FormatSettings settings;
+    const double when = fromDateTime(morning);
+    struct Case
+    {
+        const char *shortDate;
+        std::string pattern;
+        std::string expected;
+    } cases[] = {
+        {"dd/mm/yyyy", repeated("c|", 300), repeated("25/11/2024 09:30:00|", 300)},
+        {"dd/mm/yyyy", repeated("ddddd t ", 200), repeated("25/11/2024 09:30 ", 200)},
+        // A short date that names itself is read two levels deep, then stops.
+        {"[c]", "c c", "[[ ] 09:30:00] 09:30:00 [[ ] 09:30:00] 09:30:00"},
+        {"yy-c", repeated("ddddd|", 3), repeated("24-24-  09:30:00|", 3)},
+    };
+    for (const Case &c : cases) {
+        settings.shortDateFormat = QString::fromUtf8(c.shortDate);
+        EXPECT_EQ(formatDateTime(QString::fromStdString(c.pattern), when, settings),
+                  QString::fromStdString(c.expected))
+            << c.shortDate << " / " << c.pattern.substr(0, 20);
+    }
+}
+
+TEST(FormatDateTime, aTextPastTheLimitIsAConversionError)
+{
+    FormatSettings settings;
+    const double when = fromDateTime(afternoon);
+    const QString longest(kMaxFormattedDateTime, QLatin1Char('x'));
+    EXPECT_EQ(formatDateTime(longest, when, settings), longest);
+    EXPECT_THROW(formatDateTime(longest + QLatin1Char('x'), when, settings), ConversionError);
+    // Short patterns whose nested formats multiply: 200 x 200 x 200 times the time of day,
+    // 1000 long dates of 1000 day names.
+    settings.shortDateFormat = QString(200, QLatin1Char('c'));
+    EXPECT_THROW(formatDateTime(settings.shortDateFormat, when, settings), ConversionError);
+    settings.longDateFormat = QString::fromStdString(repeated("dddd ", 200));
+    EXPECT_THROW(formatDateTime(QString::fromStdString(repeated("dddddd ", 1000)), when, settings),
+                 ConversionError);
+}
 
 TEST(FormatDateTime, separatorsComeFromTheSettings)
 {

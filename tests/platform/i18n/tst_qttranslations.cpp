@@ -1,4 +1,5 @@
 #include "langdispatcher.h"
+#include "printdialogtexts.h"
 #include "qttranslations.h"
 
 #include <QLineEdit>
@@ -80,3 +81,35 @@ TEST(QtTranslations, KnowsTheModulesLanguages)
 }
 
 } // namespace
+
+// The report engine's print dialog is the module's own: its title, labels and messages
+// follow the active language with Qt's texts.
+TEST(QtTranslations, ThePrintDialogsTextsFollowTheActiveLanguage)
+{
+    using korax::i18n::PrintDialogTexts;
+    struct Step
+    {
+        int language;
+        const char *title;
+        const char *printer;
+        const char *stopped;
+    };
+    const Step steps[] = {
+        {3, "Print", "&Printer:", "is stopped"},
+        {2, "Imprimir", "&Impresora:", "está detenida"},
+        {1, "Imprimir", "&Impressora:", "está parada"},
+        {3, "Print", "&Printer:", "is stopped"},
+    };
+    auto dispatcher = std::make_unique<LangDispatcher>();
+    new QtTranslations(dispatcher.get());
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.language);
+        dispatcher->setActiveLanguage(s.language);
+        const PrintDialogTexts &texts = PrintDialogTexts::current();
+        EXPECT_EQ(texts.title, QString::fromUtf8(s.title));
+        EXPECT_EQ(texts.printer, QString::fromUtf8(s.printer));
+        EXPECT_TRUE(texts.stopped.contains(QString::fromUtf8(s.stopped))) << texts.stopped.toStdString();
+    }
+    dispatcher.reset();
+    PrintDialogTexts::current() = PrintDialogTexts::portuguese();
+}

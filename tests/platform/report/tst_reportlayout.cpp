@@ -1,5 +1,7 @@
 #include "reportfixture.h"
 
+#include "model/reporterror.h"
+
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -279,7 +281,7 @@ TEST(ReportLayout, MissingFieldIsAClearErrorAndKeepsEarlierPages)
     try {
         f.engine->page(1);
         FAIL() << "no error";
-    } catch (const std::exception &e) {
+    } catch (const ReportError &e) {
         EXPECT_NE(std::string(e.what()).find("NO_SUCH_FIELD"), std::string::npos);
     }
     EXPECT_TRUE(f.engine->isComplete());

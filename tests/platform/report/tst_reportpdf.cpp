@@ -1,6 +1,7 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 
+#include "model/reporterror.h"
 #include "render/pdfdevice.h"
 #include "viewer/reportprinter.h"
 
@@ -45,7 +46,7 @@ TEST(ReportPdf, UnwritablePathFailsAndLeavesNothing)
     ListFixture f;
     f.addRows(3);
     const QString file = dir.filePath("missing/folder/list.pdf");
-    EXPECT_THROW(pdfdevice::write(*f.engine, file), std::runtime_error);
+    EXPECT_THROW(pdfdevice::write(*f.engine, file), korax::report::ReportError);
     EXPECT_FALSE(QFile::exists(file));
 }
 
@@ -63,7 +64,7 @@ TEST(ReportPdf, aFullDiskFailsAndKeepsTheFileThatWasThere)
     ASSERT_GT(good.size(), 4096);
     {
         const korax::test::FileSizeLimit limit(good.size() / 2);
-        EXPECT_THROW(pdfdevice::write(*f.engine, file), std::runtime_error);
+        EXPECT_THROW(pdfdevice::write(*f.engine, file), korax::report::ReportError);
     }
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

@@ -1,11 +1,14 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 
+#include "printdialogaction.h"
 #include "viewer/reportviewer.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QPrintDialog>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
@@ -177,44 +180,27 @@ TEST(ReportViewer, RegenerateLaysTheReportOutAgain)
     EXPECT_GT(f.viewer.engine()->pageCount(), 1);
 }
 
-namespace {
-
-// Runs an action on the print dialog once its modal loop has started.
-void onPrintDialog(std::function<void(QPrintDialog *)> action)
-{
-    QTimer::singleShot(0, [action] {
-        auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        action(dialog);
-    });
-}
-
-} // namespace
-
 TEST(ReportViewer, PrintGoesThroughThePrintDialog)
 {
     QTemporaryDir dir;
     ViewerFixture f(150);
     f.report.allowPrintToFile = true;
     f.report.textFileName = dir.filePath("printed.pdf");
-    const bool noPrinters = QPrinterInfo::availablePrinters().isEmpty();
 
-    onPrintDialog([](QPrintDialog *dialog) {
-        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
-        EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
-        EXPECT_EQ(dialog->printer()->docName(), "Report");
-        dialog->reject();
+    onPrintDialog([](PrintDialog *dialog) {
+        EXPECT_TRUE(dialog->findChild<QCheckBox *>("cbPrintToFile")->isVisibleTo(dialog));
+        EXPECT_TRUE(dialog->findChild<QRadioButton *>("rbRange")->isVisibleTo(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
     });
     EXPECT_FALSE(f.viewer.print());
     EXPECT_FALSE(QFile::exists(f.report.textFileName));
 
-    if (!noPrinters)
-        GTEST_SKIP() << "a printer is installed; printing to it is not tested";
-    // With no printer, the dialog offers the report's file as PDF.
-    onPrintDialog([&f](QPrintDialog *dialog) {
-        EXPECT_EQ(dialog->printer()->outputFileName(), f.report.textFileName);
-        EXPECT_EQ(dialog->printer()->outputFormat(), QPrinter::PdfFormat);
-        dialog->accept();
+    // Print to file offers the report's file and writes it with the PDF device.
+    onPrintDialog([&f](PrintDialog *dialog) {
+        EXPECT_EQ(dialog->findChild<QLineEdit *>("edtFileName")->text(), f.report.textFileName);
+        auto *toFile = dialog->findChild<QCheckBox *>("cbPrintToFile");
+        toFile->setChecked(true);
+        QTest::keyClick(toFile, Qt::Key_Return);
     });
     EXPECT_TRUE(f.viewer.print());
     EXPECT_TRUE(QFile::exists(f.report.textFileName));

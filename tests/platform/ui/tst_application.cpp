@@ -2,6 +2,8 @@
 
 #include "clipboard.h"
 #include "formatsettings.h"
+#include "hostfolder.h"
+#include "moduleconventions.h"
 #include "messagebox.h"
 
 #include <QApplication>
@@ -21,7 +23,7 @@ TEST_F(ApplicationTest, RidesOnTheHostsQApplication)
 {
     EXPECT_FALSE(m_app->ownsQApplication());
     EXPECT_EQ(Application::instance(), m_app.get());
-    EXPECT_EQ(Application::exeDir(),
+    EXPECT_EQ(korax::runtime::exeDir(),
               QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) + QDir::separator());
 }
 
@@ -37,8 +39,8 @@ TEST_F(ApplicationTest, TheHiddenMainWindowIsCreatedOnDemandOnce)
 
 TEST_F(ApplicationTest, SetsTheModulesDateFormatAndLetsSeparatorsBeOverridden)
 {
-    EXPECT_EQ(m_app->formatSettings().shortDateFormat, "dd/mm/yyyy");
-    m_app->overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_EQ(korax::format::formatSettings().shortDateFormat, "dd/mm/yyyy");
+    korax::runtime::overrideSeparators(QLatin1Char(','), QLatin1Char('.'));
     EXPECT_EQ(korax::format::formatSettings().decimalSeparator, QLatin1Char(','));
     EXPECT_EQ(korax::format::formatSettings().thousandSeparator, QLatin1Char('.'));
 }

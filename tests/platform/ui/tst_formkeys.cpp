@@ -5,7 +5,10 @@
 #include "controlevents.h"
 #include "form.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFrame>
+#include <QStyleOptionMenuItem>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -202,6 +205,60 @@ TEST_F(FormKeysTest, AFailingShortcutHandlerIsReportedAndSpendsTheKey)
     QTest::keyClick(form.editOutside, Qt::Key_Return);
     EXPECT_EQ(m_errors, QStringList{"no row"});
     EXPECT_TRUE(form.log.isEmpty());
+}
+
+// The menu as it is drawn: the style option of each item, which carries its shortcut's label.
+class DrawnMenu : public ContextMenu
+{
+public:
+    using ContextMenu::ContextMenu;
+    QString drawnText(const QAction *action) const
+    {
+        QStyleOptionMenuItem option;
+        initStyleOption(&option, action);
+        return option.text;
+    }
+};
+
+TEST_F(FormKeysTest, AMenuNamesReturnEnterAsThePlantsKeyboardsDo)
+{
+    const struct
+    {
+        QKeySequence shortcut;
+        const char *label;
+    } cases[] = {
+        {QKeySequence(Qt::Key_Return), "Enter"},
+        {QKeySequence(Qt::Key_Enter), "Enter"},
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), "Ctrl+Enter"},
+        {QKeySequence(Qt::Key_F3), "F3"},
+        {QKeySequence(Qt::Key_Escape), "Esc"},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), "Ctrl+C"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ContextMenu::shortcutLabel(c.shortcut), QString::fromUtf8(c.label)) << c.label;
+
+    KeyLogForm form;
+    auto *menu = new DrawnMenu("PopupMenu1", &form);
+    QAction *ok = menu->addItem("OK1", "OK", Qt::Key_Return);
+    QAction *search = menu->addItem("Pesquisar2", "&Localizar", Qt::Key_Return);
+    QAction *plain = menu->addItem("Nada", "Nada");
+    menu->attachTo(&form);
+    showActive(&form);
+    // Shown by the user's right click.
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), form.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&form, &event);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_EQ(menu->drawnText(ok), QStringLiteral("OK\tEnter"));
+    EXPECT_EQ(menu->drawnText(search), QStringLiteral("&Localizar\tEnter"));
+    EXPECT_EQ(menu->drawnText(plain), QStringLiteral("Nada"));
+    menu->close();
+    // Its shortcut still acts on Return and on the keypad's Enter.
+    int clicks = 0;
+    bindClick(ok, [&](QObject *) { ++clicks; });
+    form.setActiveControl(form.editOutside);
+    QTest::keyClick(form.editOutside, Qt::Key_Return);
+    QTest::keyClick(form.editOutside, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks, 2);
 }
 
 } // namespace

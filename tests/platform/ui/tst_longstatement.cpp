@@ -1,4 +1,5 @@
 #include "longstatement.h"
+#include "pgcluster.h"
 #include "tempserver.h"
 
 #include <korax/db/database.h>
@@ -12,8 +13,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -31,7 +35,7 @@ protected:
     {
         m_database.setDatabaseName(QStringLiteral("LongRun"));
         m_database.setLoginPrompt(false);
-        m_database.setParams(m_server.loginParams());
+        m_database.setParams(params());
         m_database.open();
         // What the module installs, plus a note of the cursor while statements run.
         korax::db::setStatementProgressHandler([this](const std::function<void()> &cancel) {
@@ -45,6 +49,7 @@ protected:
     }
 
     void TearDown() override { korax::db::setStatementProgressHandler({}); }
+    virtual QStringList params() const { return m_server.loginParams(); }
 
     // Opens the statement; the server's error text when it fails.
     std::optional<QString> open(const QString &sql)
@@ -75,6 +80,20 @@ protected:
             for (QKeyEvent *event : events)
                 QCoreApplication::postEvent(target, event);
         });
+    }
+
+    // A statement opened from the progress hook while `sql` runs gets Oracle's error for a
+    // busy connection, and `sql` runs on undisturbed.
+    void expectBusyWhileRunning(const QString &sql)
+    {
+        std::optional<QString> nested;
+        korax::db::setStatementProgressHandler([&](const std::function<void()> &) {
+            if (!nested)
+                nested = open(QStringLiteral("select 1 n from dual")).value_or(QStringLiteral("ran"));
+        });
+        EXPECT_FALSE(open(sql).has_value());
+        ASSERT_TRUE(nested.has_value());
+        EXPECT_EQ(*nested, "ORA-03127: no new operations allowed until the active operation ends");
     }
 
     void joinTypist()
@@ -122,16 +141,109 @@ TEST_F(LongStatementTest, aShortStatementLeavesCursorAndKeysAlone)
 // it gets Oracle's error for that, and the running statement goes on undisturbed.
 TEST_F(LongStatementTest, theBusyConnectionRefusesNewWorkUntilTheStatementEnds)
 {
-    std::optional<QString> nested;
-    korax::db::setStatementProgressHandler([&](const std::function<void()> &) {
-        if (!nested)
-            nested = open(QStringLiteral("select 1 n from dual")).value_or(QStringLiteral("ran"));
-    });
-    EXPECT_FALSE(open(QStringLiteral("with t (n) as (select 1 from dual union all select n + 1 from t where n < 20000)"
-                                     " select count(*) n from t"))
-                     .has_value());
-    ASSERT_TRUE(nested.has_value());
-    EXPECT_EQ(*nested, "ORA-03127: no new operations allowed until the active operation ends");
+    expectBusyWhileRunning(QStringLiteral("with t (n) as (select 1 from dual union all select n + 1 from t"
+                                          " where n < 20000) select count(*) n from t"));
+}
+
+// The same on PostgreSQL, where the statement runs on the server and the interface waits for
+// its answer: Esc cancels it there, whether it computes, reads its rows or waits on a lock.
+class LongStatementOnPostgresTest : public LongStatementTest
+{
+protected:
+    void SetUp() override
+    {
+        KORAX_REQUIRE_PG_CLUSTER();
+        m_db = std::make_unique<korax::test::PgTestDatabase>(*korax::test::PgCluster::instance());
+        const std::string user = m_db->initPlant("esc", "senha-do-esc-1", "papel-do-esc-1", 4, 2, 1);
+        // numbers to count for seconds, not for ever when a cancel is missed
+        m_db->admin("CREATE TABLE korax.numeros AS SELECT generate_series(1, 1000)::bigint AS g");
+        m_db->admin("GRANT SELECT ON korax.numeros TO korax_user_" + m_db->name());
+        m_pgParams = {QStringLiteral("SERVER NAME=") + QString::fromStdString(m_db->userUrl()),
+                      QStringLiteral("USER NAME=") + QString::fromStdString(user),
+                      QStringLiteral("PASSWORD=senha-do-esc-1")};
+        LongStatementTest::SetUp();
+    }
+    void TearDown() override
+    {
+        releaseInventories();
+        if (m_locker)
+            PQfinish(m_locker);
+        LongStatementTest::TearDown();
+    }
+    QStringList params() const override { return m_pgParams; }
+
+    // A second connection holds a lock on the inventories until released, or for 10 s
+    // when a cancel is missed.
+    void lockInventories()
+    {
+        m_locker = PQconnectdb(m_db->adminUrl().c_str());
+        ASSERT_EQ(PQstatus(m_locker), CONNECTION_OK) << PQerrorMessage(m_locker);
+        PQclear(PQexec(m_locker, "BEGIN; LOCK TABLE korax_pcp.inventario IN ACCESS EXCLUSIVE MODE"));
+        m_holder = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_released.wait_for(lock, std::chrono::seconds(10), [this] { return m_release; });
+            PQclear(PQexec(m_locker, "ROLLBACK"));
+        });
+    }
+    void releaseInventories()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        if (m_holder.joinable())
+            m_holder.join();
+    }
+    // Statements of the test user still running on the server.
+    std::string busyBackends()
+    {
+        return m_db->admin("select count(*) from pg_stat_activity where datname = current_database()"
+                           " and usename like 'esc%' and state = 'active'")[0][0];
+    }
+
+    std::unique_ptr<korax::test::PgTestDatabase> m_db;
+    QStringList m_pgParams;
+    PGconn *m_locker = nullptr;
+    std::thread m_holder;
+    std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+};
+
+TEST_F(LongStatementOnPostgresTest, escCancelsAStatementWaitingOnALockAndTheConnectionGoesOn)
+{
+    lockInventories();
+    typeLater(std::chrono::milliseconds(700), {Qt::Key_X, Qt::Key_Escape});
+    const std::optional<QString> error = open(QStringLiteral("select count(*) n from korax_pcp.inventario"));
+    joinTypist();
+    ASSERT_TRUE(error.has_value()) << "the statement waited for the lock to go";
+    EXPECT_EQ(*error, "ORA-01013: user requested cancel of current operation");
+    EXPECT_TRUE(m_sawWaitCursor);
+    EXPECT_EQ(m_edit.text(), "") << "a key typed into a busy window acted on it";
+    EXPECT_EQ(busyBackends(), "0") << "the statement still runs on the server";
+    releaseInventories();
+    QTest::qWait(50);
+    EXPECT_FALSE(open(QStringLiteral("select count(*) n from korax_pcp.inventario")).has_value());
+}
+
+TEST_F(LongStatementOnPostgresTest, escCancelsAStatementTheServerComputes)
+{
+    // read by the first FETCH of its cursor: the server counts while the interface waits
+    typeLater(std::chrono::milliseconds(700), {Qt::Key_Escape});
+    const std::optional<QString> error =
+        open(QStringLiteral("select count(*) n from korax.numeros a, korax.numeros b, korax.numeros c"));
+    joinTypist();
+    ASSERT_TRUE(error.has_value()) << "the statement ran to its end";
+    EXPECT_EQ(*error, "ORA-01013: user requested cancel of current operation");
+    EXPECT_EQ(busyBackends(), "0");
+    EXPECT_FALSE(open(QStringLiteral("select 1 n from dual")).has_value());
+}
+
+TEST_F(LongStatementOnPostgresTest, theBusyConnectionRefusesNewWorkUntilTheStatementEnds)
+{
+    expectBusyWhileRunning(
+        QStringLiteral("select count(*) n from korax.numeros a, korax.numeros b, korax.numeros c where c.g <= 3"));
 }
 
 } // namespace

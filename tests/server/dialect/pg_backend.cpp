@@ -85,7 +85,7 @@ PgPlant &plant()
         made.db->admin(std::string("DROP TABLE ") + kTableNames + " CASCADE");
         for (const char *ddl : kTables)
             made.db->admin(ddl);
-        made.db->admin(std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + kTableNames + " TO korax_user");
+        made.db->admin(std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + kTableNames + " TO korax_user_" + made.db->name());
         for (const char *routine : kRoutines)
             made.db->admin(routine);
         // The fake session's clock reads 15/12/2026 12:00 (see fixture.h); here it runs on from there.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace korax::server::dialect;
@@ -65,6 +66,38 @@ TEST(LimitsOnSqlite, NestingTheEngineCannotHoldIsAClearErrorToo)
     EXPECT_EQ(f.query("select " + nested("(", "1", ")", 30) + " x from dual")[0][0], "1");
 }
 
+// SQLite only: how deep each construct nests before SQLite's parser stack (100 entries in
+// the system's library) is full, the numbers server/README.md gives. PostgreSQL takes each
+// to the reader's limit.
+TEST(LimitsOnSqlite, EachConstructNestsAsDeepAsTheReadmeSays)
+{
+    const struct
+    {
+        const char *what;
+        std::string (*sql)(int);
+        int deepest;
+    } cases[] = {
+        {"parentheses", [](int n) { return "select " + nested("(", "1", ")", n) + " x from dual"; }, 93},
+        {"function calls", [](int n) { return "select " + nested("nvl(", "1", ", 2)", n) + " x from dual"; }, 30},
+        {"NOT", [](int n) { return "select 1 x from dual where " + repeated("not ", n) + "1 = 1"; }, 45},
+        {"signs", [](int n) { return "select " + repeated("- ", n) + "1 x from dual"; }, 47},
+        {"CASE", [](int n) { return "select " + nested("case when 1 = 1 then ", "1", " end", n) + " x from dual"; }, 15},
+        {"DECODE", [](int n) { return "select " + nested("decode(1, 1, ", "1", ")", n) + " x from dual"; }, 15},
+        {"inline views", [](int n) { return "select * from " + nested("(select * from ", "dual", ")", n); }, 15},
+        {"IN subqueries",
+         [](int n) { return "select 1 x from dual where 1 in " + nested("(select 1 from dual where 1 in ", "(1)", ")", n); },
+         9},
+        {"scalar subqueries", [](int n) { return "select " + nested("(select ", "1", " from dual)", n) + " x from dual"; }, 5},
+    };
+    Fixture f;
+    for (const auto &c : cases) {
+        EXPECT_EQ(f.errorOf(c.sql(c.deepest)), "") << c.what << " " << c.deepest;
+        EXPECT_EQ(f.errorOf(c.sql(c.deepest + 1)).rfind("ORA-03001: unimplemented feature: statement nested too deeply", 0),
+                  0u)
+            << c.what << " " << c.deepest + 1;
+    }
+}
+
 TEST_P(Limits, LongValidStatementsRun)
 {
     std::string orChain = "select count(*) n from dual where 1 = 0";
@@ -109,10 +142,10 @@ TEST(LimitsOnSqlite, ACompoundOfMixedOperatorsTooLongIsAClearError)
 TEST(LimitsOfTheTranslator, ManyDistinctBindsTranslateInOrder)
 {
     Fixture f;
-    std::string sql = "select 0";
+    std::string sql = "select 0 x from dual where 1 = 0";
     for (int i = 0; i < 20000; ++i)
-        sql += " + :b" + std::to_string(i);
-    sql += " + :B0 x from dual";
+        sql += " or 1 = :b" + std::to_string(i);
+    sql += " or 1 = :B0";
     const Translation t = f.translate(sql);
     ASSERT_EQ(t.paramNames.size(), 20000u);
     EXPECT_EQ(t.paramNames[0], "b0");
@@ -160,6 +193,8 @@ TEST(LimitsOnSqlite, EngineLimitsReadAsOracleErrors)
         {"too many SQL variables", 3001},
         {"too many arguments on function ora_concat", 939},
         {"string or blob too big", 1489},
+        {"at most 64 tables in a join", 3001},
+        {"no query solution", 3001},
     };
     for (const auto &c : cases)
         EXPECT_EQ(fromSqlite(1, c.message).code(), c.code) << c.message;
@@ -192,6 +227,65 @@ TEST(LimitsOnSqlite, SumsOfAMillionTermsAreAClearError)
     product += "1 from dual";
     EXPECT_EQ(f.errorOf(sum).rfind("ORA-03001: unimplemented feature", 0), 0u) << f.errorOf(sum).substr(0, 200);
     EXPECT_EQ(f.errorOf(product).rfind("ORA-03001: unimplemented feature", 0), 0u);
+}
+
+// What no statement of the module comes near, refused alike on both servers: the same
+// Oracle error, from the front end, before an engine spends time on it.
+TEST_P(Limits, EveryLimitIsTheSameOracleErrorOnBothServers)
+{
+    std::string binds = "select count(*) n from dual where 1 = :b0";
+    for (int i = 1; i <= 65535; ++i)
+        binds += " or 1 = :b" + std::to_string(i);
+    std::string sum = "select 1", product = "select 1", difference = "select sysdate";
+    for (int i = 0; i < 1000000; ++i) {
+        sum += "+1";
+        product += "*1";
+        difference += "-1";
+    }
+    std::string join = "select count(*) n from dual d0";
+    for (int i = 1; i <= 64; ++i)
+        join += ", dual d" + std::to_string(i);
+    std::string references = "select count(*) n from dual where dummy = 'X'";
+    for (int i = 0; i < 65535; ++i)
+        references += " and dummy = 'X'";
+    const struct
+    {
+        const char *what;
+        std::string sql;
+        // Oracle has no single documented limit for these: its errors for a statement past
+        // what the server holds (ORA-01745 is what Oracle gives for more than 65,535 binds)
+        const char *error;
+    } cases[] = {
+        {"65,536 distinct binds", binds, "ORA-01745: invalid host/bind variable name"},
+        {"bytes that are not UTF-8", "select 'a\xff' x from dual", "ORA-29275: partial multibyte character"},
+        {"a cut UTF-8 character", "select 'a\xc3' x from dual", "ORA-29275: partial multibyte character"},
+        {"a sum of a million terms", sum + " x from dual", "ORA-03001: unimplemented feature"},
+        {"a product of a million terms", product + " x from dual", "ORA-03001: unimplemented feature"},
+        {"a date less a million days", difference + " x from dual", "ORA-03001: unimplemented feature"},
+        {"a join of 65 tables", join, "ORA-03001: unimplemented feature"},
+        {"65,536 references to one column", references, "ORA-03001: unimplemented feature"},
+    };
+    for (const auto &c : cases) {
+        const std::string error = b().errorOf(c.sql);
+        EXPECT_EQ(error.substr(0, std::strlen(c.error)), c.error) << c.what << ": " << error.substr(0, 300);
+    }
+}
+
+// Just within the limits: what the front end lets through, both servers run.
+TEST_P(Limits, StatementsJustWithinTheLimitsRunOnBothServers)
+{
+    std::string concat = "select 'a'";
+    for (int i = 1; i < 10000; ++i)
+        concat += " || 'a'";
+    EXPECT_EQ(b().query(concat + " x from dual")[0][0], std::string(10000, 'a'));
+    std::string sum = "select 0";
+    for (int i = 0; i < 999; ++i)
+        sum += " + 1";
+    EXPECT_EQ(b().query(sum + " x from dual")[0][0], "999");
+    std::string join = "select count(*) n from dual d0";
+    for (int i = 1; i < 64; ++i)
+        join += ", dual d" + std::to_string(i);
+    EXPECT_EQ(b().query(join)[0][0], "1");
 }
 
 KORAX_ON_BOTH_BACKENDS(Limits);

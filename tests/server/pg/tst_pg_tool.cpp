@@ -1,7 +1,16 @@
 #include "pg_fixture.h"
+#include "pgcluster.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QProcessEnvironment>
+#include <QThread>
+
+#include <libpq-fe.h>
 
 namespace korax::server::test {
 namespace {
@@ -95,6 +104,108 @@ TEST_F(PgToolTest, aUserNameWithQuotesIsJustAName)
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_NE(failed.err.find("ORA-01920"), std::string::npos) << failed.err;
     EXPECT_EQ(second.admin("select count(*) from pg_namespace where nspname like 'korax%'")[0][0], "0");
+}
+
+TEST_F(PgToolTest, aClientThatDiesLeavesNoBackendWorkingForIt)
+{
+    initPg(true, 4, 2, 1);
+    // a second connection holds the lock the client's statement waits on, and keeps it
+    // until the end of the test: the backend must end without it
+    PGconn *locker = PQconnectdb(m_db->adminUrl().c_str());
+    ASSERT_EQ(PQstatus(locker), CONNECTION_OK);
+    PQclear(PQexec(locker, "BEGIN; LOCK TABLE korax_pcp.inventario IN ACCESS EXCLUSIVE MODE"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORAX_PASSWORD", kPassword);
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.start(QString::fromUtf8(KORAX_SERVER_TOOL),
+                 {"sql", "--server", userUrl(), "--user", user(), "select count(*) from korax_pcp.inventario"});
+    ASSERT_TRUE(client.waitForStarted());
+    const std::string waiting = "select count(*) from pg_stat_activity where usename = $1 and wait_event_type = 'Lock'";
+    const std::string present = "select count(*) from pg_stat_activity where usename = $1";
+    auto poll = [&](const std::string &sql, const std::string &wanted) {
+        for (int i = 0; i < 300 && m_db->admin(sql, {m_user})[0][0] != wanted; ++i)
+            QThread::msleep(50);
+        return m_db->admin(sql, {m_user})[0][0];
+    };
+    ASSERT_EQ(poll(waiting, "1"), "1") << "the client's statement waits on the lock";
+    client.kill();
+    client.waitForFinished();
+    EXPECT_EQ(poll(present, "0"), "0") << "the backend of a killed client still waits, with the lock still held";
+    PQclear(PQexec(locker, "ROLLBACK"));
+    PQfinish(locker);
+}
+
+struct Command
+{
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Command runCommand(const QString &program, const QStringList &args,
+                   const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(240000))
+        return {-1, {}, p.errorString().toStdString()};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+// The README's throwaway-cluster trial, twice in a row: its last step leaves nothing behind
+// that would stop the next paste.
+TEST(PgTrialTest, TheThrowawayClusterTrialRunsTwiceInARow)
+{
+    KORAX_REQUIRE_PG_CLUSTER();
+    if (QStandardPaths::findExecutable("createdb").isEmpty())
+        GTEST_SKIP() << "createdb is not installed";
+    // Straight under /tmp: the cluster's own user must reach the folder.
+    const QString dir = QStringLiteral("/tmp/korax-trial-%1").arg(QCoreApplication::applicationPid());
+    const QString script = QStringLiteral(KORAX_PGCLUSTER_SCRIPT);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KORAX_PASSWORD", "demo-senha-1");
+    env.insert("KORAX_ROLE_PASSWORD", "papel-senha-1");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const Command start = runCommand(script, {"start", dir});
+        ASSERT_EQ(start.exitCode, 0) << start.err;
+        const Command created = runCommand("createdb", {"-h", dir, "-U", "postgres", "korax"});
+        EXPECT_EQ(created.exitCode, 0) << created.err;
+        const Command init = runCommand(QString::fromUtf8(KORAX_SERVER_TOOL),
+                                        {"init", "--server", "postgresql://postgres@/korax?host=" + dir, "--user",
+                                         "demo", "--demo"},
+                                        env);
+        EXPECT_EQ(init.exitCode, 0) << init.err;
+        // The socket-folder form with its database named; the trial's inventory 3 is finished.
+        const Command sql = runCommand(QString::fromUtf8(KORAX_SERVER_TOOL),
+                                       {"sql", "--server", "postgresql:///korax?host=" + dir, "--user", "demo",
+                                        "--format", "csv",
+                                        "select situacao from korax_pcp.inventario where id_inventario = 3"},
+                                       env);
+        EXPECT_EQ(sql.exitCode, 0) << sql.err;
+        EXPECT_EQ(sql.out, "SITUACAO\n2\n");
+        // The folder alone names no database: libpq takes the user's name, and says so.
+        const Command folder = runCommand(QString::fromUtf8(KORAX_SERVER_TOOL),
+                                          {"sql", "--server", dir, "--user", "demo", "select 1 x from dual"}, env);
+        EXPECT_EQ(folder.exitCode, 1);
+        EXPECT_NE(folder.err.find("database \"demo\" does not exist"), std::string::npos) << folder.err;
+
+        const Command removed = runCommand(script, {"remove", dir});
+        EXPECT_EQ(removed.exitCode, 0) << removed.err;
+        EXPECT_FALSE(QFileInfo::exists(dir));
+    }
+    // remove takes only a folder of its own.
+    QTemporaryDir other;
+    QFile kept(other.filePath("kept"));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.close();
+    const Command refused = runCommand(script, {"remove", other.path()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("holds no cluster"), std::string::npos) << refused.err;
+    EXPECT_TRUE(QFileInfo::exists(other.filePath("kept")));
 }
 
 } // namespace

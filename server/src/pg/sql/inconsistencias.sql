@@ -58,6 +58,8 @@ DECLARE
   achados JSON;
   n BIGINT;
 BEGIN
+  -- Owner's rights: the caller's role first, or the findings would carry the plant's rows.
+  PERFORM korax.check_plant_access();
   SELECT json_agg(json_build_object('codigo_empresa', codigo_empresa, 'data', data,
                   'chave', chave, 'especie', especie, 'documento', documento,
                   'descricao_erro', descricao_erro) ORDER BY id_contabilizacao_pendente),

@@ -12,6 +12,8 @@ DECLARE
   fim TIMESTAMP;
   estoque TIMESTAMP;
 BEGIN
+  -- Owner's rights: the caller's role first.
+  PERFORM korax.check_plant_access();
   IF opcao NOT IN (0, 1) THEN
     RAISE EXCEPTION 'ORA-20001: PPL_SALDO_ANTERIOR: opção % inválida (0 = todos os produtos, 1 = somente com saldo)', opcao;
   END IF;

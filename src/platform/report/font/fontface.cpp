@@ -1,5 +1,7 @@
 #include "fontface.h"
 
+#include "../model/reporterror.h"
+
 #include "../model/units.h"
 
 #include <QFile>
@@ -36,7 +38,7 @@ struct FontFile
 FontFile findFontFile(const QString &family, bool bold, bool italic)
 {
     if (!FcInit())
-        throw std::runtime_error("fontconfig cannot be initialised");
+        throw ReportError("fontconfig cannot be initialised");
     FcPattern *pattern = FcPatternCreate();
     const QByteArray name = family.toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(name.constData()));
@@ -59,7 +61,7 @@ FontFile findFontFile(const QString &family, bool bold, bool italic)
         FcPatternDestroy(match);
     }
     if (file.path.isEmpty())
-        throw std::runtime_error("no font file draws the report font " + family.toStdString());
+        throw ReportError("no font file draws the report font " + family.toStdString());
     return file;
 }
 
@@ -117,7 +119,7 @@ FontFace::FontFace(QString fileName, int index)
 {
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read the font file " + m_fileName.toStdString());
+        throw ReportError("cannot read the font file " + m_fileName.toStdString());
     m_data = file.readAll();
     m_blob = hb_blob_create(m_data.constData(), unsigned(m_data.size()), HB_MEMORY_MODE_READONLY,
                             nullptr, nullptr);
@@ -129,7 +131,7 @@ FontFace::FontFace(QString fileName, int index)
     if (hb_face_get_glyph_count(m_face) == 0 || !trueType) {
         hb_face_destroy(m_face);
         hb_blob_destroy(m_blob);
-        throw std::runtime_error("the font file " + m_fileName.toStdString()
+        throw ReportError("the font file " + m_fileName.toStdString()
                                  + " has no TrueType outlines");
     }
     m_font = hb_font_create(m_face);

@@ -43,7 +43,7 @@ class FontFace
 {
 public:
     // The face that draws a report font, found through fontconfig. Faces live until the
-    // process ends. Throws std::runtime_error when no TrueType file draws the family.
+    // process ends. Throws ReportError when no TrueType file draws the family.
     static const FontFace &of(const ReportFont &font);
     // The em size of a report font in microns (whole microns, as the layout works).
     static int emMicrons(const ReportFont &font);

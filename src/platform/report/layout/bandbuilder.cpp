@@ -1,5 +1,7 @@
 #include "bandbuilder.h"
 
+#include "../model/reporterror.h"
+
 #include "subreportbuilder.h"
 #include "valueformatter.h"
 
@@ -54,7 +56,7 @@ static QString fieldText(const DataSource *source, const QString &field, const Q
     if (!source || field.isEmpty() || !source->isActive() || source->eof())
         return {};
     if (!source->hasField(field))
-        throw std::runtime_error("report field not found: " + field.toStdString());
+        throw ReportError("report field not found: " + field.toStdString());
     return valueformatter::formatValue(source->value(field), source->fieldKind(field), format);
 }
 

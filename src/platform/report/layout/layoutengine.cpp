@@ -75,9 +75,10 @@ void LayoutEngine::start()
         if (source && source->isActive())
             source->first();
         openPage();
-        place(m_report.title);
+        // No group is open yet, so nothing before the first record can ask for a rollback.
+        (void)place(m_report.title);
         if (!source || !source->isActive() || source->eof())
-            finishReport();
+            (void)finishReport();
     } catch (...) {
         m_phase = Phase::Done;
         throw;
@@ -87,25 +88,27 @@ void LayoutEngine::start()
 void LayoutEngine::step()
 {
     try {
-        try {
-            processRecord();
-        } catch (const Rollback &rollback) {
-            // The group that keeps together does not fit below what this page holds:
-            // take it off the page and start it again on the next one.
-            const GroupMark mark = m_marks[rollback.mark];
-            m_marks.resize(rollback.mark);
-            m_current.items.resize(mark.itemCount);
-            m_y = mark.y;
-            m_totals = mark.totals;
-            m_openLevels = mark.level;
-            finishPage();
-            openPage();
-            m_report.pipeline->moveTo(mark.recordNo);
-        }
+        if (const Rollback rollback = processRecord())
+            rollBack(*rollback);
     } catch (...) {
         m_phase = Phase::Done;
         throw;
     }
+}
+
+void LayoutEngine::rollBack(size_t markIndex)
+{
+    // The group that keeps together does not fit below what this page holds:
+    // take it off the page and start it again on the next one.
+    const GroupMark mark = m_marks[markIndex];
+    m_marks.resize(markIndex);
+    m_current.items.resize(mark.itemCount);
+    m_y = mark.y;
+    m_totals = mark.totals;
+    m_openLevels = mark.level;
+    finishPage();
+    openPage();
+    m_report.pipeline->moveTo(mark.recordNo);
 }
 
 QVariant LayoutEngine::breakValue(int level) const
@@ -123,7 +126,7 @@ int LayoutEngine::firstChangedLevel() const
     return levels;
 }
 
-void LayoutEngine::processRecord()
+LayoutEngine::Rollback LayoutEngine::processRecord()
 {
     DataSource &source = *m_report.pipeline;
     const int record = source.recordNo();
@@ -137,41 +140,48 @@ void LayoutEngine::processRecord()
                                         m_y, m_y <= m_bodyTop, m_totals});
         }
         m_openLevels = level + 1;
-        place(group.header);
+        if (Rollback rollback = place(group.header))
+            return rollback;
     }
 
     m_totals.accumulate(source);
-    place(m_report.detail);
+    if (Rollback rollback = place(m_report.detail))
+        return rollback;
 
     source.next();
     if (source.eof()) {
         // Footers and the summary see the last record, as the pipeline ends there.
         source.moveTo(record);
-        closeGroups(0);
-        finishReport();
-        return;
+        if (Rollback rollback = closeGroups(0))
+            return rollback;
+        return finishReport();
     }
     const int changed = firstChangedLevel();
     if (changed < levels) {
         source.moveTo(record);
-        closeGroups(changed);
+        if (Rollback rollback = closeGroups(changed))
+            return rollback;
         source.moveTo(record + 1);
     }
+    return std::nullopt;
 }
 
-void LayoutEngine::closeGroups(int fromLevel)
+LayoutEngine::Rollback LayoutEngine::closeGroups(int fromLevel)
 {
     for (int level = m_openLevels - 1; level >= fromLevel; --level) {
-        place(m_report.groups[size_t(level)].footer);
+        if (Rollback rollback = place(m_report.groups[size_t(level)].footer))
+            return rollback;
         while (!m_marks.empty() && m_marks.back().level >= level)
             m_marks.pop_back();
         m_openLevels = level;
     }
+    return std::nullopt;
 }
 
-void LayoutEngine::finishReport()
+LayoutEngine::Rollback LayoutEngine::finishReport()
 {
-    place(m_report.summary);
+    if (Rollback rollback = place(m_report.summary))
+        return rollback;
     finishPage();
     m_phase = Phase::Done;
     const int count = int(m_pages.size());
@@ -191,6 +201,7 @@ void LayoutEngine::finishReport()
         }
     }
     setStatus(tr("%n página(s)", nullptr, count));
+    return std::nullopt;
 }
 
 void LayoutEngine::openPage()
@@ -247,22 +258,22 @@ void LayoutEngine::emitBlock(Block block, Micron y)
     }
 }
 
-void LayoutEngine::place(Band &band)
+LayoutEngine::Rollback LayoutEngine::place(Band &band)
 {
     Block block = m_bands->build(band, m_report.pipeline, m_totals, m_report.page.marginLeft);
     if (block.height == 0 && block.items.empty())
-        return;
+        return std::nullopt;
     for (;;) {
         const Micron available = m_bodyBottom - m_y;
         if (block.height <= available) {
             const Micron height = block.height;
             emitBlock(std::move(block), m_y);
             m_y += height;
-            return;
+            return std::nullopt;
         }
         for (size_t i = 0; i < m_marks.size(); ++i) {
             if (m_marks[i].pageNumber == m_current.number && !m_marks[i].atTop)
-                throw Rollback{i};
+                return i;
         }
         const bool pageEmpty = m_y <= m_bodyTop;
         if (!pageEmpty && block.height <= m_bodyBottom - m_bodyTop) {
@@ -301,7 +312,7 @@ void LayoutEngine::place(Band &band)
         }
         m_y += cut;
         if (rest.height <= 0 && rest.items.empty())
-            return;
+            return std::nullopt;
         finishPage();
         openPage();
         block = std::move(rest);

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korax::report {
 
@@ -57,22 +58,22 @@ private:
         bool atTop = false;
         CalcTotals totals;
     };
-    struct Rollback
-    {
-        size_t mark;
-    };
+    // What placing a band asks of the caller: nothing, or to take the page back to the
+    // keep-together mark given and start that group again on the next page.
+    using Rollback = std::optional<size_t>;
 
     void start();
     void step();
-    void processRecord();
-    void closeGroups(int fromLevel);
-    void finishReport();
+    void rollBack(size_t mark);
+    [[nodiscard]] Rollback processRecord();
+    [[nodiscard]] Rollback closeGroups(int fromLevel);
+    [[nodiscard]] Rollback finishReport();
     int firstChangedLevel() const;
     QVariant breakValue(int level) const;
 
     void openPage();
     void finishPage();
-    void place(Band &band);
+    [[nodiscard]] Rollback place(Band &band);
     void emitBlock(Block block, Micron y);
     void setStatus(const QString &text);
 

@@ -27,6 +27,8 @@ struct Report
     DeviceType deviceType = DeviceType::Screen;
     // The file a "PDFFile" device writes, and the default of print to file.
     QString textFileName;
+    // The user confirmed replacing textFileName: a read-only file there is replaced too.
+    bool replaceReadOnlyFile = false;
     bool allowPrintToFile = false;
     bool showPrintDialog = true;
     PageSetup page;

@@ -1,5 +1,7 @@
 #include "pagepainter.h"
 
+#include "../model/reporterror.h"
+
 #include "../layout/layoutengine.h"
 #include "../layout/page.h"
 #include "../model/units.h"
@@ -135,12 +137,12 @@ void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage, i
     fromPage = std::max(1, fromPage);
     const Page *first = engine.page(fromPage);
     if (!first || (toPage > 0 && toPage < fromPage))
-        throw std::runtime_error("the report has no page " + std::to_string(fromPage));
+        throw ReportError("the report has no page " + std::to_string(fromPage));
     device.setPageLayout(pageLayoutOf(*first));
 
     QPainter painter;
     if (!painter.begin(&device))
-        throw std::runtime_error("cannot start printing the report");
+        throw ReportError("cannot start printing the report");
     const double sx = device.logicalDpiX() / double(micronsPerInch);
     const double sy = device.logicalDpiY() / double(micronsPerInch);
     bool firstSheet = true;
@@ -162,7 +164,7 @@ void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage, i
         }
     }
     if (!painter.end())
-        throw std::runtime_error("cannot finish printing the report");
+        throw ReportError("cannot finish printing the report");
     missing.warnOnce(QStringLiteral("printing"));
 }
 

@@ -21,7 +21,7 @@ void paintPage(const Page &page, QPainter &painter, MissingGlyphs *missing = nul
 void paintPage(const Page &page, QPainter &painter, const QRectF &target, MissingGlyphs *missing = nullptr);
 
 // Sends pages from..to (1-based, inclusive; 0 for the last) to a printer, copies times,
-// each copy complete. Throws std::runtime_error when the device
+// each copy complete. Throws ReportError when the device
 // cannot be started or the range holds no page.
 void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage = 1, int toPage = 0,
                 int copies = 1);

@@ -1,5 +1,7 @@
 #include "pdfdevice.h"
 
+#include "../model/reporterror.h"
+
 #include "pdfwriter.h"
 
 #include "../layout/layoutengine.h"
@@ -7,24 +9,31 @@
 #include <atomicfile.h>
 
 #include <QDebug>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace korax::report::pdfdevice {
 
-void write(LayoutEngine &engine, const QString &fileName, const QString &title)
+void write(LayoutEngine &engine, const QString &fileName, const QString &title, io::ReadOnlyFile readOnly)
 {
-    writePages(engine, fileName, title, 1, 0, 1);
+    writePages(engine, fileName, title, 1, 0, 1, readOnly);
 }
 
 void writePages(LayoutEngine &engine, const QString &fileName, const QString &title, int fromPage,
-                int toPage, int copies)
+                int toPage, int copies, io::ReadOnlyFile readOnly)
 {
     if (fileName.isEmpty())
-        throw std::runtime_error("no PDF file name given");
+        throw ReportError("no PDF file name given");
+    // "   .pdf": a name of blanks is no file a user can find again (the plant's desktop
+    // refuses it too).
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if ((dot >= 0 ? name.left(dot) : name).trimmed().isEmpty())
+        throw ReportError("cannot write the PDF file '" + fileName.toStdString() + "': its name is blank");
     fromPage = std::max(1, fromPage);
     if (!engine.page(fromPage) || (toPage > 0 && toPage < fromPage))
-        throw std::runtime_error("the report has no page " + std::to_string(fromPage));
-    io::AtomicFile file(fileName);
+        throw ReportError("the report has no page " + std::to_string(fromPage));
+    io::AtomicFile file(fileName, io::AtomicFile::Access::Shared, readOnly);
     try {
         file.open();
         pdf::PdfWriter writer(file, title);
@@ -41,7 +50,7 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
         file.commit();
         writer.missingGlyphs().warnOnce(fileName);
     } catch (const io::FileWriteError &error) {
-        throw std::runtime_error("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
+        throw ReportError("cannot write the PDF file " + fileName.toStdString() + ": " + error.cause());
     }
 }
 

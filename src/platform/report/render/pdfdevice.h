@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <writetarget.h>
+
 namespace korax::report {
 
 class LayoutEngine;
@@ -9,14 +11,16 @@ class LayoutEngine;
 // The "PDFFile" device: writes the report's pages into a PDF file, text as text.
 namespace pdfdevice {
 
-// Throws std::runtime_error when the file cannot be written; an existing file is
-// replaced only when the new one was written in full.
-void write(LayoutEngine &engine, const QString &fileName, const QString &title = QStringLiteral("Report"));
+// Throws ReportError when the file cannot be written; an existing file is
+// replaced only when the new one was written in full, and only a regular file is
+// (io::requireWritableTarget).
+void write(LayoutEngine &engine, const QString &fileName, const QString &title = QStringLiteral("Report"),
+           io::ReadOnlyFile readOnly = io::ReadOnlyFile::Refuse);
 
 // Pages from..to (1-based, inclusive; 0 for the last), copies times, each copy complete:
-// print to file. Throws std::runtime_error as write() does, and when the range holds no page.
+// print to file. Throws ReportError as write() does, and when the range holds no page.
 void writePages(LayoutEngine &engine, const QString &fileName, const QString &title, int fromPage,
-                int toPage, int copies);
+                int toPage, int copies, io::ReadOnlyFile readOnly = io::ReadOnlyFile::Refuse);
 
 } // namespace pdfdevice
 } // namespace korax::report

@@ -1,5 +1,7 @@
 #include "pdffont.h"
 
+#include "../model/reporterror.h"
+
 #include "pdfsyntax.h"
 
 #include <hb-subset.h>
@@ -41,7 +43,7 @@ FontSubset subsetFont(const PdfFont &font)
     hb_face_t *face = font.face().hbFace();
     hb_subset_input_t *input = hb_subset_input_create_or_fail();
     if (!input)
-        throw std::runtime_error("cannot subset the font " + font.face().fileName().toStdString());
+        throw ReportError("cannot subset the font " + font.face().fileName().toStdString());
     hb_set_t *glyphs = hb_subset_input_glyph_set(input);
     hb_set_add(glyphs, 0);
     for (size_t code = 1; code < font.codeCount(); ++code)
@@ -60,7 +62,7 @@ FontSubset subsetFont(const PdfFont &font)
     hb_face_t *subset = plan ? hb_subset_plan_execute_or_fail(plan) : nullptr;
     if (!subset) {
         hb_subset_plan_destroy(plan);
-        throw std::runtime_error("cannot subset the font " + font.face().fileName().toStdString());
+        throw ReportError("cannot subset the font " + font.face().fileName().toStdString());
     }
     FontSubset result;
     const hb_map_t *newGlyphs = hb_subset_plan_old_to_new_glyph_mapping(plan);
@@ -79,7 +81,7 @@ FontSubset subsetFont(const PdfFont &font)
     hb_face_destroy(subset);
     hb_subset_plan_destroy(plan);
     if (result.data.isEmpty())
-        throw std::runtime_error("cannot subset the font " + font.face().fileName().toStdString());
+        throw ReportError("cannot subset the font " + font.face().fileName().toStdString());
 
     // The six-letter tag that marks a subset, the same for the same glyphs.
     for (int i = 0; i < 6; ++i) {

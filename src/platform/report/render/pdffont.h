@@ -52,7 +52,7 @@ struct FontSubset
     std::string baseFont;              // "ABCDEF+LiberationSans"
 };
 
-// Throws std::runtime_error when the subsetter fails.
+// Throws ReportError when the subsetter fails.
 FontSubset subsetFont(const PdfFont &font);
 // The CMap that maps every code back to its character.
 std::string toUnicodeCMap(const PdfFont &font);

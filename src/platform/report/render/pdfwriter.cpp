@@ -1,5 +1,7 @@
 #include "pdfwriter.h"
 
+#include "../model/reporterror.h"
+
 #include "pdfsyntax.h"
 #include "textplacement.h"
 
@@ -35,7 +37,7 @@ PdfWriter::PdfWriter(QIODevice &out, const QString &title)
     , m_compressor(libdeflate_alloc_compressor(1))
 {
     if (!m_compressor)
-        throw std::runtime_error("cannot start the PDF compressor");
+        throw ReportError("cannot start the PDF compressor");
     m_offsets.push_back(0); // object 0 is the head of the free list
     put("%PDF-1.7\n%\xE2\xE3\xCF\xD3\n");
     m_pagesId = reserveObject();
@@ -93,7 +95,7 @@ void PdfWriter::writeStream(int id, const std::string &dictionary, const char *d
         length = libdeflate_zlib_compress(m_compressor, data, size, m_compressed.data(),
                                           m_compressed.size());
         if (length == 0)
-            throw std::runtime_error("cannot compress the PDF content");
+            throw ReportError("cannot compress the PDF content");
         body = m_compressed.data();
     }
     beginObject(id);

@@ -4,9 +4,9 @@
 
 #include "layout/layoutengine.h"
 #include "model/report.h"
+#include "model/reporterror.h"
 #include "render/pdfdevice.h"
 
-#include <QPrinter>
 #include <stdexcept>
 
 namespace korax::report {
@@ -16,21 +16,18 @@ bool printReport(Report &report, QWidget *parent)
     LayoutEngine engine(report);
     switch (report.deviceType) {
     case DeviceType::PdfFile:
-        pdfdevice::write(engine, report.textFileName, report.documentName);
+        pdfdevice::write(engine, report.textFileName, report.documentName,
+                         report.replaceReadOnlyFile ? io::ReadOnlyFile::Replace : io::ReadOnlyFile::Refuse);
         return true;
     case DeviceType::Printer:
         if (report.showPrintDialog)
             return reportprinter::printWithDialog(engine, parent);
-        {
-            QPrinter printer(QPrinter::HighResolution);
-            reportprinter::preparePrinter(printer, report, false);
-            reportprinter::print(engine, printer);
-        }
+        reportprinter::printToDefaultQueue(engine);
         return true;
     case DeviceType::Screen:
         break;
     }
-    throw std::runtime_error("a report on the \"Screen\" device is shown in a preview window");
+    throw ReportError("a report on the \"Screen\" device is shown in a preview window");
 }
 
 } // namespace korax::report

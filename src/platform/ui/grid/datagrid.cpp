@@ -63,6 +63,8 @@ DataGrid::DataGrid(QWidget *parent)
 
     m_footer = new GridFooter(m_header, this);
     m_footer->hide();
+    // The totals stay under their columns as the rows scroll sideways.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 
     connect(m_model, &DataSetModel::columnsRebuilt, this, &DataGrid::onColumnsRebuilt);
     connect(m_model, &DataSetModel::rowsReplaced, this, [this] {
@@ -151,6 +153,11 @@ void DataGrid::setFieldHidden(const QString &fieldName, bool hidden)
     ColumnSettings settings = columnSettings(fieldName);
     settings.hidden = hidden;
     setColumnSettings(fieldName, settings);
+}
+
+void DataGrid::setViewFields(const QStringList &fieldNames)
+{
+    m_model->setShownFields(fieldNames);
 }
 
 void DataGrid::setCheckBoxColumn(const QString &fieldName, const QString &checkedValue,
@@ -413,7 +420,8 @@ void DataGrid::applyColumnVisibility()
 {
     db::DataSet *ds = dataSet();
     for (int c = 0; c < columnCount(); ++c) {
-        const bool fieldVisible = !ds || c >= ds->fieldCount() || ds->field(c).isVisible();
+        const int field = m_model->fieldIndex(c);
+        const bool fieldVisible = !ds || field < 0 || field >= ds->fieldCount() || ds->field(field).isVisible();
         setColumnHidden(c, columnSettings(fieldName(c)).hidden || !fieldVisible);
     }
 }
@@ -478,6 +486,17 @@ void DataGrid::placeFooter()
         return;
     const QRect view = viewport()->geometry();
     m_footer->setGeometry(frameWidth(), view.bottom() + 1, view.right() + 1 - frameWidth(), height);
+}
+
+int nextShownColumn(const QTableView &view, int column)
+{
+    const int count = view.model() ? view.model()->columnCount() : 0;
+    for (int step = 1; step <= count; ++step) {
+        const int next = (column + step) % count;
+        if (!view.isColumnHidden(next))
+            return next;
+    }
+    return -1;
 }
 
 } // namespace korax::ui

@@ -35,7 +35,7 @@ public:
     db::DataSet *dataSet() const;
     DataSetModel *dataModel() const { return m_model; }
 
-    // Columns (one per field of the open dataset, hidden ones included).
+    // Columns: one per field of the open dataset (hidden ones included), or per view field.
     int columnCount() const;
     QString fieldName(int column) const;
     int columnOfField(const QString &fieldName) const;
@@ -47,6 +47,9 @@ public:
     void setColumnTitle(const QString &fieldName, const QString &title);
     void setDisplayFormat(const QString &fieldName, const QString &format);
     void setFieldHidden(const QString &fieldName, bool hidden);
+    // The view's own columns, in display order: the dataset's other fields are no columns at
+    // all (see DataSetModel::setShownFields). Empty: one column per field.
+    void setViewFields(const QStringList &fieldNames);
     void setCheckBoxColumn(const QString &fieldName, const QString &checkedValue,
                            const QString &uncheckedValue, bool editable);
     void setFooterSummary(const QString &fieldName, ColumnSettings::Summary summary,
@@ -117,5 +120,10 @@ private:
     QHash<QString, int> m_userWidths;
     int m_selectedColumn = 0;
 };
+
+// The shown column after `column` in `view`, wrapping from the last to the first; hidden
+// columns are skipped, as the arrow keys skip them. `column` itself when it is the only one,
+// -1 when no column is shown.
+int nextShownColumn(const QTableView &view, int column);
 
 } // namespace korax::ui

@@ -78,6 +78,24 @@ QString DataSetModel::fieldName(int column) const
     return m_columns[size_t(column)].name;
 }
 
+int DataSetModel::fieldIndex(int column) const
+{
+    if (column < 0 || column >= int(m_columns.size()))
+        return -1;
+    return m_columns[size_t(column)].field;
+}
+
+void DataSetModel::setShownFields(const QStringList &fieldNames)
+{
+    QStringList upper;
+    for (const QString &name : fieldNames)
+        upper << name.toUpper();
+    if (upper == m_shownFields)
+        return;
+    m_shownFields = upper;
+    rebuild();
+}
+
 int DataSetModel::columnOfField(const QString &fieldName) const
 {
     for (size_t i = 0; i < m_columns.size(); ++i) {
@@ -98,7 +116,7 @@ QVariant DataSetModel::value(int row, int column) const
 {
     if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= int(m_columns.size()))
         return QVariant();
-    return m_rows[size_t(row)][size_t(column)];
+    return m_rows[size_t(row)][size_t(m_columns[size_t(column)].field)];
 }
 
 void DataSetModel::rebuild()
@@ -106,10 +124,22 @@ void DataSetModel::rebuild()
     db::DataSet *ds = dataSet();
     std::vector<ColumnInfo> columns;
     if (ds && ds->isActive()) {
-        for (int c = 0; c < ds->fieldCount(); ++c) {
+        auto add = [&](int c) {
             const db::Field &field = ds->field(c);
             columns.push_back({field.fieldName(), field.displayLabel(), field.dataType(),
-                               m_settings.value(field.fieldName().toUpper())});
+                               m_settings.value(field.fieldName().toUpper()), c});
+        };
+        if (m_shownFields.isEmpty()) {
+            for (int c = 0; c < ds->fieldCount(); ++c)
+                add(c);
+        }
+        for (const QString &name : m_shownFields) {
+            for (int c = 0; c < ds->fieldCount(); ++c) {
+                if (ds->field(c).fieldName().toUpper() == name) {
+                    add(c);
+                    break;
+                }
+            }
         }
     }
     const bool sameColumns = !columns.empty() && columns.size() == m_columns.size()
@@ -164,8 +194,9 @@ int DataSetModel::readFirstRows(db::DataSet *ds, std::vector<DataSetCursor::Row>
 void DataSetModel::refreshColumnTypes(db::DataSet *ds)
 {
     // Reading tells the types of columns whose statement could not.
-    for (size_t c = 0; c < m_columns.size() && int(c) < ds->fieldCount(); ++c)
-        m_columns[c].type = ds->field(int(c)).dataType();
+    for (ColumnInfo &column : m_columns)
+        if (column.field < ds->fieldCount())
+            column.type = ds->field(column.field).dataType();
 }
 
 void DataSetModel::appendRows(std::vector<DataSetCursor::Row> &&rows, bool more)
@@ -266,13 +297,30 @@ bool DataSetModel::isChecked(const QVariant &value, const ColumnSettings &settin
     return !value.isNull() && value.toString() == settings.checkedValue;
 }
 
+QString DataSetModel::checkBoxName(int row, const ColumnInfo &box) const
+{
+    if (!box.settings.title.isEmpty())
+        return box.settings.title;
+    // No title of its own: the row's texts, the words the user sees beside the box.
+    QStringList texts;
+    for (const ColumnInfo &column : m_columns) {
+        if (&column == &box || column.settings.hidden || column.settings.checkBox)
+            continue;
+        const QString text = cellText(m_rows[size_t(row)][size_t(column.field)], column.type,
+                                      column.settings.displayFormat);
+        if (!text.isEmpty())
+            texts << text;
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= int(m_rows.size())
         || index.column() >= int(m_columns.size()))
         return QVariant();
     const ColumnInfo &column = m_columns[size_t(index.column())];
-    const QVariant &stored = m_rows[size_t(index.row())][size_t(index.column())];
+    const QVariant &stored = m_rows[size_t(index.row())][size_t(column.field)];
     const ColumnSettings &settings = column.settings;
     switch (role) {
     case Qt::DisplayRole:
@@ -285,6 +333,10 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
         if (!settings.checkBox)
             return QVariant();
         return isChecked(stored, settings) ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+        // A check box shows no text: a screen reader says what it marks, and its state
+        // comes with it (checkable, checked).
+        return settings.checkBox ? checkBoxName(index.row(), column) : QVariant();
     case Qt::TextAlignmentRole:
         if (settings.checkBox)
             return int(Qt::AlignCenter);
@@ -306,7 +358,7 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!settings.checkBox || !settings.editable)
         return false;
     const bool checked = value.toInt() == Qt::Checked;
-    const int fieldIndex = index.column();
+    const int fieldIndex = column.field;
     const int row = index.row();
     // The view calls in from its event handling: a failure goes to the
     // application's exception event, never into Qt.

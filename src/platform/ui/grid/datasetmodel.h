@@ -38,11 +38,18 @@ public:
     ColumnSettings columnSettings(const QString &fieldName) const;
     void setColumnSettings(const QString &fieldName, const ColumnSettings &settings);
 
+    // The fields that are the model's columns, in this order; empty (the default): every field
+    // of the dataset, in its order. Fields left out are still read (a report over the same
+    // data source prints them), but no view, key or screen reader meets them.
+    void setShownFields(const QStringList &fieldNames);
+
     // Rows read per fetch; later fetches grow with the rows already read.
     void setBlockSize(int rows) { m_blockSize = rows > 0 ? rows : 1; }
     int blockSize() const { return m_blockSize; }
 
     QString fieldName(int column) const;
+    // The dataset's index of a column's field, or -1.
+    int fieldIndex(int column) const;
     int columnOfField(const QString &fieldName) const;
     db::FieldType fieldType(int column) const;
     // The stored value of a cell of a row already read.
@@ -82,10 +89,11 @@ private:
         QString label;
         db::FieldType type = db::FieldType::Unknown;
         ColumnSettings settings; // the grid's settings for this field, kept here for data()
+        int field = 0;           // the field's index in the dataset and in a read row
 
         bool sameField(const ColumnInfo &other) const
         {
-            return name == other.name && label == other.label && type == other.type;
+            return name == other.name && label == other.label && type == other.type && field == other.field;
         }
     };
 
@@ -99,9 +107,11 @@ private:
     void appendRows(std::vector<DataSetCursor::Row> &&rows, bool more);
     void setCurrentRow(int row);
     bool isChecked(const QVariant &value, const ColumnSettings &settings) const;
+    QString checkBoxName(int row, const ColumnInfo &box) const;
 
     QPointer<db::DataSource> m_source;
     QHash<QString, ColumnSettings> m_settings; // by upper-case field name
+    QStringList m_shownFields;                 // upper case; empty: all
     std::vector<ColumnInfo> m_columns;
     std::vector<DataSetCursor::Row> m_rows;
     bool m_more = false;

@@ -111,8 +111,15 @@ void GridDelegate::paintThroughStyle(QPainter *painter, const QStyleOptionViewIt
     QStyleOptionViewItem cell = option;
     // The hook's colours are the whole story: no style highlight or focus wash over them.
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    cell.palette.setColor(QPalette::Text, colors.text);
-    cell.palette.setColor(QPalette::WindowText, colors.text);
+    // The tick is drawn in the text colour inside a box of the base colour: the row's text
+    // colour when it shows there (red on an inactive row), else the box's own (the white text
+    // of the current row would vanish in the white box).
+    const QColor box = option.palette.color(QPalette::Base);
+    const QColor tick = std::abs(colors.text.lightnessF() - box.lightnessF()) >= 0.4
+                            ? colors.text
+                            : option.palette.color(QPalette::Active, QPalette::Text);
+    cell.palette.setColor(QPalette::Text, tick);
+    cell.palette.setColor(QPalette::WindowText, tick);
     cell.backgroundBrush = colors.background;
     QStyledItemDelegate::paint(painter, cell, index);
 }

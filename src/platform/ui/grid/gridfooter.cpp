@@ -28,6 +28,8 @@ void GridFooter::paintEvent(QPaintEvent *)
     painter.drawLine(rect().topLeft(), rect().topRight());
     painter.setPen(palette().color(QPalette::ButtonText));
     const int offset = m_header->x();
+    // A total scrolled out to the left stays out of the row indicator's room.
+    painter.setClipRect(QRect(offset, 0, width() - offset, height()));
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
         const int column = it.key();
         if (m_header->isSectionHidden(column))

@@ -104,6 +104,53 @@ TEST_F(GridColumnsTest, aCheckBoxColumnMarksTheRowInTheClientCache)
     EXPECT_FALSE(m_grid.model()->setData(m_grid.model()->index(2, 1), Qt::Checked, Qt::CheckStateRole));
 }
 
+TEST_F(GridColumnsTest, viewFieldsAreTheOnlyColumnsAndEditTheirOwnField)
+{
+    // Out of the dataset's order, without ID and DATA_ETIQUETA.
+    m_grid.setViewFields({QStringLiteral("peso"), QStringLiteral("SEL")});
+    m_grid.setCheckBoxColumn(QStringLiteral("SEL"), QStringLiteral("1"), QStringLiteral("0"), true);
+    m_query->open();
+    ASSERT_EQ(m_grid.columnCount(), 2);
+    EXPECT_EQ(m_grid.fieldName(0), QStringLiteral("PESO"));
+    EXPECT_EQ(m_grid.fieldName(1), QStringLiteral("SEL"));
+    EXPECT_EQ(m_grid.columnOfField(QStringLiteral("ID")), -1);
+    const double peso = m_query->fieldByName(QStringLiteral("PESO")).asFloat();
+    EXPECT_EQ(m_grid.cellValue(0, QStringLiteral("PESO")).toDouble(), peso);
+
+    // The mark in the second column writes SEL, not the dataset's second field.
+    const int id = m_query->fieldByName(QStringLiteral("ID")).asInteger();
+    QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, cell(0, 0).center());
+    m_grid.setSelectedIndex(1);
+    QTest::keyClick(&m_grid, Qt::Key_Space);
+    EXPECT_EQ(m_query->fieldByName(QStringLiteral("SEL")).asInteger(), 1);
+    EXPECT_EQ(m_query->fieldByName(QStringLiteral("ID")).asInteger(), id);
+    EXPECT_EQ(m_query->fieldByName(QStringLiteral("PESO")).asFloat(), peso);
+    EXPECT_EQ(m_grid.model()->data(m_grid.model()->index(0, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Back to every field, in the dataset's order.
+    m_grid.setViewFields({});
+    EXPECT_EQ(m_grid.columnCount(), 4);
+    EXPECT_EQ(m_grid.fieldName(1), QStringLiteral("ID"));
+}
+
+TEST_F(GridColumnsTest, theNextShownColumnSkipsHiddenOnesAndWraps)
+{
+    m_query->open();
+    m_grid.setFieldHidden(QStringLiteral("ID"), true);
+    m_grid.setFieldHidden(QStringLiteral("DATA_ETIQUETA"), true);
+    const struct
+    {
+        int from;
+        int next;
+    } cases[] = {{0, 2}, {1, 2}, {2, 0}, {3, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ui::nextShownColumn(m_grid, c.from), c.next) << c.from;
+    m_grid.setFieldHidden(QStringLiteral("SEL"), true);
+    EXPECT_EQ(ui::nextShownColumn(m_grid, 2), 2) << "the only one";
+    m_grid.setFieldHidden(QStringLiteral("PESO"), true);
+    EXPECT_EQ(ui::nextShownColumn(m_grid, 2), -1);
+}
+
 TEST_F(GridColumnsTest, theRowColourHookPaintsRowsSelectedOrNot)
 {
     m_query->open();

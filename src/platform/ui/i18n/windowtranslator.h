@@ -1,5 +1,6 @@
 #pragma once
 
+#include "langdispatcher.h"
 #include "translationtable.h"
 
 #include <QObject>
@@ -8,8 +9,6 @@
 class QWidget;
 
 namespace korax::i18n {
-
-class LangDispatcher;
 
 // Keeps one window in the dispatcher's active language: applies its table when bound and
 // again whenever the active language changes. Owned by the window.

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace korax::ui {
+namespace korax::runtime {
 namespace {
 
 bool isPrivateFolder(const std::string &path)
@@ -43,4 +43,4 @@ void ensurePrivateRuntimeDir()
         ::setenv("XDG_RUNTIME_DIR", unique.c_str(), 1);
 }
 
-} // namespace korax::ui
+} // namespace korax::runtime
