@@ -117,7 +117,8 @@ protected:
     void asNumber(const ast::Expr &e, std::string &o);              // text -> number, whole text or ORA-01722
     void stored(const ast::Expr &e, bool date, std::string &o);     // what a column receives
     // + - || left to right: runs of || are one concatenation of text; + and - a step each.
-    void chain(const ast::Expr &e, std::string &o);
+    // + - and || from left to right; an engine may write a chain of numbers its own way.
+    virtual void chain(const ast::Expr &e, std::string &o);
     struct Operand
     {
         std::string sql;

@@ -85,6 +85,41 @@ Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const
     return Operand{(op == "-" ? "ora_sub(" : "ora_add(") + left + ", " + right + ")", type, false};
 }
 
+// A chain of numbers alone (no dates, no ||) adds in decimal as one flat call: the terms
+// of a - negated, at most 100 a call (SQLite takes 127 arguments), calls of calls past that,
+// so that a long chain nests no deeper than a few levels (SQLite's parser stack is short).
+void SqliteEmitter::chain(const Expr &e, std::string &o)
+{
+    bool numbers = true;
+    for (const std::string_view op : e.ops)
+        numbers = numbers && (op == "+" || op == "-");
+    for (const ExprPtr &a : e.args)
+        numbers = numbers && a->type != Type::Date;
+    if (!numbers)
+        return Emitter::chain(e, o);
+    std::vector<std::string> terms;
+    for (size_t i = 0; i < e.args.size(); ++i) {
+        std::string term;
+        asNumber(*e.args[i], term);
+        terms.push_back(i > 0 && e.ops[i - 1] == "-" ? "-(" + term + ")" : std::move(term));
+    }
+    constexpr size_t perCall = 100;
+    while (terms.size() > 1) {
+        std::vector<std::string> calls;
+        for (size_t i = 0; i < terms.size(); i += perCall) {
+            std::string call = "ora_sum_of(";
+            for (size_t j = i; j < std::min(terms.size(), i + perCall); ++j) {
+                if (j > i)
+                    call += ", ";
+                call += terms[j];
+            }
+            calls.push_back(call + ")");
+        }
+        terms = std::move(calls);
+    }
+    o += terms.front();
+}
+
 // * and /: Oracle multiplies and divides exactly and refuses a zero divisor (ORA-01476).
 void SqliteEmitter::product(const Expr &e, std::string &o)
 {

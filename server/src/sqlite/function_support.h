@@ -201,6 +201,7 @@ void number(sqlite3_context *, int, sqlite3_value **);
 void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);
 void add(sqlite3_context *, int, sqlite3_value **);
+void sumOfTerms(sqlite3_context *, int, sqlite3_value **);
 // A number argument as a decimal (decimal.h); false for NULL or ''. Text reads in the NLS.
 bool decimalOf(sqlite3_context *c, sqlite3_value *v, Decimal &out);
 // A decimal result: the nearest double, past a double's range ORA-01426 when overflowFails,

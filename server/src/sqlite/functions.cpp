@@ -53,6 +53,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},
         {"ora_add", 2, fn::add, true},
+        {"ora_sum_of", -1, fn::sumOfTerms, true},
         {"ora_days_between", 2, fn::daysBetween, true},
         {"ora_sub", 2, fn::subtract, true},
         {"ora_mul", 2, fn::multiply, true},

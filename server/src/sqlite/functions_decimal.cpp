@@ -89,6 +89,51 @@ void arithmetic(sqlite3_context *c, sqlite3_value **argv, Op op)
     });
 }
 
+// a + b - c ...: the terms of a chain, those subtracted negated.
+void sumOf(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        bool integers = true;
+        sqlite3_int64 whole = 0;
+        for (int i = 0; i < argc && integers; ++i)
+            integers = sqlite3_value_type(argv[i]) == SQLITE_INTEGER
+                       && !__builtin_add_overflow(whole, sqlite3_value_int64(argv[i]), &whole);
+        if (integers) {
+            sqlite3_result_int64(c, whole);
+            return;
+        }
+        Decimal total;
+        bool real = false;
+        double binary = 0;
+        bool inBinary = false;
+        for (int i = 0; i < argc; ++i) {
+            Decimal d;
+            if (!decimalOf(c, argv[i], d)) {
+                sqlite3_result_null(c);
+                return;
+            }
+            real = real || sqlite3_value_type(argv[i]) == SQLITE_FLOAT;
+            if (!inBinary) {
+                if (const auto sum = add(total, d)) {
+                    total = *sum;
+                    continue;
+                }
+                inBinary = true;
+                binary = total.toDouble();
+            }
+            binary += d.toDouble();
+        }
+        if (inBinary)
+            resultDouble(c, binary);
+        else
+            resultDecimal(c, total, false, !real);
+    });
+}
+
 // SUM and AVG keep an exact total while it fits in 38 digits, a binary one past it. The
 // state lives in SQLite's aggregate memory, 8-byte aligned: the total is copied in and out.
 struct Total
@@ -168,6 +213,7 @@ void totalValue(sqlite3_context *c)
 } // namespace
 
 void add(sqlite3_context *c, int, sqlite3_value **v) { arithmetic(c, v, Op::Add); }
+void sumOfTerms(sqlite3_context *c, int n, sqlite3_value **v) { sumOf(c, n, v); }
 void subtract(sqlite3_context *c, int, sqlite3_value **v) { arithmetic(c, v, Op::Subtract); }
 void multiply(sqlite3_context *c, int, sqlite3_value **v) { arithmetic(c, v, Op::Multiply); }
 void divide(sqlite3_context *c, int, sqlite3_value **v) { arithmetic(c, v, Op::Divide); }
