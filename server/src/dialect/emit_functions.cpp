@@ -26,7 +26,12 @@ void Emitter::call(const Expr &e, std::string &o)
         else
             o += e.path[0].text;
         o += e.distinct ? "(DISTINCT " : "(";
-        list(e.args, o);
+        // SUM and AVG add numbers: text is read as one, or ORA-01722
+        const std::string_view name = e.path[0].text;
+        if (!e.path[0].quoted && e.args.size() == 1 && (equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG")))
+            asNumber(*e.args[0], o);
+        else
+            list(e.args, o);
         o += ')';
     }
     if (!e.over)
@@ -124,8 +129,9 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         const bool date = a[0]->type == Type::Date;
         if (name == "TO_DATE" && date)
             expr(*a[0], o);
-        else if (name == "TO_DATE")
-            helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel, 0, o);
+        else if (name == "TO_DATE")  // a number is read as its text
+            helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel,
+                       a[0]->type == Type::Number ? 1 : 0, o);
         else if (date)
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
         else

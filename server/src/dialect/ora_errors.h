@@ -46,6 +46,7 @@ namespace korax::server {
     X(TableDoesNotExist, 942, "table or view does not exist")                                             \
     X(NotEnoughValues, 947, "not enough values")                                                          \
     X(MissingSet, 971, "missing SET keyword")                                                             \
+    X(DatePlusDate, 975, "date + date not allowed")                                                       \
     X(NotGroupByExpression, 979, "not a GROUP BY expression")                                             \
     X(InvalidPassword, 988, "missing or invalid password(s)")                                             \
     X(FetchOutOfSequence, 1002, "fetch out of sequence")                                                  \

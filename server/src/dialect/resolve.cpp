@@ -558,14 +558,32 @@ void Resolver::expr(Expr &e, const Scope &scope)
         Type t = e.args[0]->type;
         for (size_t i = 0; i < e.ops.size(); ++i) {
             const std::string_view op = e.ops[i];
-            if (op == "||")
+            const Expr &r = *e.args[i + 1];
+            if (op == "||") {
                 t = Type::Text;
-            else if (op == "+" || op == "-")
-                t = arithmeticType(t, op, e.args[i + 1]->type);
-            else
+            } else if (op == "+" || op == "-") {
+                // a date moves by days; two dates only subtract
+                if (op == "+" && t == Type::Date && r.type == Type::Date)
+                    throw oraErrorAt(r.offset, Ora::DatePlusDate);
+                t = arithmeticType(t, op, r.type);
+            } else {
+                // a date is no factor
+                if (t == Type::Date || r.type == Type::Date)
+                    throw oraErrorAt(t == Type::Date ? e.args[i]->offset : r.offset, Ora::InconsistentDatatypes,
+                                     {"expected NUMBER got DATE"});
                 t = Type::Number;
+            }
         }
         e.type = t;
+        return;
+    }
+    case K::Compare: {
+        // a DATE compares with a DATE (or text read as one), never with a number
+        const Type l = e.args[0]->type, r = e.args.size() > 1 ? e.args[1]->type : Type::Unknown;
+        if ((l == Type::Date && r == Type::Number) || (l == Type::Number && r == Type::Date))
+            throw oraErrorAt(e.args[l == Type::Number ? 0 : 1]->offset, Ora::InconsistentDatatypes,
+                             {"expected DATE got NUMBER"});
+        e.type = Type::Number;
         return;
     }
     case K::Case: {

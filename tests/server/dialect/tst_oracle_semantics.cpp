@@ -276,4 +276,25 @@ TEST_P(OracleSemantics, FormsOracleRefusesAreRefused)
     });
 }
 
+// Oracle's datetime arithmetic: a date moves by a number of days, two dates only subtract,
+// and a date is never a factor nor compared with a number.
+TEST_P(OracleSemantics, ExpressionsOfDatesTakeOraclesTypes)
+{
+    expectOutcomes(b(), {
+        {"select date '2024-01-01' + date '2024-01-02' from dual", {}, "ORA-00975: date + date not allowed"},
+        {"select sysdate + 1 + sysdate from dual", {}, "ORA-00975: date + date not allowed"},
+        {"select date '2024-01-01' * 2 from dual", {}, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select 2 / sysdate from dual", {}, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select count(*) from dual where sysdate > 5", {}, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select count(*) from dual where 5 = trunc(sysdate)", {},
+         "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select sum('a') from dual", {}, "ORA-01722: invalid number"},
+        {"select date '2024-01-02' - date '2024-01-01' from dual", {}, "1"},
+        {"select count(*) from dual where sysdate - 1 < sysdate", {}, "1"},
+        {"select (date '2024-01-01' + 1.5) - date '2024-01-01' from dual", {}, "1.5"},
+        // TO_DATE of a number reads the number as text
+        {"select to_char(to_date(20240105, 'YYYYMMDD'), 'DD/MM/YYYY') from dual", {}, "05/01/2024"},
+    });
+}
+
 KORAX_ON_BOTH_BACKENDS(OracleSemantics);
