@@ -1,9 +1,7 @@
 // NUMBER is decimal on Oracle: sums, products and comparisons of the plant's weights come out
 // as decimal arithmetic gives them, and TO_CHAR writes every significant digit. Each case with
 // the value Oracle gives, on each back end.
-#include "backend.h"
-
-#include "korax/server/error.h"
+#include "outcomes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,37 +9,6 @@ using namespace korax::server::dialect;
 using namespace korax::server::dialect::test;
 
 namespace {
-
-struct Case
-{
-    const char *sql;
-    TextBinds binds;
-    const char *result;  // the one value of the one row, or the error text
-    // false: the embedded server does not give Oracle's answer yet, and the case is left out
-    // there.
-    bool onEmbedded = true;
-};
-
-std::string outcome(Backend &f, const Case &c)
-{
-    try {
-        const Rows rows = f.query(c.sql, c.binds);
-        if (rows.size() != 1 || rows[0].size() != 1)
-            return "(" + std::to_string(rows.size()) + " rows)";
-        return rows[0][0];
-    } catch (const korax::server::Error &e) {
-        return e.what();
-    }
-}
-
-void expectOutcomes(Backend &f, const std::vector<Case> &cases)
-{
-    for (const Case &c : cases) {
-        if (f.kind() == BackendKind::Sqlite && !c.onEmbedded)
-            continue;
-        EXPECT_EQ(outcome(f, c), c.result) << c.sql;
-    }
-}
 
 using DecimalNumbers = OnBothBackends;
 

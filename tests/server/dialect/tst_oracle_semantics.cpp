@@ -1,8 +1,6 @@
 // Statements whose result on Oracle a plant's data depends on: each with the value
 // Oracle gives or the error it raises, on each back end.
-#include "backend.h"
-
-#include "korax/server/error.h"
+#include "outcomes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,32 +10,6 @@ using namespace korax::server::dialect::test;
 namespace {
 
 using Binds = TextBinds;
-
-struct Case
-{
-    const char *sql;
-    Binds binds;
-    const char *result;  // the one value of the one row, or the error text
-};
-
-// The single value a statement gives, or its error.
-std::string outcome(Backend &f, const Case &c)
-{
-    try {
-        const Rows rows = f.query(c.sql, c.binds);
-        if (rows.size() != 1 || rows[0].size() != 1)
-            return "(" + std::to_string(rows.size()) + " rows)";
-        return rows[0][0];
-    } catch (const korax::server::Error &e) {
-        return e.what();
-    }
-}
-
-void expectOutcomes(Backend &f, const std::vector<Case> &cases)
-{
-    for (const Case &c : cases)
-        EXPECT_EQ(outcome(f, c), c.result) << c.sql;
-}
 
 using OracleSemantics = OnBothBackends;
 
