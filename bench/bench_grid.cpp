@@ -1,10 +1,13 @@
 // Data grid over a generated statement: time from open to the first painted
-// frame at 1,000 and 100,000 rows, their ratio, and peak memory.
+// frame at 1,000 and 100,000 rows, their ratio, and peak memory; in the full run also
+// the peak memory of a process of its own that reads 1,000,000 rows into the grid.
 // Prints "NAME: VALUE (goal GOAL)"; --quick runs the small size only.
+//   (--peak-memory N: the child run that reads N rows and prints its peak in MB)
 
 #include "runtimedir.h"
 #include "datagrid.h"
 #include "datasetmodel.h"
+#include "procstatus.h"
 
 #include <korax/db/database.h>
 #include <korax/db/datasource.h>
@@ -12,7 +15,9 @@
 #include <korax/server/init.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -36,19 +41,30 @@ QString generatedRows(int rows)
         .arg(rows);
 }
 
+// A grid over the generated rows, the statement not yet open.
+struct GridOnRows
+{
+    explicit GridOnRows(int rows)
+    {
+        query.setDatabaseName(QStringLiteral("Data_Base"));
+        query.setSqlText(generatedRows(rows));
+        source.setDataSet(&query);
+        grid.setDataSource(&source);
+        grid.resize(800, 600);
+    }
+    korax::db::Query query;
+    korax::db::DataSource source;
+    korax::ui::DataGrid grid;
+};
+
 // Milliseconds from opening the statement to the grid's first painted frame (best of three).
 double openToFirstPaint(int rows)
 {
     std::vector<double> times;
     for (int run = 0; run < 3; ++run) {
-        korax::db::Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSqlText(generatedRows(rows));
-        korax::db::DataSource source;
-        source.setDataSet(&query);
-        korax::ui::DataGrid grid;
-        grid.setDataSource(&source);
-        grid.resize(800, 600);
+        GridOnRows on(rows);
+        korax::db::Query &query = on.query;
+        korax::ui::DataGrid &grid = on.grid;
 
         QElapsedTimer timer;
         timer.start();
@@ -95,6 +111,41 @@ double readAllRatio(int rows, double &gridMs)
     return gridMs / bareMs;
 }
 
+// Every row read into the grid, as scrolling to the end of the list does, then painted.
+int peakMemoryRun(int rows)
+{
+    GridOnRows on(rows);
+    korax::db::Query &query = on.query;
+    korax::ui::DataGrid &grid = on.grid;
+    query.open();
+    grid.show();
+    grid.dataModel()->fetchAll();
+    const QPixmap frame = grid.grab();
+    if (frame.isNull() || grid.model()->rowCount() != rows) {
+        std::fprintf(stderr, "bench_grid: read %d of %d rows\n", grid.model()->rowCount(), rows);
+        return 1;
+    }
+    std::printf("%.1f\n", bench::peakMegabytes());
+    return 0;
+}
+
+double peakMemoryOfRows(int rows)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak-memory"), QString::number(rows)});
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "bench_grid: the peak memory run failed: %s\n", child.readAllStandardError().constData());
+        std::exit(1);
+    }
+    bool ok = false;
+    const double mb = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "bench_grid: the peak memory run printed no figure\n");
+        std::exit(1);
+    }
+    return mb;
+}
+
 long peakMemoryKb()
 {
     rusage usage{};
@@ -109,8 +160,12 @@ int main(int argc, char **argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     bool quick = false;
-    for (int i = 1; i < argc; ++i)
+    int memoryRun = 0;
+    for (int i = 1; i < argc; ++i) {
         quick |= std::strcmp(argv[i], "--quick") == 0;
+        if (std::strcmp(argv[i], "--peak-memory") == 0 && i + 1 < argc)
+            memoryRun = std::atoi(argv[++i]);
+    }
     korax::runtime::ensurePrivateRuntimeDir();
     QApplication app(argc, argv);
     // Figures are read by scripts: a "." decimal point whatever the user's locale.
@@ -128,7 +183,8 @@ int main(int argc, char **argv)
     options.password = "bench-pw";
     options.rolePassword = "role-pw";
     options.demo = true;
-    options.products = 12;
+    // 128 lots: their three-way cross join holds the million rows.
+    options.products = 16;
     options.boxesPerProduct = 8;
     options.inventories = 1;
     korax::server::initServer(options);
@@ -139,6 +195,8 @@ int main(int argc, char **argv)
     database.setParams({QStringLiteral("SERVER NAME=") + dataDir, QStringLiteral("USER NAME=bench"),
                         QStringLiteral("PASSWORD=bench-pw")});
     database.open();
+    if (memoryRun > 0)
+        return peakMemoryRun(memoryRun);
 
     const double small = openToFirstPaint(1000);
     std::printf("grid_open_to_first_paint_1000_ms: %.2f (goal <= 100)\n", small);
@@ -152,5 +210,7 @@ int main(int argc, char **argv)
         std::printf("grid_read_all_over_bare_cursor_100000: %.2f (goal <= 3)\n", ratio);
     }
     std::printf("grid_peak_memory_mb: %.1f (goal <= 200)\n", double(peakMemoryKb()) / 1024.0);
+    if (!quick)
+        std::printf("grid_1m_rows_peak_memory_mb: %.1f (goal <= 250)\n", peakMemoryOfRows(1000000));
     return 0;
 }

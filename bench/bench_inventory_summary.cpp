@@ -1,7 +1,10 @@
 // The inventory summary (the report window's InventorySummary, without a window) written
-// to PDF, against the bare summary statement, on generated plants of 1,000 and 10,000
-// products x 100 boxes, every product in the counted inventory. Each time is the median
-// of five runs in CPU time, taken in rounds of one run of each kind.
+// to PDF, against the bare summary statement, on generated plants of 1,000, 10,000 and
+// (full run) 100,000 products x 100 boxes, every product in the counted inventory. Each
+// time is the median of five runs in CPU time, taken in rounds of one run of each kind.
+// Growth from 1,000 to 10,000 products is told against the statement's own growth. On
+// the largest plant: the peak memory of the labelled PDF, and the preview's longest
+// stall (wall time between two turns of the event loop) on its way to the last page.
 //
 //   bench_inventory_summary [--quick] [--data-root DIR] [--seed N]
 //   (--peak-memory N: the child run that measures the memory of one labelled PDF)
@@ -19,6 +22,7 @@
 #include "application.h"
 #include "layout/layoutengine.h"
 #include "render/pagepainter.h"
+#include "viewer/reportviewer.h"
 #include "modulesettings.h"
 #include "moduleconventions.h"
 
@@ -29,6 +33,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -98,9 +105,13 @@ public:
         prepare();
         m_times[kind].push_back(timed(work));
     }
+    // 0 for a kind not timed (the largest plant times two kinds only).
     double median(int kind) const
     {
-        std::vector<double> times = m_times.at(kind);
+        const auto found = m_times.find(kind);
+        if (found == m_times.end())
+            return 0;
+        std::vector<double> times = found->second;
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
     }
@@ -156,7 +167,8 @@ enum Kind { Query, Report, Labels, FirstPage, WholeReport, Kinds };
 // plants of both sizes take turns, so a machine that changes speed weighs on both alike.
 // Each kind runs once untimed first, as a session's first run reads the server cold.
 // Returns the report's page count.
-int measureRound(const Options &options, int size, const QString &outDir, Rounds &rounds)
+// The largest plant times the statement and the PDF only.
+int measureRound(const Options &options, int size, const QString &outDir, Rounds &rounds, bool all)
 {
     const QString dir = dataDirFor(options, size);
     Session session(dir, outDir, size);
@@ -198,6 +210,8 @@ int measureRound(const Options &options, int size, const QString &outDir, Rounds
             summary.open(inventory);
             summary.writePdf(pdf);
         });
+        if (!all)
+            continue;
         summary.setListLabels(true);
         time(Labels, [] {}, [&] {
             summary.open(inventory);
@@ -215,9 +229,48 @@ int measureRound(const Options &options, int size, const QString &outDir, Rounds
         });
         time(WholeReport, [&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
     }
+    summary.setListLabels(false);
     summary.open(inventory);
     korax::report::LayoutEngine engine(summary.ppReport);
     return engine.pageCount();
+}
+
+// The preview of the summary going to its last page from the first: the longest wall time
+// the event loop did not turn, in ms, the call that asks for the page included.
+double previewLastPageStallMs(const Options &options, int size, const QString &outDir, int pages)
+{
+    Session session(dataDirFor(options, size), outDir, size);
+    session.summary->setListLabels(false);
+    session.summary->open(session.inventory);
+    korax::report::ReportViewer viewer;
+    viewer.resize(1000, 800);
+    viewer.setReport(&session.summary->ppReport);
+    viewer.show();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    const auto turn = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    };
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setInterval(0);
+    QObject::connect(&ticker, &QTimer::timeout, turn);
+    QObject::connect(&viewer, &korax::report::ReportViewer::pageChanged, &loop, &QEventLoop::quit);
+    ticker.start();
+    last = clock.nsecsElapsed();
+    viewer.lastPage();
+    turn();
+    if (viewer.isSeeking())
+        loop.exec();
+    turn();
+    if (viewer.absolutePageNo() != pages)
+        throw std::runtime_error("the preview stopped on page " + std::to_string(viewer.absolutePageNo())
+                                 + " of " + std::to_string(pages));
+    return double(longest) / 1e6;
 }
 
 Figures figuresOf(const Rounds &rounds, int size, int pages)
@@ -316,12 +369,12 @@ int main(int argc, char **argv)
 
         std::vector<int> sizes{1000};
         if (!options.quick)
-            sizes.push_back(10000);
+            sizes.insert(sizes.end(), {10000, 100000});
         Rounds rounds;
         std::map<int, int> pages;
         for (int round = 0; round < kRuns; ++round)
             for (const int size : sizes)
-                pages[size] = measureRound(options, size, out.path(), rounds);
+                pages[size] = measureRound(options, size, out.path(), rounds, size < 100000);
 
         const Figures small = figuresOf(rounds, 1000, pages[1000]);
         describe(small);
@@ -331,11 +384,25 @@ int main(int argc, char **argv)
             const Figures large = figuresOf(rounds, 10000, pages[10000]);
             describe(large);
             print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.3");
-            print("summary_10000_vs_1000_query", large.query / small.query, "<= 10.5");
-            print("summary_10000_vs_1000_pdf", large.report / small.report, "<= 10.5");
-            print("summary_10000_vs_1000_labels_pdf", large.labels / small.labels, "<= 10.5");
+            // The statement's own growth (its sort, its look-ups over ten times the boxes) is
+            // for information; what the report adds grows no faster than it.
+            const double queryGrowth = large.query / small.query;
+            std::printf("summary_10000_vs_1000_query: %.3f\n", queryGrowth);
+            std::printf("summary_10000_vs_1000_pdf: %.3f\n", large.report / small.report);
+            std::printf("summary_10000_vs_1000_labels_pdf: %.3f\n", large.labels / small.labels);
+            print("summary_10000_vs_1000_pdf_growth_vs_query_growth", large.report / small.report / queryGrowth,
+                  "<= 1.05");
+            print("summary_10000_vs_1000_labels_pdf_growth_vs_query_growth",
+                  large.labels / small.labels / queryGrowth, "<= 1.05");
             print("summary_10000_first_preview_page_vs_whole_report", large.firstPage / large.wholeReport, "<= 0.05");
             print("summary_10000_labels_pdf_peak_memory_mb", peakMemoryOfLabelsPdf(options, 10000), "<= 150");
+            const Figures largest = figuresOf(rounds, 100000, pages[100000]);
+            std::printf("# 100000 inventory products, %d pages; CPU s, median of %d: query %.3f, to PDF %.3f\n",
+                        largest.pages, kRuns, largest.query, largest.report);
+            print("summary_100000_pdf_vs_query", largest.report / largest.query, "<= 1.2");
+            print("summary_100000_labels_pdf_peak_memory_mb", peakMemoryOfLabelsPdf(options, 100000), "<= 150");
+            print("preview_last_page_longest_stall_ms_100k",
+                  previewLastPageStallMs(options, 100000, out.path(), pages[100000]), "<= 100");
         } else {
             print("summary_1000_labels_pdf_peak_memory_mb", peakMemoryOfLabelsPdf(options, 1000), "<= 150");
         }

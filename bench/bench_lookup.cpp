@@ -1,6 +1,7 @@
 // The word-search lookup on generated lists of boxes: the time from Open to the
-// first painted rows at two sizes, and a search on the large list against the
-// same filtered statement run bare on the server.
+// first painted rows at two sizes, and a search on 10,000 rows and on the large list:
+// its time beyond the same filtered statement run bare on the server (the ratio of the
+// two is printed for information).
 //
 //   bench_lookup [--quick] [--data-root DIR] [--runs N]
 //
@@ -180,8 +181,13 @@ int run(const Options &options)
         const int size = searchSizes[k] / 1000;
         std::fprintf(stderr, "# %dk rows: search %.2f ms, bare %.2f ms\n", size, median(search[k]) * 1e3,
                      median(bare[k]) * 1e3);
-        std::printf("lookup_search_%dk_vs_bare_server: %.2f (goal <= 1.2)\n", size,
-                    median(search[k]) / median(bare[k]));
+        // What the window adds to its statement, in time: a ratio only tells how long
+        // the statement itself runs. Each round's search against the bare run beside it.
+        std::vector<double> beyond;
+        for (std::size_t i = 0; i < search[k].size(); ++i)
+            beyond.push_back(search[k][i] - bare[k][i]);
+        std::printf("lookup_search_ms_beyond_bare_%dk: %.3f (goal <= 1.0)\n", size, median(beyond) * 1e3);
+        std::printf("lookup_search_%dk_vs_bare_server: %.2f\n", size, median(search[k]) / median(bare[k]));
     }
     return 0;
 }

@@ -9,7 +9,8 @@
 namespace korax::server {
 
 NamedBinds::NamedBinds(const std::vector<std::string> &names)
-    : m_values(names.size())
+    : m_names(names)
+    , m_values(names.size())
 {
     m_index.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -32,6 +33,15 @@ void NamedBinds::set(const std::string &name, const Value &value)
         }
     }
     m_values[it->second] = value;
+}
+
+std::vector<std::string> NamedBinds::dateNames() const
+{
+    std::vector<std::string> dates;
+    for (std::size_t i = 0; i < m_values.size(); ++i)
+        if (m_values[i].type() == Value::Type::Date)
+            dates.push_back(m_names[i]);
+    return dates;
 }
 
 void NamedBinds::clear()

@@ -19,8 +19,11 @@ public:
     void set(const std::string &name, const Value &value);
     void clear();
     const std::vector<Value> &values() const { return m_values; }
+    // The names whose values are DATEs, in the statement's order and spelling.
+    std::vector<std::string> dateNames() const;
 
 private:
+    std::vector<std::string> m_names;
     std::vector<Value> m_values;
     std::unordered_map<std::string, std::size_t> m_index;  // upper-case name -> position
 };

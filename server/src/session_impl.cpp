@@ -162,9 +162,12 @@ dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowe
         try {
             while (step(m_db.get(), info.get())) {
                 const std::string type = upperAscii(columnText(info.get(), 1));
+                // CHAR(n) and NCHAR(n), not VARCHAR2: Oracle's blank-padded text
+                const bool blankPadded = type.starts_with("CHAR") || type.starts_with("NCHAR");
                 columns.emplace_back(columnText(info.get(), 0), type.find("DATE") != std::string::npos,
                                      type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos
-                                         || type.find("TEXT") != std::string::npos);
+                                         || type.find("TEXT") != std::string::npos,
+                                     blankPadded);
             }
         } catch (const Error &) {
             columns.clear(); // unknown schema: the statement itself reports it

@@ -95,17 +95,44 @@ StatementImpl::StatementImpl(SessionImpl &session, const std::string &oracleSql,
         if (kept) {
             m_stmt = std::move(kept->stmt);
             m_slots = std::move(kept->slots);
+            if (m_translation.kind == Kind::Query)
+                describeColumns();
         } else {
-            PositionalSql positional = positionalSql(m_translation.sql);
-            m_stmt = korax::server::prepare(session.db(), positional.sql);
-            m_slots = std::move(positional.slots);
+            prepareTranslation();
         }
-        if (m_translation.kind == Kind::Query)
-            describeColumns();
         m_cache = session.statementCacheForNew();
-        if (!m_cache.expired())
-            m_sql = oracleSql;
     }
+    m_sql = oracleSql;
+}
+
+void StatementImpl::prepareTranslation()
+{
+    if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
+        return;
+    PositionalSql positional = positionalSql(m_translation.sql);
+    m_stmt = korax::server::prepare(m_session.db(), positional.sql);
+    m_slots = std::move(positional.slots);
+    if (m_translation.kind == Kind::Query)
+        describeColumns();
+}
+
+void StatementImpl::typeBinds()
+{
+    std::vector<std::string> dates = m_binds.dateNames();
+    if (dates == m_translation.dateBinds)
+        return;
+    dialect::Translation retyped = dialect::translate(m_sql, m_session.translatorCatalogue(), dialect::Engine::Sqlite, dates);
+    // the old text stays until the new one is prepared
+    PositionalSql positional = positionalSql(retyped.sql);
+    StmtHandle stmt;
+    if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
+        stmt = korax::server::prepare(m_session.db(), positional.sql);
+    m_translation = std::move(retyped);
+    m_stmt = std::move(stmt);
+    m_slots = std::move(positional.slots);
+    m_typesSettled = false;
+    if (m_translation.kind == Kind::Query)
+        describeColumns();
 }
 
 StatementImpl::~StatementImpl()
@@ -179,6 +206,7 @@ void StatementImpl::execute()
     m_session.startStatement();
     m_session.refreshClock();
     m_rowsAffected = 0;
+    typeBinds();
     switch (m_translation.kind) {
     case Kind::Query: executeQuery(); break;
     case Kind::Dml: executeDml(); break;

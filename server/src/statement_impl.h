@@ -41,6 +41,9 @@ private:
     // slots[k]: the bind of the statement's k-th anonymous parameter.
     void bindAll(sqlite3_stmt *stmt, const std::vector<std::size_t> &slots) const;
     void describeColumns();
+    // Translated again when the binds that hold DATEs are not the ones it was made for.
+    void typeBinds();
+    void prepareTranslation();
     void executeQuery();
     void executeDml();
     void executeBlock();
@@ -58,7 +61,7 @@ private:
     bool m_onRow = false;
     bool m_typesSettled = false;
     long long m_rowsAffected = 0;
-    std::string m_sql;
+    std::string m_sql;  // the Oracle text
     // Where the prepared parts go when the statement ends; none when they may not
     // be kept (prepared with a routine's rights).
     std::weak_ptr<StatementCache> m_cache;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -350,4 +351,34 @@ TEST_F(PreviewTest, TheContextMenuHoldsItsItemsAndShortcuts)
     }
     EXPECT_TRUE(menu->item("N1")->isSeparator());
     EXPECT_TRUE(menu->item("N3")->isSeparator());
+}
+
+TEST_F(PreviewTest, EscStopsTheWayToTheLastPageBeforeItClosesTheWindow)
+{
+    SmallReport large(30000);
+    // Each detail spends a moment, so that the way to the last page takes many slices.
+    large.report.detail.beforePrint = [] {
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.nsecsElapsed() < 30000) {
+        }
+    };
+    runPreview(large, [&](TF_Preview &p) {
+        QTest::mouseClick(p.findChild<QToolButton *>("SpeedButton6"), Qt::LeftButton);
+        EXPECT_TRUE(p.ppViewer1()->isSeeking());
+        QTRY_VERIFY_WITH_TIMEOUT(p.L_Status()->text().endsWith(QString::fromUtf8(" de …"))
+                                     && p.ppViewer1()->engine()->generatedPageCount() > 2,
+                                 60000);
+        QTest::keyClick(p.NumEdit1(), Qt::Key_Escape);
+        EXPECT_TRUE(p.isVisible()) << "the first Esc stops the layout only";
+        EXPECT_FALSE(p.ppViewer1()->isSeeking());
+        const int reached = p.ppViewer1()->absolutePageNo();
+        EXPECT_EQ(reached, p.ppViewer1()->engine()->generatedPageCount());
+        EXPECT_EQ(p.NumEdit1()->value(), double(reached));
+        EXPECT_EQ(p.L_Status()->text(), QString("Página %1").arg(reached));
+        QTest::keyClick(p.NumEdit1(), Qt::Key_Escape);
+        EXPECT_FALSE(p.isVisible());
+    });
+    EXPECT_EQ(m_preview.ppViewer1()->report(), nullptr);
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
 }

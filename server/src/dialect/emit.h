@@ -75,6 +75,7 @@ protected:
     // emit_expression.cpp
     void expr(const ast::Expr &e, std::string &o);
     void compare(const ast::Expr &e, std::string &o);
+    void blankPadded(const ast::Expr &e, std::string &o);
     void caseExpr(const ast::Expr &e, std::string &o);
     void list(const std::vector<ast::ExprPtr> &args, std::string &o);
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);

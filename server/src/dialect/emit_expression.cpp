@@ -4,6 +4,8 @@
 
 #include "tokenizer.h"
 
+#include <algorithm>
+
 namespace korax::server::dialect {
 
 using namespace ast;
@@ -68,7 +70,7 @@ void Emitter::like(const Expr &e, std::string &o)
 
 void Emitter::asDate(const Expr &e, std::string &o)
 {
-    if (!(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
+    if (e.type == Type::Date || !(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
         return expr(e, o);
     o += helper(Helper::TextAsDate);
     o += '(';
@@ -96,6 +98,20 @@ void Emitter::stored(const Expr &e, bool date, std::string &o)
     o += '(';
     expr(e, o);
     o += ')';
+}
+
+// One side of a blank-padded comparison: the text without its trailing blanks, so that
+// values differing only in them meet ('M ' = 'M'); a literal loses them here.
+void Emitter::blankPadded(const Expr &e, std::string &o)
+{
+    if (e.kind == Expr::Kind::String) {
+        const size_t end = e.value.find_last_not_of(' ');
+        o += sqlTextLiteral(end == std::string::npos ? std::string() : e.value.substr(0, end + 1));
+        return;
+    }
+    o += "rtrim(";
+    expr(e, o);
+    o += ", ' ')";
 }
 
 void Emitter::list(const std::vector<ExprPtr> &args, std::string &o)
@@ -201,16 +217,22 @@ void Emitter::expr(const Expr &e, std::string &o)
     case K::InList:
     case K::InQuery: {
         o += '(';
-        expr(*e.args[0], o);
+        if (!e.query && e.args[0]->padded
+            && std::all_of(e.args.begin() + 1, e.args.end(), [](const ExprPtr &a) { return a->padded; }))
+            blankPadded(*e.args[0], o);
+        else
+            expr(*e.args[0], o);
         o += e.negated ? " NOT IN (" : " IN (";
         if (e.query) {
             query(*e.query, o);
         } else {
             const bool date = e.args[0]->type == Type::Date;
+            const bool padded = e.args[0]->padded
+                && std::all_of(e.args.begin() + 1, e.args.end(), [](const ExprPtr &a) { return a->padded; });
             for (size_t i = 1; i < e.args.size(); ++i) {
                 if (i > 1)
                     o += ", ";
-                date ? asDate(*e.args[i], o) : expr(*e.args[i], o);
+                date ? asDate(*e.args[i], o) : padded ? blankPadded(*e.args[i], o) : expr(*e.args[i], o);
             }
         }
         o += "))";
@@ -263,15 +285,19 @@ void Emitter::compare(const Expr &e, std::string &o)
         o += op;
         o += ' ';
         expr(r, o);
-    } else if (isTextLiteral(l) && isTextLiteral(r)) {
-        // two literals compare blank-padded, as CHAR values
-        o += "rtrim(";
-        expr(l, o);
-        o += ", ' ') ";
+    } else if (l.padded && r.padded) {
+        blankPadded(l, o);
+        o += ' ';
         o += op;
-        o += " rtrim(";
-        expr(r, o);
-        o += ", ' ')";
+        o += ' ';
+        blankPadded(r, o);
+    } else if ((l.padded && isBind(r)) || (r.padded && isBind(l))) {
+        // a text bind is VARCHAR2: no engine may take it as CHAR
+        l.padded ? expr(l, o) : asText(l, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        r.padded ? expr(r, o) : asText(r, o);
     } else {
         expr(l, o);
         o += ' ';

@@ -26,9 +26,8 @@ void Emitter::call(const Expr &e, std::string &o)
         else
             o += e.path[0].text;
         o += e.distinct ? "(DISTINCT " : "(";
-        // SUM and AVG add numbers: text is read as one, or ORA-01722
-        const std::string_view name = e.path[0].text;
-        if (!e.path[0].quoted && e.args.size() == 1 && (equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG")))
+        // SUM and AVG of text add what the text reads as, or fail ORA-01722
+        if (e.args.size() == 1 && (equalsIgnoreCase(e.path[0].text, "SUM") || equalsIgnoreCase(e.path[0].text, "AVG")))
             asNumber(*e.args[0], o);
         else
             list(e.args, o);
@@ -127,15 +126,25 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         // The helpers take the value and its model; a third argument (NLS) is not passed on.
         const std::span<const ExprPtr> valueAndModel = std::span(a).first(std::min<size_t>(a.size(), 2));
         const bool date = a[0]->type == Type::Date;
-        if (name == "TO_DATE" && date)
+        if (name == "TO_DATE" && date) {
             expr(*a[0], o);
-        else if (name == "TO_DATE")  // a number is read as its text
-            helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel,
-                       a[0]->type == Type::Number ? 1 : 0, o);
-        else if (date)
+        } else if (name == "TO_DATE" && a[0]->type == Type::Number) {
+            // a number is read as its text: to_date(20240105, 'YYYYMMDD')
+            o += helper(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate);
+            o += '(';
+            helperCall(Helper::NumberToChar, valueAndModel.first(1), 0, o);
+            for (size_t i = 1; i < valueAndModel.size(); ++i) {
+                o += ", ";
+                expr(*valueAndModel[i], o);
+            }
+            o += ')';
+        } else if (name == "TO_DATE") {
+            helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel, 0, o);
+        } else if (date) {
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
-        else
+        } else {
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
+        }
     } else if (name == "TO_NUMBER") {
         o += helper(Helper::ToNumber);
         o += '(';
@@ -156,8 +165,9 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
     } else if (name == "TRIM" || name == "LTRIM" || name == "RTRIM") {
-        // Oracle holds '' as NULL: what is left of blanks alone is NULL
-        o += name == "TRIM" ? "nullif(trim(" : name == "LTRIM" ? "nullif(ltrim(" : "nullif(rtrim(";
+        // Both engines trim alike, but keep '' where Oracle has NULL: nvl(trim('  '), 'x') is 'x'.
+        o += "nullif(";
+        o += name == "TRIM" ? "trim(" : name == "LTRIM" ? "ltrim(" : "rtrim(";
         for (size_t i = 0; i < a.size(); ++i) {
             if (i)
                 o += ", ";

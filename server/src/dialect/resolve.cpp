@@ -25,6 +25,26 @@ struct Usage
     bool aggregate = false;
 };
 
+// Oracle's ORA-00932 for a value of the wrong type where the operation wants another.
+[[noreturn]] void inconsistent(const Expr &at, std::string_view expected, std::string_view got)
+{
+    throw oraErrorAt(at.offset, Ora::InconsistentDatatypes,
+                     {"expected " + std::string(expected) + " got " + std::string(got)});
+}
+
+std::string_view typeName(Type t)
+{
+    return t == Type::Date ? "DATE" : t == Type::Number ? "NUMBER" : "CHAR";
+}
+
+// A DATE meets a NUMBER in a comparison: Oracle converts neither to the other.
+void comparable(const Expr &l, const Expr &r)
+{
+    const bool mixed = (l.type == Type::Date && r.type == Type::Number) || (l.type == Type::Number && r.type == Type::Date);
+    if (mixed)
+        inconsistent(r, typeName(l.type), typeName(r.type));
+}
+
 bool isAggregateName(const Expr &call)
 {
     if (call.path.size() != 1 || call.path[0].quoted || call.over)
@@ -38,7 +58,10 @@ bool isAggregateName(const Expr &call)
 class Resolver
 {
 public:
-    explicit Resolver(const Catalogue &catalogue) : m_catalogue(catalogue) {}
+    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds)
+        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds))
+    {
+    }
 
     void query(Query &q, const Scope *parent);
     void dml(Dml &d);
@@ -67,6 +90,7 @@ private:
     std::vector<Column> tableColumns(const std::string &lowerName) const;
 
     const Catalogue &m_catalogue;
+    std::vector<bool> m_dateBinds;  // per bind of the statement: bound to a DATE
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
@@ -87,7 +111,7 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
     if (!m_catalogue.columnsOf)
         return cols;
     for (const Catalogue::Column &c : m_catalogue.columnsOf(lowerName))
-        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText});
+        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar});
     return cols;
 }
 
@@ -236,7 +260,7 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         item.name = item.alias                                          ? item.alias->oracle()
             : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
                                                                          : item.text;
-        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text});
+        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded});
         return;
     }
     // * or alias.*
@@ -472,6 +496,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                 if (last.quoted && c.name != col)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
                 e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+                e.padded = c.isChar;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
                     m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."
@@ -494,9 +519,13 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::String:
     case K::User:
         e.type = Type::Text;
+        e.padded = true;
         return;
     case K::Null:
+        return;
     case K::Bind:
+        if (e.bind < m_dateBinds.size() && m_dateBinds[e.bind])
+            e.type = Type::Date;
         return;
     case K::Sysdate:
     case K::DateLiteral:
@@ -513,6 +542,8 @@ void Resolver::expr(Expr &e, const Scope &scope)
         query(*e.query, &scope);
         if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
             e.type = Type::Date;
+        if (e.kind == K::Subquery && !e.query->columns.empty())
+            e.padded = e.query->columns.front().isChar;
         if (e.kind == K::Exists)
             e.type = Type::Number;
         return;
@@ -550,6 +581,7 @@ void Resolver::expr(Expr &e, const Scope &scope)
     switch (e.kind) {
     case K::Paren:
         e.type = e.args[0]->type;
+        e.padded = e.args[0]->padded;
         return;
     case K::Sign:
         e.type = e.args[0]->type == Type::Date ? Type::Date : Type::Number;
@@ -561,29 +593,18 @@ void Resolver::expr(Expr &e, const Scope &scope)
             const Expr &r = *e.args[i + 1];
             if (op == "||") {
                 t = Type::Text;
-            } else if (op == "+" || op == "-") {
-                // a date moves by days; two dates only subtract
-                if (op == "+" && t == Type::Date && r.type == Type::Date)
-                    throw oraErrorAt(r.offset, Ora::DatePlusDate);
-                t = arithmeticType(t, op, r.type);
-            } else {
-                // a date is no factor
-                if (t == Type::Date || r.type == Type::Date)
-                    throw oraErrorAt(t == Type::Date ? e.args[i]->offset : r.offset, Ora::InconsistentDatatypes,
-                                     {"expected NUMBER got DATE"});
-                t = Type::Number;
+                continue;
             }
+            // A date moves by days and two dates differ by days; nothing else takes a date.
+            if (op == "+" && t == Type::Date && r.type == Type::Date)
+                throw oraErrorAt(r.offset, Ora::DatePlusDate);
+            if (op == "-" && t == Type::Number && r.type == Type::Date)
+                inconsistent(r, "NUMBER", "DATE");
+            if ((op == "*" || op == "/") && (t == Type::Date || r.type == Type::Date))
+                inconsistent(t == Type::Date ? *e.args[i] : r, "NUMBER", "DATE");
+            t = op == "+" || op == "-" ? arithmeticType(t, op, r.type) : Type::Number;
         }
         e.type = t;
-        return;
-    }
-    case K::Compare: {
-        // a DATE compares with a DATE (or text read as one), never with a number
-        const Type l = e.args[0]->type, r = e.args.size() > 1 ? e.args[1]->type : Type::Unknown;
-        if ((l == Type::Date && r == Type::Number) || (l == Type::Number && r == Type::Date))
-            throw oraErrorAt(e.args[l == Type::Number ? 0 : 1]->offset, Ora::InconsistentDatatypes,
-                             {"expected DATE got NUMBER"});
-        e.type = Type::Number;
         return;
     }
     case K::Case: {
@@ -602,6 +623,13 @@ void Resolver::expr(Expr &e, const Scope &scope)
         return;
     }
     case K::Tuple:
+        return;
+    case K::Compare:
+    case K::Between:
+    case K::InList:
+        for (size_t i = 1; i < e.args.size(); ++i)
+            comparable(*e.args[0], *e.args[i]);
+        e.type = Type::Number;  // a condition
         return;
     case K::Extract:
         // A DATE holds no time zone; its hours read through TO_CHAR.
@@ -663,9 +691,13 @@ void Resolver::dml(Dml &d)
 
 } // namespace
 
-void resolve(Statement &statement, const Catalogue &catalogue)
+void resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
 {
-    Resolver r(catalogue);
+    std::vector<bool> dates(statement.bindNames.size());
+    for (size_t i = 0; i < dates.size(); ++i)
+        for (const std::string &name : dateBinds)
+            dates[i] = dates[i] || equalsIgnoreCase(statement.bindNames[i], name);
+    Resolver r(catalogue, std::move(dates));
     switch (statement.kind) {
     case Statement::Kind::Query:
         r.query(*statement.query, nullptr);

@@ -9,6 +9,7 @@
 
 namespace korax::server::dialect {
 
-void resolve(ast::Statement &statement, const Catalogue &catalogue);
+// dateBinds: the binds (by name, any case) that hold DATEs in this execution.
+void resolve(ast::Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds = {});
 
 } // namespace korax::server::dialect

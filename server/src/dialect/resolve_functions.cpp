@@ -104,6 +104,10 @@ void resolveBuiltin(Expr &call)
         call.type = call.args[0]->type;
     else if (equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG") || equalsIgnoreCase(name, "COUNT"))
         call.type = Type::Number;
+    // SUM and AVG add numbers: text is read as one (emitted so), a DATE is refused.
+    if ((equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG")) && call.args.size() == 1
+        && call.args[0]->type == Type::Date)
+        throw oraErrorAt(call.args[0]->offset, Ora::InconsistentDatatypes, {"expected NUMBER got DATE"});
 }
 
 } // namespace korax::server::dialect

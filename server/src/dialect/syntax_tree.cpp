@@ -73,7 +73,7 @@ bool isConstant(const Expr &e)
     return k == Expr::Kind::Number || k == Expr::Kind::String || k == Expr::Kind::Null;
 }
 
-bool mayBeText(const Expr &e) { return isTextLiteral(e) || isBind(e) || e.type == Type::Text; }
+bool mayBeText(const Expr &e) { return isTextLiteral(e) || (isBind(e) && e.type != Type::Date) || e.type == Type::Text; }
 
 Type arithmeticType(Type l, std::string_view op, Type r)
 {

@@ -35,12 +35,14 @@ struct Expr;
 struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
-// A result column: Oracle's name and whether it is a DATE or text.
+// A result column: Oracle's name and whether it is a DATE or text, and text of
+// Oracle's CHAR type (blank-padded in comparisons).
 struct Column
 {
     std::string name;
     bool isDate = false;
     bool isText = false;
+    bool isChar = false;
 };
 
 struct OrderItem
@@ -108,6 +110,9 @@ struct Expr
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+    // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
+    // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
+    bool padded = false;
 
     Expr(Kind k, size_t at) : kind(k), offset(at) {}
 };

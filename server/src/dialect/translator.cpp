@@ -5,6 +5,9 @@
 #include "ora_errors.h"
 #include "parse.h"
 #include "resolve.h"
+#include "tokenizer.h"
+
+#include <algorithm>
 
 namespace korax::server::dialect {
 
@@ -78,12 +81,18 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
 
 } // namespace
 
-Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine)
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine,
+                      const std::vector<std::string> &dateBinds)
 {
     try {
         ast::Statement s = parseStatement(oracleSql);
-        resolve(s, catalogue);
-        return emit(s, *emitterFor(engine));
+        resolve(s, catalogue, dateBinds);
+        Translation t = emit(s, *emitterFor(engine));
+        for (const std::string &name : t.paramNames)
+            if (std::any_of(dateBinds.begin(), dateBinds.end(),
+                            [&](const std::string &d) { return equalsIgnoreCase(d, name); }))
+                t.dateBinds.push_back(name);
+        return t;
     } catch (Error &e) {
         // Every error is about the text: one without a place of its own points at its start.
         if (e.offset() < 0)

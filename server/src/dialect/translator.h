@@ -26,16 +26,18 @@ struct Catalogue
     // "schema.package.function", in declaration order, each with whether it is a
     // DATE or holds text. Empty when unknown. Used to know which expressions are
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
-    // when it is one), and to expand `*` into Oracle column names.
+    // when it is one), and to expand `*` into Oracle column names. A CHAR column
+    // (isChar, text too) compares blank-padded with text literals and other CHARs.
     struct Column
     {
-        Column(std::string name, bool isDate, bool isText = false)
-            : name(std::move(name)), isDate(isDate), isText(isText)
+        Column(std::string name, bool isDate, bool isText = false, bool isChar = false)
+            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar)
         {
         }
         std::string name;
         bool isDate = false;
         bool isText = false;
+        bool isChar = false;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;
@@ -67,6 +69,9 @@ struct Translation
     // when a `*` could not be expanded (a table whose columns are unknown).
     std::vector<std::string> columnNames;
     std::vector<bool> columnIsDate;
+    // The binds read as DATEs (spelled as in paramNames, in their order): a statement
+    // whose DATE binds change is translated again, as Oracle types a bind by its value.
+    std::vector<std::string> dateBinds;
 
     // Block: the statements between BEGIN and END, in order.
     struct BlockItem
@@ -94,7 +99,10 @@ struct Translation
 std::vector<std::string> bindNames(std::string_view oracleSql);
 
 // Throws korax::server::Error with ORA-00900/00933/00936-style text on SQL it
-// cannot read.
-Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine = Engine::Sqlite);
+// cannot read, and Oracle's type errors (ORA-00932, ORA-00975) where the types are
+// known. dateBinds: the bind names (any case) that hold DATEs; the others are of no
+// known type.
+Translation translate(std::string_view oracleSql, const Catalogue &catalogue, Engine engine = Engine::Sqlite,
+                      const std::vector<std::string> &dateBinds = {});
 
 } // namespace korax::server::dialect

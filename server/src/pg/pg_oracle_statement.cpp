@@ -11,11 +11,21 @@ using Kind = dialect::Translation::Kind;
 
 PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &oracleSql)
     : m_session(session)
+    , m_sql(oracleSql)
     , m_translation(dialect::translate(oracleSql, session.catalogue(), dialect::Engine::Postgres))
     , m_binds(m_translation.paramNames)
 {
-    if (m_translation.kind == Kind::Query || m_translation.kind == Kind::Dml)
+    if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
+        return;
+    try {
         m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0);
+    } catch (const Error &e) {
+        // Typed without its binds' types the text may not prepare (:d - date '...' with a
+        // DATE in :d); their values decide at execution, as on Oracle.
+        if (m_translation.paramNames.empty())
+            throw;
+        m_untypedError = e;
+    }
 }
 
 PgOracleStatement::~PgOracleStatement() = default;
@@ -40,11 +50,30 @@ long long PgOracleStatement::run(PgStatement &statement)
     return statement.rowsAffected();
 }
 
+void PgOracleStatement::typeBinds()
+{
+    std::vector<std::string> dates = m_binds.dateNames();
+    if (dates == m_translation.dateBinds) {
+        if (m_untypedError)
+            throw *m_untypedError;
+        return;
+    }
+    dialect::Translation retyped = dialect::translate(m_sql, m_session.catalogue(), dialect::Engine::Postgres, dates);
+    std::unique_ptr<PgStatement> statement;
+    if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
+        statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0);
+    m_translation = std::move(retyped);
+    m_statement = std::move(statement);
+    m_untypedError.reset();
+    m_columns.clear();
+}
+
 void PgOracleStatement::execute()
 {
     m_session.requireIdle();
     m_session.startStatement();
     m_rowsAffected = 0;
+    typeBinds();
     switch (m_translation.kind) {
     case Kind::Query:
     case Kind::Dml:

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "korax/server/error.h"
 #include "korax/server/statement.h"
 
 #include "dialect/translator.h"
 #include "named_binds.h"
 
 #include <memory>
+#include <optional>
 
 namespace korax::server::pg {
 
 class PgSession;
 class PgStatement;
 
-// A statement of the module's Oracle dialect on PostgreSQL: translated once, bound by
-// name as on the embedded server. A block runs in one transaction: all of it or nothing.
+// A statement of the module's Oracle dialect on PostgreSQL: translated once (again when
+// the binds holding DATEs change), bound by name as on the embedded server. A block runs in one transaction: all of it or nothing.
 class PgOracleStatement final : public Statement
 {
 public:
@@ -34,11 +36,15 @@ private:
     // Runs a statement of the translation with the binds it numbers.
     long long run(PgStatement &statement);
     void executeBlock();
+    // The translation for the binds' types: DATE binds are DATEs in the statement.
+    void typeBinds();
 
     PgSession &m_session;
+    std::string m_sql;  // the Oracle text
     dialect::Translation m_translation;
     NamedBinds m_binds;
     std::unique_ptr<PgStatement> m_statement;  // Query / Dml
+    std::optional<Error> m_untypedError;       // the text did not prepare without the binds' types
     mutable std::vector<Column> m_columns;
     long long m_rowsAffected = 0;
 };

@@ -116,17 +116,14 @@ void fnToDate(sqlite3_context *c, int, sqlite3_value **argv)
     guarded(c, [&] {
         State &st = state(c);
         std::string_view text, model;
-        // a number is read as its text (TO_DATE(20240105, 'YYYYMMDD')); a date passes
-        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-            st.scratch[2] = std::to_string(sqlite3_value_int64(argv[0]));
-            text = st.scratch[2];
-        } else if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
+        if (sqlite3_value_type(argv[0]) != SQLITE_TEXT) {
             if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
                 sqlite3_result_null(c);
             else
                 sqlite3_result_value(c, argv[0]);
             return;
-        } else if (!textOf(argv[0], st.scratch[0], text)) {
+        }
+        if (!textOf(argv[0], st.scratch[0], text)) {
             sqlite3_result_null(c);
             return;
         }

@@ -146,6 +146,16 @@ bool DataSet::fetchOne()
         if (types[i] != FieldType::Unknown)
             m_fields[i]->refineType(types[i]);
     }
+    // A text equal to the one above it (the warehouse, the user, a status on every row of
+    // a report) shares that one's storage: a long result holds each run of them once.
+    if (!m_rows.empty()) {
+        const Row &above = m_rows.back();
+        for (size_t i = 0; i < row.size() && i < above.size(); ++i) {
+            if (row[i].typeId() == QMetaType::QString && above[i].typeId() == QMetaType::QString
+                && row[i] == above[i])
+                row[i] = above[i];
+        }
+    }
     m_rows.push_back(std::move(row));
     return true;
 }
@@ -275,6 +285,15 @@ QVariant DataSet::currentValue(int column) const
     if (m_current < 0)
         return QVariant();
     return m_rows[size_t(m_current)].at(size_t(column));
+}
+
+QVariant DataSet::rowValue(int row, int column) const
+{
+    if (m_state == State::Inactive || row < 0 || row >= int(m_rows.size()) || column < 0
+        || column >= int(m_fields.size()))
+        return QVariant();
+    const Row &values = m_state == State::Edit && row == m_current ? m_editBuffer : m_rows[size_t(row)];
+    return size_t(column) < values.size() ? values[size_t(column)] : QVariant();
 }
 
 void DataSet::setCurrentValue(int column, const QVariant &value)

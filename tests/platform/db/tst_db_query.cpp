@@ -428,3 +428,48 @@ TEST_F(QueryTest, openingAStatementWithoutRowsIsAnErrorAndExecSqlReportsRowsAffe
 }
 
 } // namespace
+
+TEST_F(QueryTest, rowsReadAreReadByPositionAndEqualTextsOneAfterAnotherShareTheirStorage)
+{
+    auto q = query(QStringLiteral("select 'Câmara ' || 'Fria' almoxarifado, n, case when n = 2 then 'outro' "
+                                  "else 'Câmara Fria' end texto from (select 1 n from dual union all select 2 "
+                                  "from dual union all select 3 from dual) order by n"));
+    q->open();
+    // Only the first row is read on open.
+    EXPECT_EQ(q->rowValue(0, 0).toString(), QStringLiteral("Câmara Fria"));
+    EXPECT_TRUE(q->rowValue(1, 0).isNull());
+    q->last();
+    struct Cell
+    {
+        int row;
+        int column;
+        QVariant expected;
+    };
+    const Cell cells[] = {
+        {0, 1, 1}, {1, 1, 2}, {2, 1, 3}, {1, 2, QStringLiteral("outro")}, {2, 2, QStringLiteral("Câmara Fria")},
+        {3, 0, QVariant()}, {-1, 0, QVariant()}, {0, 3, QVariant()}, {0, -1, QVariant()},
+    };
+    for (const Cell &cell : cells) {
+        SCOPED_TRACE(testing::Message() << cell.row << "," << cell.column);
+        const QVariant value = q->rowValue(cell.row, cell.column);
+        EXPECT_EQ(value.isNull(), cell.expected.isNull());
+        if (!cell.expected.isNull()) {
+            EXPECT_EQ(value.toString(), cell.expected.toString());
+        }
+    }
+    const auto storage = [&](int row, int column) { return q->rowValue(row, column).toString().constData(); };
+    EXPECT_EQ(storage(0, 0), storage(1, 0));
+    EXPECT_EQ(storage(1, 0), storage(2, 0));
+    EXPECT_NE(storage(0, 2), storage(2, 2)) << "only a text equal to the one just above it is shared";
+
+    // The row in edit reads as edited; the others keep their own value.
+    q->edit();
+    q->fieldByName(QStringLiteral("ALMOXARIFADO")).setAsString(QStringLiteral("Túnel"));
+    EXPECT_EQ(q->rowValue(2, 0).toString(), QStringLiteral("Túnel"));
+    EXPECT_EQ(q->rowValue(1, 0).toString(), QStringLiteral("Câmara Fria"));
+    q->post();
+    EXPECT_EQ(q->rowValue(2, 0).toString(), QStringLiteral("Túnel"));
+    EXPECT_EQ(q->rowValue(0, 0).toString(), QStringLiteral("Câmara Fria"));
+    q->close();
+    EXPECT_TRUE(q->rowValue(0, 0).isNull());
+}

@@ -97,6 +97,17 @@ void ListFixture::addRows(int count, std::optional<double> value)
     }
 }
 
+void addPageOfCount(ListFixture &f)
+{
+    SystemVariable of;
+    of.name = "of";
+    of.kind = SystemVariableKind::PageNumberOfCount;
+    of.left = 20000;
+    of.width = 20000;
+    of.autoSize = true;
+    f.report.pageFooter.add(of);
+}
+
 int detailsPerPage(const Report &report, Micron detailHeight, bool firstPage)
 {
     const Micron body = report.page.printableHeight() - report.pageHeader.height

@@ -34,6 +34,9 @@ struct ListFixture
     static constexpr Micron footerHeight = 7000;
 };
 
+// Adds "N de M" ("of", auto-sized) to the page footer: the report then prints its page total.
+void addPageOfCount(ListFixture &f);
+
 // Body rows of a page in the list: how many details fit below the header.
 int detailsPerPage(const Report &report, Micron detailHeight, bool firstPage);
 

@@ -28,6 +28,25 @@ void Backend::run(const std::vector<std::string> &oracleStatements)
     }
 }
 
+std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds &binds)
+{
+    try {
+        const Rows rows = b.query(oracleSql, binds);
+        if (rows.size() != 1 || rows[0].size() != 1)
+            return "(" + std::to_string(rows.size()) + " rows)";
+        return rows[0][0];
+    } catch (const korax::server::Error &e) {
+        return e.what();
+    }
+}
+
+void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases)
+{
+    for (const OutcomeCase &c : cases)
+        if (b.kind() != BackendKind::Sqlite || c.onEmbedded)
+            EXPECT_EQ(outcomeOf(b, c.sql, c.binds), c.result) << c.sql;
+}
+
 std::string dayCount(double days)
 {
     return "(date '1899-12-30' + " + printNumber(days) + ")";

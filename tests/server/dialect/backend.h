@@ -27,8 +27,9 @@ public:
     virtual BackendKind kind() const = 0;
 
     // Runs Oracle SQL. Binds by name (case-insensitive): "" and "<null>" bind NULL, text that
-    // reads whole as a number binds that number, anything else binds the text. Rows as text
-    // printed alike on every back end (see printNumber, printDate); NULL as "<null>".
+    // reads whole as a number binds that number, "DATE 'YYYY-MM-DD'" binds that DATE, anything
+    // else binds the text. Rows as text printed alike on every back end (see printNumber,
+    // printDate); NULL as "<null>".
     // Throws korax::server::Error with the Oracle text on failure.
     virtual Rows query(const std::string &oracleSql, const TextBinds &binds = {},
                        std::vector<std::string> *columnNames = nullptr) = 0;
@@ -42,6 +43,21 @@ public:
     // Runs statements that must succeed (fixture data), failing the test otherwise.
     void run(const std::vector<std::string> &oracleStatements);
 };
+
+// A case of a statement table: the statement, its binds, and the one value of its one row
+// or the error text it fails with.
+struct OutcomeCase
+{
+    const char *sql;
+    TextBinds binds;
+    const char *result;
+    // false: the embedded server does not give Oracle's answer yet, and the case is left out
+    // there.
+    bool onEmbedded = true;
+};
+// What a statement gives as such: its one value, "(n rows)" for another shape, or the error.
+std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});
+void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases);
 
 // An Oracle expression for a day count: a DATE literal plus the days.
 std::string dayCount(double days);

@@ -162,7 +162,7 @@ INSERT INTO main.dual VALUES ('X');
 CREATE TABLE korax_pcp.inventario(id_inventario INTEGER PRIMARY KEY, data DATE, data_inicio_contagem DATE,
   data_fim_contagem DATE, data_base_estoque DATE, situacao INTEGER, codigo_almoxarifado INTEGER);
 CREATE TABLE korax_pcp.inventario_produto(id_inventario_produto INTEGER PRIMARY KEY, id_inventario INTEGER);
-CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto INTEGER, id_lote_entrada INTEGER, leitura TEXT);
+CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto INTEGER, id_lote_entrada INTEGER, leitura CHAR(1));
 CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada INTEGER PRIMARY KEY, sequencial_produto INTEGER,
   numero_caixa INTEGER, peso NUMBER(12,3), data_etiqueta DATE, data_movimentacao_saida DATE);
 CREATE TABLE korax_ven.produto(sequencial_produto INTEGER PRIMARY KEY, codigo_produto INTEGER, descricao TEXT);
@@ -216,10 +216,11 @@ Fixture::Fixture()
             return cols;
         sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)),
-                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "DATE"),
-                              equalsIgnoreCase(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), "TEXT"));
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const std::string_view type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), equalsIgnoreCase(type, "DATE"),
+                              equalsIgnoreCase(type, "TEXT"), type.starts_with("CHAR("));
+        }
         sqlite3_finalize(st);
         return cols;
     };
@@ -245,7 +246,12 @@ Translation Fixture::translate(const std::string &oracleSql) const
 Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<std::string, std::string>> &binds,
                     std::vector<std::string> *columnNames)
 {
-    const Translation t = translate(oracleSql);
+    // as the server does: binds holding DATEs are DATEs in the statement
+    std::vector<std::string> dateBinds;
+    for (const auto &[name, value] : binds)
+        if (boundDate(value))
+            dateBinds.push_back(name);
+    const Translation t = dialect::translate(oracleSql, catalogue, Engine::Sqlite, dateBinds);
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());
@@ -258,6 +264,8 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
             const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
             if (value == "<null>" || value.empty())  // as the server binds an empty text
                 sqlite3_bind_null(st, static_cast<int>(i + 1));
+            else if (const std::optional<double> day = boundDate(value))
+                sqlite3_bind_double(st, static_cast<int>(i + 1), *day);
             else if (!value.empty() && read.ec == std::errc() && read.ptr == value.data() + value.size())
                 sqlite3_bind_double(st, static_cast<int>(i + 1), d);
             else

@@ -27,7 +27,7 @@ const char *kTables[] = {
     "data_inicio_contagem TIMESTAMP, data_fim_contagem TIMESTAMP, data_base_estoque TIMESTAMP, situacao BIGINT, "
     "codigo_almoxarifado BIGINT)",
     "CREATE TABLE korax_pcp.inventario_produto(id_inventario_produto BIGINT PRIMARY KEY, id_inventario BIGINT)",
-    "CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto BIGINT, id_lote_entrada BIGINT, leitura TEXT)",
+    "CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto BIGINT, id_lote_entrada BIGINT, leitura CHAR(1))",
     "CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada BIGINT PRIMARY KEY, sequencial_produto BIGINT, "
     "numero_caixa BIGINT, peso NUMERIC(12,3), data_etiqueta TIMESTAMP, data_movimentacao_saida TIMESTAMP)",
     "CREATE TABLE korax_ven.produto(sequencial_produto BIGINT PRIMARY KEY, codigo_produto BIGINT, descricao TEXT)",
@@ -99,6 +99,8 @@ Value bindValue(const std::string &text)
 {
     if (text.empty() || text == "<null>")
         return Value::null();
+    if (const std::optional<double> day = boundDate(text))
+        return Value::date(*day);
     double d = 0;
     const auto read = std::from_chars(text.data(), text.data() + text.size(), d);
     if (read.ec == std::errc() && read.ptr == text.data() + text.size())

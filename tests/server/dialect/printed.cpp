@@ -51,4 +51,16 @@ std::string printDate(double dayCount)
     return out;
 }
 
+std::optional<double> boundDate(const std::string &text)
+{
+    int y = 0, m = 0, d = 0, used = 0;
+    if (std::sscanf(text.c_str(), "DATE '%4d-%2d-%2d'%n", &y, &m, &d, &used) != 3 || used != int(text.size()))
+        return std::nullopt;
+    using namespace std::chrono;
+    const year_month_day day{year{y}, month{unsigned(m)}, std::chrono::day{unsigned(d)}};
+    if (!day.ok())
+        return std::nullopt;
+    return double((sys_days(day) - sys_days(year{1899} / December / 30)).count());
+}
+
 } // namespace korax::server::dialect::test

@@ -1,7 +1,7 @@
 // NUMBER is decimal on Oracle: sums, products and comparisons of the plant's weights come out
 // as decimal arithmetic gives them, and TO_CHAR writes every significant digit. Each case with
 // the value Oracle gives, on each back end.
-#include "outcomes.h"
+#include "backend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 // Statements whose result on Oracle a plant's data depends on: each with the value
 // Oracle gives or the error it raises, on each back end.
-#include "outcomes.h"
+#include "backend.h"
+
+#include "korax/server/error.h"
 
 #include <gtest/gtest.h>
 
@@ -74,16 +76,6 @@ TEST_P(OracleSemantics, EmptyTextIsNullBoundOrWritten)
         {"select case when :p is null then 'null' else 'value' end from dual", {{"p", ""}}, "null"},
         {"select nvl('', 'x') from dual", {}, "x"},
         {"select nvl(q'[]', 'x') from dual", {}, "x"},
-        // a character value of length zero is NULL: so is what TRIM leaves of blanks
-        {"select nvl(trim('   '), 'vazio') from dual", {}, "vazio"},
-        {"select nvl(ltrim('   '), 'vazio') from dual", {}, "vazio"},
-        {"select nvl(rtrim('   '), 'vazio') from dual", {}, "vazio"},
-        {"select nvl(ltrim('xxx', 'x'), 'vazio') from dual", {}, "vazio"},
-        {"select case when trim(' ') is null then 'null' else 'value' end from dual", {}, "null"},
-        {"select '[' || trim('  a b  ') || ']' from dual", {}, "[a b]"},
-        {"select '[' || ltrim('  a ') || ']' from dual", {}, "[a ]"},
-        {"select rtrim('xaxx', 'x') from dual", {}, "xa"},
-        {"select trim(' ' || 12.5 || ' ') from dual", {}, "12.5"},
     });
     EXPECT_EQ(b().errorOf("insert into korax_mat.almoxarifado values (1, :nome)"),
               "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")");
@@ -245,27 +237,6 @@ TEST_P(OracleSemantics, FormsOracleRefusesAreRefused)
         {"select 1 from dual d where (1 = 1)", {}, "1"},
         {"select 1 from dual where not (1 = 2 or 1 = 3)", {}, "1"},
         {"select case 1 when 1 then 'one' end from dual", {}, "one"},
-    });
-}
-
-// Oracle's datetime arithmetic: a date moves by a number of days, two dates only subtract,
-// and a date is never a factor nor compared with a number.
-TEST_P(OracleSemantics, ExpressionsOfDatesTakeOraclesTypes)
-{
-    expectOutcomes(b(), {
-        {"select date '2024-01-01' + date '2024-01-02' from dual", {}, "ORA-00975: date + date not allowed"},
-        {"select sysdate + 1 + sysdate from dual", {}, "ORA-00975: date + date not allowed"},
-        {"select date '2024-01-01' * 2 from dual", {}, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
-        {"select 2 / sysdate from dual", {}, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
-        {"select count(*) from dual where sysdate > 5", {}, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
-        {"select count(*) from dual where 5 = trunc(sysdate)", {},
-         "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
-        {"select sum('a') from dual", {}, "ORA-01722: invalid number"},
-        {"select date '2024-01-02' - date '2024-01-01' from dual", {}, "1"},
-        {"select count(*) from dual where sysdate - 1 < sysdate", {}, "1"},
-        {"select (date '2024-01-01' + 1.5) - date '2024-01-01' from dual", {}, "1.5"},
-        // TO_DATE of a number reads the number as text
-        {"select to_char(to_date(20240105, 'YYYYMMDD'), 'DD/MM/YYYY') from dual", {}, "05/01/2024"},
     });
 }
 

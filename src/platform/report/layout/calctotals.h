@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+#include <vector>
 
 namespace korax::report {
 
 struct Report;
 class DataSource;
 
-// Running sums and counts of the fields a report's DBCalc elements total.
+// Running sums and counts of the fields a report's DBCalc elements total. Copied at
+// every record the layout may have to start again from, so a copy is a short list.
 class CalcTotals
 {
 public:
@@ -23,10 +24,13 @@ public:
 private:
     struct Total
     {
+        QString field; // upper case
         double sum = 0;
         long long count = 0;
     };
-    QHash<QString, Total> m_totals; // by upper-case field name
+    const Total *find(const QString &field) const;
+
+    std::vector<Total> m_totals;
 };
 
 } // namespace korax::report

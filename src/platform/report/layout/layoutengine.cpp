@@ -4,7 +4,10 @@
 
 #include "../model/report.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
+#include <limits>
 
 namespace korax::report {
 
@@ -21,8 +24,11 @@ void LayoutEngine::setClock(std::function<QDateTime()> clock) { m_clock = std::m
 
 void LayoutEngine::reset()
 {
-    m_pages.clear();
+    m_kept.clear();
+    m_restarts.clear();
     m_marks.clear();
+    m_generated = 0;
+    m_finished = false;
     m_phase = Phase::Idle;
 }
 
@@ -31,33 +37,58 @@ const Page *LayoutEngine::page(int number)
     if (m_phase == Phase::Idle)
         start();
     const int wanted = m_needsPageCount ? std::numeric_limits<int>::max() : number;
-    while (m_phase == Phase::Running && int(m_pages.size()) < wanted)
+    while (m_phase == Phase::Running && m_generated < wanted)
         step();
-    if (number < 1 || number > int(m_pages.size()))
+    if (number < 1 || number > m_generated)
         return nullptr;
-    return &m_pages[size_t(number - 1)];
+    if (const Page *kept = m_kept.find(number))
+        return kept;
+    layOutAgain(number);
+    return m_kept.find(number);
+}
+
+void LayoutEngine::layOutNext()
+{
+    if (m_phase == Phase::Idle)
+        start();
+    const int next = m_generated + 1;
+    while (m_phase == Phase::Running && m_generated < next)
+        step();
+}
+
+bool LayoutEngine::isReady(int number) const
+{
+    return m_phase != Phase::Idle && number <= m_generated
+           && (!m_needsPageCount || m_phase == Phase::Done);
 }
 
 int LayoutEngine::pageCount()
 {
     page(std::numeric_limits<int>::max());
-    return int(m_pages.size());
+    return m_generated;
+}
+
+void LayoutEngine::releasePage(int number)
+{
+    m_kept.drop(number);
 }
 
 void LayoutEngine::setStatus(const QString &text)
 {
+    if (m_again)
+        return;
     m_status = text;
     emit statusChanged(text);
 }
 
 void LayoutEngine::start()
 {
-    m_pages.clear();
-    m_marks.clear();
-    m_openLevels = 0;
-    m_groupValues.assign(m_report.groups.size(), QVariant());
+    m_kept.clear();
+    m_restarts.clear();
+    m_generated = 0;
+    m_finished = false;
+    m_recordSteps = 0;
     m_bands = std::make_unique<BandBuilder>(m_measurer, valueformatter::formatPrintDate(m_clock()));
-    m_totals.reset(m_report);
     m_needsPageCount = false;
     for (Band *band : m_report.bands()) {
         for (const Element &element : band->elements) {
@@ -66,27 +97,43 @@ void LayoutEngine::start()
                                     || v->kind == SystemVariableKind::PageNumberOfCount;
         }
     }
-
-    m_phase = Phase::Running;
     try {
-        if (m_report.beforePrint)
-            m_report.beforePrint();
-        DataSource *source = m_report.pipeline;
-        if (source && source->isActive())
-            source->first();
-        openPage();
-        // No group is open yet, so nothing before the first record can ask for a rollback.
-        (void)place(m_report.title);
-        if (!source || !source->isActive() || source->eof())
-            (void)finishReport();
+        begin();
     } catch (...) {
         m_phase = Phase::Done;
         throw;
     }
 }
 
+void LayoutEngine::begin()
+{
+    m_marks.clear();
+    m_openLevels = 0;
+    m_groupValues.assign(m_report.groups.size(), QVariant());
+    m_totals.reset(m_report);
+    m_lastFinished = 0;
+    m_lastItemCount = 0;
+    m_phase = Phase::Running;
+    // The report's own event runs once a layout; what it sets up holds for a page laid out again.
+    if (m_report.beforePrint && !m_again)
+        m_report.beforePrint();
+    DataSource *source = m_report.pipeline;
+    if (source && source->isActive())
+        source->first();
+    openPage();
+    // No group is open yet, so nothing before the first record can ask for a rollback.
+    (void)place(m_report.title);
+    if (!source || !source->isActive() || source->eof())
+        (void)finishReport();
+}
+
 void LayoutEngine::step()
 {
+    if (!m_again) {
+        ++m_recordSteps;
+        capture(m_recordStart);
+    }
+    const QScopedValueRollback inStep(m_inStep, true);
     try {
         if (const Rollback rollback = processRecord())
             rollBack(*rollback);
@@ -102,13 +149,77 @@ void LayoutEngine::rollBack(size_t markIndex)
     // take it off the page and start it again on the next one.
     const GroupMark mark = m_marks[markIndex];
     m_marks.resize(markIndex);
-    m_current.items.resize(mark.itemCount);
+    // A page laid out again from a later record holds fewer items; it is not kept.
+    m_current.items.resize(std::min(mark.itemCount, m_current.items.size()));
     m_y = mark.y;
     m_totals = mark.totals;
     m_openLevels = mark.level;
     finishPage();
     openPage();
     m_report.pipeline->moveTo(mark.recordNo);
+}
+
+void LayoutEngine::capture(Position &into) const
+{
+    const DataSource *source = m_report.pipeline;
+    into.recordNo = source && source->isActive() ? source->recordNo() : 0;
+    into.pageNumber = m_current.number;
+    into.y = m_y;
+    into.bodyTop = m_bodyTop;
+    into.bodyBottom = m_bodyBottom;
+    into.groupValues = m_groupValues;
+    into.openLevels = m_openLevels;
+    into.marks = m_marks;
+    into.totals = m_totals;
+}
+
+void LayoutEngine::restore(const Position &position)
+{
+    m_y = position.y;
+    m_bodyTop = position.bodyTop;
+    m_bodyBottom = position.bodyBottom;
+    m_groupValues = position.groupValues;
+    m_openLevels = position.openLevels;
+    m_marks = position.marks;
+    m_totals = position.totals;
+    m_lastFinished = position.pageNumber - 1;
+}
+
+void LayoutEngine::layOutAgain(int number)
+{
+    // The layout going forward stands between two records; it goes on from there after.
+    Frontier frontier;
+    capture(frontier.position);
+    frontier.current = std::move(m_current);
+    frontier.phase = m_phase;
+
+    const QScopedValueRollback again(m_again, true);
+    const QScopedValueRollback target(m_target, number);
+    const auto restart = std::upper_bound(m_restarts.begin(), m_restarts.end(), number,
+                                          [](int n, const Restart &r) { return n < r.firstPage; });
+    try {
+        if (restart == m_restarts.begin()) {
+            m_partialPage = 0;
+            begin();
+        } else {
+            const Position &from = std::prev(restart)->from;
+            restore(from);
+            m_partialPage = from.pageNumber;
+            m_current = Page{from.pageNumber, m_report.page.paperWidth, m_report.page.paperHeight, {}};
+            m_phase = Phase::Running;
+            m_report.pipeline->moveTo(from.recordNo);
+        }
+        while (m_phase == Phase::Running && !m_kept.find(number))
+            step();
+    } catch (...) {
+        m_phase = Phase::Done;
+        throw;
+    }
+    restore(frontier.position);
+    m_current = std::move(frontier.current);
+    m_phase = frontier.phase;
+    if (m_phase == Phase::Running)
+        m_report.pipeline->moveTo(frontier.position.recordNo);
 }
 
 QVariant LayoutEngine::breakValue(int level) const
@@ -184,33 +295,44 @@ LayoutEngine::Rollback LayoutEngine::finishReport()
         return rollback;
     finishPage();
     m_phase = Phase::Done;
-    const int count = int(m_pages.size());
-    for (Page &page : m_pages) {
-        for (Primitive &item : page.items) {
-            auto *text = std::get_if<TextItem>(&item);
-            if (!text)
-                continue;
-            if (text->pageField == PageField::PageCount)
-                text->text = QString::number(count);
-            else if (text->pageField == PageField::PageNumberOfCount)
-                text->text = tr("%1 de %2").arg(page.number).arg(count);
-            else
-                continue;
-            if (text->autoSize)
-                m_measurer.fitToText(text->rect, text->alignment, text->font, text->text);
-        }
-    }
-    setStatus(tr("%n página(s)", nullptr, count));
+    if (m_again)
+        return std::nullopt;
+    m_finished = true;
+    m_kept.forEach([this](Page &page) { fillPageFields(page); });
+    setStatus(tr("%n página(s)", nullptr, m_generated));
     return std::nullopt;
+}
+
+void LayoutEngine::fillPageFields(Page &page)
+{
+    for (Primitive &item : page.items) {
+        auto *text = std::get_if<TextItem>(&item);
+        if (!text || text->pageField == PageField::None)
+            continue;
+        if (text->pageField == PageField::PageNumber)
+            text->text = QString::number(page.number);
+        else if (!m_finished)
+            continue;
+        else if (text->pageField == PageField::PageCount)
+            text->text = QString::number(m_generated);
+        else
+            text->text = tr("%1 de %2").arg(page.number).arg(m_generated);
+        if (text->autoSize)
+            m_measurer.fitToText(text->rect, text->alignment, text->font, text->text);
+    }
 }
 
 void LayoutEngine::openPage()
 {
     const PageSetup &setup = m_report.page;
-    m_current = Page{int(m_pages.size()) + 1, setup.paperWidth, setup.paperHeight, {}};
+    const int number = m_lastFinished + 1;
+    // A page opened while a record is laid out is laid out again from that record.
+    if (!m_again && m_inStep && (m_restarts.empty() || m_restarts.back().step != m_recordSteps))
+        m_restarts.push_back(Restart{number, m_recordSteps, m_recordStart});
+    m_current = Page{number, setup.paperWidth, setup.paperHeight, {}};
     // Pages of a report hold about as many items as the one before: grow the list once.
-    if (!m_pages.empty())
-        m_current.items.reserve(m_pages.back().items.size() + 8);
+    if (m_lastItemCount > 0)
+        m_current.items.reserve(m_lastItemCount + 8);
     setStatus(tr("Calculando página %1...").arg(m_current.number));
     m_y = setup.marginTop;
     Block header = m_bands->build(m_report.pageHeader, m_report.pipeline, m_totals, setup.marginLeft);
@@ -237,17 +359,20 @@ void LayoutEngine::finishPage()
     Block footer = m_bands->build(m_report.pageFooter, m_report.pipeline, m_totals,
                                   m_report.page.marginLeft);
     emitBlock(std::move(footer), footerTop);
-    for (Primitive &item : m_current.items) {
-        auto *text = std::get_if<TextItem>(&item);
-        if (text && text->pageField == PageField::PageNumber) {
-            text->text = QString::number(m_current.number);
-            if (text->autoSize)
-                m_measurer.fitToText(text->rect, text->alignment, text->font, text->text);
-        }
-    }
-    m_pages.push_back(std::move(m_current));
+    fillPageFields(m_current);
+    Page done = std::move(m_current);
     m_current = Page{};
-    emit pageGenerated(int(m_pages.size()));
+    m_lastFinished = done.number;
+    m_lastItemCount = done.items.size();
+    if (m_again) {
+        // The page the pass started in lacks what came before it.
+        if (done.number > m_partialPage && done.number <= m_target)
+            m_kept.put(std::move(done));
+        return;
+    }
+    m_kept.put(std::move(done));
+    m_generated = m_lastFinished;
+    emit pageGenerated(m_generated);
 }
 
 void LayoutEngine::emitBlock(Block block, Micron y)

@@ -161,6 +161,7 @@ void printPages(LayoutEngine &engine, QPagedPaintDevice &device, int fromPage, i
             painter.scale(sx, sy);
             paintPage(*page, painter, &missing);
             painter.restore();
+            engine.releasePage(number);
         }
     }
     if (!painter.end())

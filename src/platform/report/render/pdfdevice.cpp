@@ -43,6 +43,8 @@ void writePages(LayoutEngine &engine, const QString &fileName, const QString &ti
                 if (!page)
                     break;
                 writer.addPage(*page);
+                // Written pages are not kept: a long report holds one page at a time.
+                engine.releasePage(number);
             }
         }
         writer.finish();

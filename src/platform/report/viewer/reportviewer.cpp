@@ -6,11 +6,14 @@
 #include "model/report.h"
 #include "render/pagepainter.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace korax::report {
@@ -37,19 +40,25 @@ ReportViewer::ReportViewer(QWidget *parent)
     connect(m_backgroundTimer, &QTimer::timeout, this, &ReportViewer::layOutMorePages);
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer()
+{
+    setSeekTarget(0);
+}
 
 void ReportViewer::setReport(Report *report)
 {
     m_report = report;
     m_missingGlyphs = MissingGlyphs();
+    m_backgroundTimer->stop();
+    setSeekTarget(0);
     m_engine.reset();
+    m_shown.reset();
     m_backgroundError = nullptr;
     m_layoutFailed = false;
+    m_stopped = false;
     m_pageNo = 0;
     if (report) {
         m_engine = std::make_unique<LayoutEngine>(*report);
-        connect(m_engine.get(), &LayoutEngine::statusChanged, this, &ReportViewer::setStatus);
         showPage(1);
     } else {
         updateScrollBars();
@@ -62,9 +71,13 @@ void ReportViewer::regenerate()
 {
     if (!m_engine)
         return;
+    m_backgroundTimer->stop();
+    setSeekTarget(0);
     m_engine->reset();
+    m_shown.reset();
     m_backgroundError = nullptr;
     m_layoutFailed = false;
+    m_stopped = false;
     m_pageNo = 0;
     showPage(1);
 }
@@ -84,7 +97,7 @@ void ReportViewer::setZoomPercentage(int percent)
 
 const Page *ReportViewer::currentPage() const
 {
-    return m_engine && m_pageNo > 0 ? m_engine->page(m_pageNo) : nullptr;
+    return m_shown ? &*m_shown : nullptr;
 }
 
 double ReportViewer::scale() const
@@ -117,13 +130,7 @@ QSize ReportViewer::pagePixels() const
 void ReportViewer::firstPage() { showPage(1); }
 void ReportViewer::priorPage() { showPage(m_pageNo - 1); }
 void ReportViewer::nextPage() { showPage(m_pageNo + 1); }
-
-void ReportViewer::lastPage()
-{
-    if (m_engine)
-        showPage(m_engine->pageCount());
-}
-
+void ReportViewer::lastPage() { showPage(std::numeric_limits<int>::max()); }
 void ReportViewer::gotoPage(int number) { showPage(number); }
 
 void ReportViewer::showPage(int number)
@@ -133,8 +140,38 @@ void ReportViewer::showPage(int number)
     if (m_backgroundError)
         std::rethrow_exception(std::exchange(m_backgroundError, nullptr));
     number = std::max(1, number);
-    if (!m_engine->page(number))
-        number = std::max(1, m_engine->generatedPageCount());
+    if (m_engine->isComplete())
+        number = std::min(number, std::max(1, m_engine->generatedPageCount()));
+    m_stopped = false;
+    if (m_engine->isComplete() || m_engine->isReady(number)) {
+        display(number);
+        return;
+    }
+    // Not laid out yet: go towards it in slices between events. The first slice runs
+    // at once, so a page close by shows without a trip through the event loop, and a
+    // failure reaches the caller.
+    setSeekTarget(number);
+    try {
+        layOutSlice();
+    } catch (...) {
+        // The layout ends here: nothing more is gone towards.
+        m_layoutFailed = true;
+        setSeekTarget(0);
+        updateStatus();
+        throw;
+    }
+}
+
+void ReportViewer::display(int number)
+{
+    setSeekTarget(0);
+    // A page the layout no longer keeps is laid out again here, where a failure reaches
+    // the caller, never in a paint event.
+    const Page *page = m_engine->page(number);
+    if (page)
+        m_shown = *page;
+    else
+        m_shown.reset();
     const bool changed = number != m_pageNo;
     m_pageNo = number;
     updateScrollBars();
@@ -145,6 +182,58 @@ void ReportViewer::showPage(int number)
     scheduleBackgroundLayout();
 }
 
+void ReportViewer::setSeekTarget(int number)
+{
+    if ((m_seekTarget > 0) != (number > 0)) {
+        if (number > 0)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+    m_seekTarget = number;
+}
+
+bool ReportViewer::stopLayout()
+{
+    if (m_seekTarget == 0)
+        return false;
+    // Stays on the furthest page reached; the rest is laid out only when asked for. A
+    // report that prints its page total has no page to show before it is all laid out.
+    m_stopped = true;
+    m_backgroundTimer->stop();
+    const int reached = m_engine->generatedPageCount();
+    if (reached > 0 && m_engine->isReady(reached)) {
+        display(reached);
+    } else {
+        setSeekTarget(0);
+        updateStatus();
+    }
+    return true;
+}
+
+bool ReportViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_seekTarget > 0
+        && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && widget
+            && widget->window() == window()) {
+            // Esc stops the way to the page asked for, before it closes anything.
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                try {
+                    stopLayout();
+                } catch (...) {
+                    failBetweenEvents(std::current_exception());
+                }
+            }
+            return true;
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
 void ReportViewer::setBackgroundErrorHandler(std::function<void(std::exception_ptr)> handler)
 {
     m_backgroundErrorHandler = std::move(handler);
@@ -152,7 +241,7 @@ void ReportViewer::setBackgroundErrorHandler(std::function<void(std::exception_p
 
 void ReportViewer::scheduleBackgroundLayout()
 {
-    if (m_backgroundTimer->isActive() || !m_engine || m_engine->isComplete())
+    if (m_stopped || m_backgroundTimer->isActive() || !m_engine || m_engine->isComplete())
         return;
     // Runs once the page just shown has been painted and pending input handled.
     m_backgroundTimer->start();
@@ -160,20 +249,35 @@ void ReportViewer::scheduleBackgroundLayout()
 
 void ReportViewer::layOutMorePages()
 {
-    if (!m_engine || m_engine->isComplete())
+    if (!m_engine)
         return;
+    try {
+        layOutSlice();
+    } catch (...) {
+        failBetweenEvents(std::current_exception());
+    }
+}
+
+void ReportViewer::failBetweenEvents(std::exception_ptr error)
+{
+    m_layoutFailed = true;
+    setSeekTarget(0);
+    updateStatus();
+    if (m_backgroundErrorHandler)
+        m_backgroundErrorHandler(error);
+    else
+        m_backgroundError = error;
+}
+
+void ReportViewer::layOutSlice()
+{
     QElapsedTimer slice;
     slice.start();
-    try {
-        while (!m_engine->isComplete() && slice.elapsed() < kLayoutSliceMs)
-            m_engine->page(m_engine->generatedPageCount() + 1);
-    } catch (...) {
-        m_layoutFailed = true;
-        updateStatus();
-        if (m_backgroundErrorHandler)
-            m_backgroundErrorHandler(std::current_exception());
-        else
-            m_backgroundError = std::current_exception();
+    const auto reached = [this] { return m_seekTarget > 0 && m_engine->isReady(m_seekTarget); };
+    while (!m_engine->isComplete() && !reached() && slice.elapsed() < kLayoutSliceMs)
+        m_engine->layOutNext();
+    if (m_seekTarget > 0 && (reached() || m_engine->isComplete())) {
+        display(std::min(m_seekTarget, std::max(1, m_engine->generatedPageCount())));
         return;
     }
     updateStatus();
@@ -184,7 +288,11 @@ void ReportViewer::updateStatus()
 {
     if (!m_engine)
         return;
-    if (m_engine->isComplete() && !m_layoutFailed)
+    if (m_seekTarget > 0)
+        setStatus(tr("Página %1 de …").arg(m_engine->generatedPageCount()));
+    else if (m_pageNo == 0)
+        setStatus(QString());
+    else if (m_engine->isComplete() && !m_layoutFailed)
         setStatus(tr("Página %1 de %2").arg(m_pageNo).arg(m_engine->generatedPageCount()));
     else
         setStatus(tr("Página %1").arg(m_pageNo));

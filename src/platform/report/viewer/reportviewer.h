@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../layout/page.h"
 #include "../render/missingglyphs.h"
 #include "zoommode.h"
 
@@ -8,16 +9,19 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace korax::report {
 
-struct Page;
 struct Report;
 class LayoutEngine;
 
-// The screen viewer: one page at a time with zoom and scroll bars. The page asked for is
-// laid out at once; the rest follow in short slices from the event loop, so that the first
-// page is not delayed and the status gives the page total as soon as it is known.
+// The screen viewer: one page at a time with zoom and scroll bars. Pages are laid out in
+// short slices from the event loop: a page asked for that is not laid out yet (the last
+// one, say) is gone to slice by slice, "Página N de …" counting the pages on the way and
+// the window answering; Esc stops it. Once a page is shown the rest follow the same way,
+// so that the status gives the page total as soon as it is known. The viewer holds the
+// page on show; the layout keeps a few more and lays out again any other.
 class ReportViewer : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -48,6 +52,11 @@ public:
     void lastPage();
     // Numbers past the end show the last page; below 1 the first.
     void gotoPage(int number);
+    // Whether a page asked for is still being laid out towards.
+    bool isSeeking() const { return m_seekTarget > 0; }
+    // Stops the way to a page asked for and shows the furthest page reached; false when
+    // there was none.
+    bool stopLayout();
 
     QString statusText() const { return m_status; }
     // Receives a failure of the layout that runs between events (none leaves the event
@@ -67,11 +76,17 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPage(int number);
+    void display(int number);
+    void setSeekTarget(int number);
     void scheduleBackgroundLayout();
     void layOutMorePages();
+    void layOutSlice();
+    // A failure of the layout run from the event loop, where nothing may unwind.
+    void failBetweenEvents(std::exception_ptr error);
     void updateScrollBars();
     void updateStatus();
     void setStatus(const QString &text);
@@ -81,11 +96,16 @@ private:
     MissingGlyphs m_missingGlyphs; // of the report on show, told once
     std::unique_ptr<LayoutEngine> m_engine;
     int m_pageNo = 0;
+    // The page on show, held here: the layout going on between events may drop it
+    // from those it keeps, and painting lays nothing out.
+    std::optional<Page> m_shown;
     ZoomMode m_zoomMode = ZoomMode::PageWidth;
     int m_zoomPercentage = 100;
     QString m_status;
     QTimer *m_backgroundTimer = nullptr;
     bool m_layoutFailed = false; // the page total is not known then
+    int m_seekTarget = 0;        // the page asked for, while it is being laid out towards
+    bool m_stopped = false;      // Esc stopped the layout: no more until a page needs it
     std::function<void(std::exception_ptr)> m_backgroundErrorHandler;
     std::exception_ptr m_backgroundError;
 };

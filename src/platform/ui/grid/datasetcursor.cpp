@@ -13,16 +13,6 @@ int DataSetCursor::position() const
     return m_dataSet->recNo() - 1;
 }
 
-DataSetCursor::Row DataSetCursor::currentRow() const
-{
-    Row row;
-    const int columns = m_dataSet->fieldCount();
-    row.reserve(size_t(columns));
-    for (int c = 0; c < columns; ++c)
-        row.push_back(m_dataSet->currentValue(c));
-    return row;
-}
-
 bool DataSetCursor::walkTo(int row)
 {
     int here = position();
@@ -49,7 +39,7 @@ bool DataSetCursor::walkTo(int row)
     return true;
 }
 
-bool DataSetCursor::readRows(int from, int count, std::vector<Row> &rows)
+bool DataSetCursor::readRows(int from, int count, int &read)
 {
     const int saved = position();
     const bool savedBof = m_dataSet->bof();
@@ -67,10 +57,11 @@ bool DataSetCursor::readRows(int from, int count, std::vector<Row> &rows)
             walkTo(saved);
     };
     bool more = true;
+    read = 0;
     try {
         if (walkTo(from)) {
             for (int i = 0; i < count; ++i) {
-                rows.push_back(currentRow());
+                ++read;
                 m_dataSet->next();
                 if (m_dataSet->eof()) {
                     more = false;

@@ -67,8 +67,8 @@ void DataSetModel::setColumnSettings(const QString &fieldName, const ColumnSetti
         return;
     m_columns[size_t(column)].settings = settings;
     emit headerDataChanged(Qt::Horizontal, column, column);
-    if (!m_rows.empty())
-        emit dataChanged(index(0, column), index(int(m_rows.size()) - 1, column));
+    if (m_rowCount > 0)
+        emit dataChanged(index(0, column), index(m_rowCount - 1, column));
 }
 
 QString DataSetModel::fieldName(int column) const
@@ -114,9 +114,10 @@ db::FieldType DataSetModel::fieldType(int column) const
 
 QVariant DataSetModel::value(int row, int column) const
 {
-    if (row < 0 || row >= int(m_rows.size()) || column < 0 || column >= int(m_columns.size()))
+    db::DataSet *ds = dataSet();
+    if (!ds || row < 0 || row >= m_rowCount || column < 0 || column >= int(m_columns.size()))
         return QVariant();
-    return m_rows[size_t(row)][size_t(m_columns[size_t(column)].field)];
+    return ds->rowValue(row, m_columns[size_t(column)].field);
 }
 
 void DataSetModel::rebuild()
@@ -148,29 +149,29 @@ void DataSetModel::rebuild()
     if (sameColumns) {
         // Only the rows change: the view keeps its header, widths and geometry
         // instead of resetting all of them, which a search would pay each time.
-        if (!m_rows.empty()) {
-            beginRemoveRows(QModelIndex(), 0, int(m_rows.size()) - 1);
-            m_rows.clear();
+        if (m_rowCount > 0) {
+            beginRemoveRows(QModelIndex(), 0, m_rowCount - 1);
+            m_rowCount = 0;
             endRemoveRows();
         }
-        std::vector<DataSetCursor::Row> rows;
+        int rows = 0;
         const int position = readFirstRows(ds, rows);
-        if (!rows.empty()) {
-            beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
-            m_rows = std::move(rows);
+        if (rows > 0) {
+            beginInsertRows(QModelIndex(), 0, rows - 1);
+            m_rowCount = rows;
             endInsertRows();
         }
-        m_currentRow = position < int(m_rows.size()) ? position : -1;
+        m_currentRow = position < m_rowCount ? position : -1;
         emit rowsReplaced();
     } else {
         beginResetModel();
         m_columns = std::move(columns);
-        m_rows.clear();
+        m_rowCount = 0;
         m_more = false;
         m_currentRow = -1;
         if (!m_columns.empty()) {
-            const int position = readFirstRows(ds, m_rows);
-            if (position < int(m_rows.size()))
+            const int position = readFirstRows(ds, m_rowCount);
+            if (position < m_rowCount)
                 m_currentRow = position;
         }
         endResetModel();
@@ -180,7 +181,7 @@ void DataSetModel::rebuild()
         emit currentRowChanged(m_currentRow);
 }
 
-int DataSetModel::readFirstRows(db::DataSet *ds, std::vector<DataSetCursor::Row> &rows)
+int DataSetModel::readFirstRows(db::DataSet *ds, int &rows)
 {
     DataSetCursor cursor(ds);
     // Called from the dataset's signals and the view: a failing fetch is
@@ -199,14 +200,13 @@ void DataSetModel::refreshColumnTypes(db::DataSet *ds)
             column.type = ds->field(column.field).dataType();
 }
 
-void DataSetModel::appendRows(std::vector<DataSetCursor::Row> &&rows, bool more)
+void DataSetModel::appendRows(int rows, bool more)
 {
     m_more = more;
-    if (rows.empty())
+    if (rows <= 0)
         return;
-    const int first = int(m_rows.size());
-    beginInsertRows(QModelIndex(), first, first + int(rows.size()) - 1);
-    std::move(rows.begin(), rows.end(), std::back_inserter(m_rows));
+    beginInsertRows(QModelIndex(), m_rowCount, m_rowCount + rows - 1);
+    m_rowCount += rows;
     endInsertRows();
     if (db::DataSet *ds = dataSet())
         refreshColumnTypes(ds);
@@ -215,13 +215,13 @@ void DataSetModel::appendRows(std::vector<DataSetCursor::Row> &&rows, bool more)
 void DataSetModel::readUpTo(int row)
 {
     db::DataSet *ds = dataSet();
-    if (!ds || row < int(m_rows.size()))
+    if (!ds || row < m_rowCount)
         return;
-    std::vector<DataSetCursor::Row> rows;
-    const int from = int(m_rows.size());
+    int rows = 0;
+    const int from = m_rowCount;
     bool more = false;
     runGuarded(this, [&] { more = DataSetCursor(ds).readRows(from, row - from + 1, rows); });
-    appendRows(std::move(rows), more);
+    appendRows(rows, more);
 }
 
 void DataSetModel::onScrolled()
@@ -230,7 +230,7 @@ void DataSetModel::onScrolled()
     if (!ds || !ds->isActive())
         return;
     const int position = DataSetCursor(ds).position();
-    if (position >= int(m_rows.size()))
+    if (position >= m_rowCount)
         readUpTo(position);
     setCurrentRow(position);
 }
@@ -242,9 +242,8 @@ void DataSetModel::onRowValuesChanged()
         return;
     DataSetCursor cursor(ds);
     const int row = cursor.position();
-    if (row < 0 || row >= int(m_rows.size()))
+    if (row < 0 || row >= m_rowCount)
         return;
-    m_rows[size_t(row)] = cursor.currentRow();
     if (!m_columns.empty())
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
@@ -255,9 +254,9 @@ void DataSetModel::setCurrentRow(int row)
         return;
     const int old = m_currentRow;
     m_currentRow = row;
-    if (old >= 0 && old < int(m_rows.size()))
+    if (old >= 0 && old < m_rowCount)
         emit headerDataChanged(Qt::Vertical, old, old);
-    if (row >= 0 && row < int(m_rows.size()))
+    if (row >= 0 && row < m_rowCount)
         emit headerDataChanged(Qt::Vertical, row, row);
     emit currentRowChanged(row);
 }
@@ -265,7 +264,7 @@ void DataSetModel::setCurrentRow(int row)
 void DataSetModel::moveToRow(int row)
 {
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || row < 0 || row >= int(m_rows.size()))
+    if (!ds || !ds->isActive() || row < 0 || row >= m_rowCount)
         return;
     DataSetCursor(ds).moveTo(row);
 }
@@ -284,7 +283,7 @@ void DataSetModel::reload()
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -306,7 +305,7 @@ QString DataSetModel::checkBoxName(int row, const ColumnInfo &box) const
     for (const ColumnInfo &column : m_columns) {
         if (&column == &box || column.settings.hidden || column.settings.checkBox)
             continue;
-        const QString text = cellText(m_rows[size_t(row)][size_t(column.field)], column.type,
+        const QString text = cellText(value(row, int(&column - m_columns.data())), column.type,
                                       column.settings.displayFormat);
         if (!text.isEmpty())
             texts << text;
@@ -316,11 +315,10 @@ QString DataSetModel::checkBoxName(int row, const ColumnInfo &box) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows.size())
-        || index.column() >= int(m_columns.size()))
+    if (!index.isValid() || index.row() >= m_rowCount || index.column() >= int(m_columns.size()))
         return QVariant();
     const ColumnInfo &column = m_columns[size_t(index.column())];
-    const QVariant &stored = m_rows[size_t(index.row())][size_t(column.field)];
+    const QVariant stored = value(index.row(), index.column());
     const ColumnSettings &settings = column.settings;
     switch (role) {
     case Qt::DisplayRole:
@@ -421,11 +419,11 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
         return;
     // Each read walks the cursor over the rows already read, so blocks grow
     // with the list and reading all of a long one stays linear.
-    const int count = std::max(m_blockSize, int(m_rows.size()) / 2);
-    std::vector<DataSetCursor::Row> rows;
+    const int count = std::max(m_blockSize, m_rowCount / 2);
+    int rows = 0;
     bool more = false;
-    runGuarded(this, [&] { more = DataSetCursor(dataSet()).readRows(int(m_rows.size()), count, rows); });
-    appendRows(std::move(rows), more);
+    runGuarded(this, [&] { more = DataSetCursor(dataSet()).readRows(m_rowCount, count, rows); });
+    appendRows(rows, more);
 }
 
 } // namespace korax::ui

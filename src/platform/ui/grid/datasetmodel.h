@@ -18,7 +18,8 @@
 
 namespace korax::ui {
 
-// The rows of a data source's dataset as a table, one column per field.
+// The rows of a data source's dataset as a table, one column per field, read from the
+// dataset's own cache.
 // Rows are read in blocks as the view asks for more (canFetchMore/fetchMore),
 // so a long list opens as fast as a short one. Opening or closing the dataset
 // resets the model; a move of the dataset's cursor shows as currentRowChanged.
@@ -99,12 +100,12 @@ private:
 
     void rebuild();
     // Reads the first block of the open dataset into rows; the cursor's position.
-    int readFirstRows(db::DataSet *ds, std::vector<DataSetCursor::Row> &rows);
+    int readFirstRows(db::DataSet *ds, int &rows);
     void refreshColumnTypes(db::DataSet *ds);
     void onScrolled();
     void onRowValuesChanged();
     void readUpTo(int row);
-    void appendRows(std::vector<DataSetCursor::Row> &&rows, bool more);
+    void appendRows(int rows, bool more);
     void setCurrentRow(int row);
     bool isChecked(const QVariant &value, const ColumnSettings &settings) const;
     QString checkBoxName(int row, const ColumnInfo &box) const;
@@ -113,7 +114,7 @@ private:
     QHash<QString, ColumnSettings> m_settings; // by upper-case field name
     QStringList m_shownFields;                 // upper case; empty: all
     std::vector<ColumnInfo> m_columns;
-    std::vector<DataSetCursor::Row> m_rows;
+    int m_rowCount = 0; // rows read so far; their values stay in the dataset's cache
     bool m_more = false;
     int m_currentRow = -1;
     int m_blockSize = 100;

@@ -79,6 +79,9 @@ public:
 
     // Values of the current row (the edit buffer while editing), for Field.
     QVariant currentValue(int column) const;
+    // The value of a row already read (0-based), as currentValue gives it when that row
+    // is current; null outside the rows read. Views read the rows from here, not a copy.
+    QVariant rowValue(int row, int column) const;
     void setCurrentValue(int column, const QVariant &value);
 
 signals:
