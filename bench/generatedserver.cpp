@@ -15,7 +15,8 @@ namespace bench {
 QString generatedServer(const QString &root, const QString &name, int products, int boxesPerProduct,
                         std::uint64_t seed, bool oneWarehouse)
 {
-    const QString dir = QDir(root).filePath(name);
+    // a server of each storage version of its own: one made by an earlier build is refused
+    const QString dir = QDir(root).filePath(name + QStringLiteral("-v%1").arg(korax::server::storageVersion()));
     const QString ready = QDir(dir).filePath(QStringLiteral("bench-ready"));
     if (QFileInfo::exists(ready))
         return dir;

@@ -109,6 +109,7 @@ void initServer(const InitOptions &options)
             for (const auto &[code, message] : knownErrorMessages())
                 catalogue.setErrorMessage(static_cast<int>(code), message);
             catalogue.setSetting("clock_offset_days", "0");
+            catalogue.setSetting("storage_version", std::to_string(kStorageVersion));
         }
         if (options.demo) {
             generateDemoData(options.dataDir, demo::demoOptionsOf(options));

@@ -59,7 +59,7 @@ const char *kHeaderSql = "SELECT CODIGO_ALMOXARIFADO, DATA_BASE_ESTOQUE, DATA_FI
 // "In stock at T": entered on or before T and not yet left at T.
 const char *kStockSql
     = "SELECT ip.ID_INVENTARIO, ip.ID_INVENTARIO_PRODUTO, p.CODIGO_PRODUTO, p.DESCRICAO,"
-      "       total(l.PESO), count(l.ID_LOTE_ENTRADA)"
+      "       coalesce(ora_sum(l.PESO), 0), count(l.ID_LOTE_ENTRADA)"
       "  FROM korax_pcp.INVENTARIO_PRODUTO ip"
       "  LEFT JOIN korax_ven.PRODUTO p ON p.SEQUENCIAL_PRODUTO = ip.SEQUENCIAL_PRODUTO"
       "  LEFT JOIN korax_pcp.LOTE_ENTRADA l"
@@ -175,8 +175,8 @@ void load(Table &table, Cursor &cursor, sqlite3_int64 inventario, bool onlyInSto
             row.codigoProduto = sqlite3_column_int64(stock.get(), 2);
         if (sqlite3_column_type(stock.get(), 3) != SQLITE_NULL)
             row.descricao = columnText(stock.get(), 3);
-        // Weights carry at most a few decimals; drop the binary noise of the sum.
-        row.peso = std::round(sqlite3_column_double(stock.get(), 4) * 1e6) / 1e6;
+        // the decimal sum of the weights, as the nearest double
+        row.peso = sqlite3_column_double(stock.get(), 4);
         row.quantidade = sqlite3_column_int64(stock.get(), 5);
         if (!onlyInStock || row.quantidade > 0)
             cursor.rows.push_back(std::move(row));

@@ -1,6 +1,10 @@
 #include "schema.h"
 
+#include "korax/server/init.h"
+
 #include "sqlite_util.h"
+
+#include "dialect/ora_errors.h"
 
 namespace korax::server {
 
@@ -34,7 +38,7 @@ std::vector<std::string> schemaTables(const std::string &schema)
             " SEQUENCIAL_PRODUTO INTEGER NOT NULL,"
             " CODIGO_ALMOXARIFADO INTEGER NOT NULL,"
             " NUMERO_CAIXA INTEGER NOT NULL,"
-            " PESO REAL NOT NULL,"
+            " PESO NUMBER(12,3) NOT NULL,"
             " DATA_ETIQUETA DATE NOT NULL,"
             " DATA_MOVIMENTACAO_ENTRADA DATE NOT NULL,"
             " DATA_MOVIMENTACAO_SAIDA DATE)",
@@ -105,6 +109,20 @@ std::string createIndexSql(const std::string &schema, const IndexDefinition &ind
 std::string dropIndexSql(const std::string &schema, const IndexDefinition &index)
 {
     return "DROP INDEX IF EXISTS " + schema + "." + index.name;
+}
+
+int storageVersion()
+{
+    return kStorageVersion;
+}
+
+void requireStorageVersion(const std::optional<std::string> &found, const std::string &where)
+{
+    if (found == std::to_string(kStorageVersion))
+        return;
+    throw oraError(Ora::FileVerification,
+                   {where, "the server was made by an earlier version of korax-server, which keeps its values"
+                           " otherwise; make it again with korax-server init (a new folder or database)"});
 }
 
 bool isSessionTable(const std::string &dottedLowerName)

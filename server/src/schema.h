@@ -1,11 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 struct sqlite3;
 
 namespace korax::server {
+
+// How the plant's tables keep their values. A server made with another version is refused
+// at log-in with the advice to make it again. 2: NUMBER columns decimal (NUMBER(p,s)).
+inline constexpr int kStorageVersion = 2;
+// Throws ORA-01122 naming `where` unless `found` (the version a server holds, none before
+// versions were kept) is this one.
+void requireStorageVersion(const std::optional<std::string> &found, const std::string &where);
 
 // The schemas of the plant, one SQLite file each, attached under these names.
 const std::vector<std::string> &schemaNames();

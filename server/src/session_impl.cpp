@@ -240,6 +240,7 @@ std::unique_ptr<Session> embedded::login(const std::string &dataDir, const std::
         ServerCatalogue catalogue(dataDir);
         if (!catalogue.verifyUser(user, password))
             throw oraError(Ora::LogonDenied);
+        requireStorageVersion(catalogue.setting("storage_version"), "'" + cataloguePath(dataDir) + "'");
     }
     return std::make_unique<SessionImpl>(dataDir, user);
 }

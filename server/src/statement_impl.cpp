@@ -52,22 +52,6 @@ ColumnType typeFromValue(const Value &v)
     return ColumnType::Unknown;
 }
 
-// Oracle computes in decimal: a sum of weights with two decimals has two decimals
-// and a difference of equal sums is 0. Binary floating point leaves noise in the
-// last bits (341.11999999999995, -5.7e-14); results keep 12 significant digits
-// before the point and after it, at most 9 decimals.
-double decimalResult(double v)
-{
-    if (!std::isfinite(v) || v == 0)
-        return v == 0 ? 0.0 : v;
-    const double magnitude = std::fabs(v);
-    const int digits = magnitude >= 1 ? int(std::floor(std::log10(magnitude))) + 1 : 0;
-    const int decimals = std::clamp(12 - digits, 0, 9);
-    const double scale = std::pow(10.0, decimals);
-    const double r = std::round(v * scale) / scale;
-    return r == 0 ? 0.0 : r; // no negative zero
-}
-
 // All or nothing: a savepoint around one statement or block.
 class Savepoint
 {
@@ -373,8 +357,8 @@ Value StatementImpl::value(int column) const
         throw oraError(Ora::FetchOutOfSequence);
     if (column < 0 || column >= int(m_columns.size()))
         throw oraError(Ora::NotInSelectList);
-    const Value v = columnValue(m_stmt.get(), column, m_dateColumn[std::size_t(column)]);
-    return v.type() == Value::Type::Float ? Value::real(decimalResult(v.asDouble())) : v;
+    // numbers come as the double nearest to their decimal value (sqlite/decimal.h)
+    return columnValue(m_stmt.get(), column, m_dateColumn[std::size_t(column)]);
 }
 
 } // namespace korax::server

@@ -9,6 +9,7 @@
 #include <korax/server/init.h>
 
 #include <filesystem>
+#include <sqlite3.h>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
@@ -74,6 +75,30 @@ TEST_F(StorageFaults, aSchemaFileRemovedOrReplacedUnderAnUpdateIsNoSuccess)
                                 0),
                   0u)
             << failure;
+    }
+}
+
+// A server whose catalogue holds no storage version (made before versions were kept) or
+// another one keeps its values otherwise: refused at log-in, with what to do.
+TEST_F(StorageFaults, aServerMadeByAnEarlierVersionIsRefusedAtLogIn)
+{
+    createServer();
+    const std::string catalogue = dataDir() + "/catalogue.db";
+    for (const char *change : {"UPDATE CONFIGURACAO SET VALOR = '1' WHERE NOME = 'storage_version'",
+                               "DELETE FROM CONFIGURACAO WHERE NOME = 'storage_version'"}) {
+        SCOPED_TRACE(change);
+        {
+            sqlite3 *db = nullptr;
+            ASSERT_EQ(sqlite3_open(catalogue.c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_changes(db), 1);
+            sqlite3_close(db);
+        }
+        EXPECT_EQ(failureOf([&] { login(); }),
+                  "ORA-01122: database file '" + catalogue
+                      + "' failed verification check: the server was made by an earlier version of korax-server,"
+                        " which keeps its values otherwise; make it again with korax-server init (a new folder or"
+                        " database)");
     }
 }
 

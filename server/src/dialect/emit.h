@@ -175,7 +175,8 @@ protected:
     void asNumber(const ast::Expr &e, std::string &o);              // text -> number, whole text or ORA-01722
     void stored(const ast::Expr &e, bool date, std::string &o);     // what a column receives
     // + - || left to right: runs of || are one concatenation of text; + and - a step each.
-    void chain(const ast::Expr &e, std::string &o);
+    // + - and || from left to right; an engine may write a chain of numbers its own way.
+    virtual void chain(const ast::Expr &e, std::string &o);
     struct Operand
     {
         std::string sql;
@@ -194,6 +195,8 @@ protected:
     virtual std::string_view defaultEscape() = 0;
     // The engine's function for an Oracle built-in or conversion.
     virtual std::string helper(Helper h) = 0;
+    // The engine's name of a built-in it takes as written otherwise (SUM, AVG, COUNT...).
+    virtual std::string functionName(std::string_view oracleName) { return std::string(oracleName); }
     // GREATEST / LEAST of two or more values.
     virtual void extremum(const ast::Expr &e, bool greatest, std::string &o) = 0;
     // NULL-matching equality, for DECODE.

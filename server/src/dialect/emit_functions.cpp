@@ -30,7 +30,10 @@ void Emitter::call(const Expr &e, std::string &o)
         o += binaryText();
         o += ')';
     } else if (!e.builtin || !builtin(e, o)) {
-        o += e.path[0].text;
+        if (!e.path[0].quoted)
+            o += functionName(e.path[0].text);
+        else
+            o += e.path[0].text;
         o += e.distinct ? "(DISTINCT " : "(";
         // SUM and AVG of text add what the text reads as, or fail ORA-01722
         if (e.args.size() == 1 && (equalsIgnoreCase(e.path[0].text, "SUM") || equalsIgnoreCase(e.path[0].text, "AVG")))

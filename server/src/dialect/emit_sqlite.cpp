@@ -88,33 +88,69 @@ std::string SqliteEmitter::concatenation(const std::vector<std::string> &parts)
     return concatSql(parts);
 }
 
-// + and - read text as numbers and keep a date moved by a number a date.
+// + and - read text as numbers and keep a date moved by a number a date. Numbers add in
+// decimal (ora_add, ora_sub), a date less a date is the days between them to the second.
 Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const Expr &r, int &steps)
 {
     const Type type = arithmeticType(l.type, op, r.type);
-    // Left to right as SQLite reads it: no parentheses per operand, which a
-    // long chain would pile up past SQLite's parser stack.
-    std::string sql;
-    if (l.type == Type::Date || !l.maybeText)
-        sql = std::move(l.sql);
-    else
-        sql = "ora_number(" + l.sql + ")";
-    sql += ' ';
-    sql += op;
-    sql += ' ';
+    std::string left = l.type == Type::Date || !l.maybeText ? std::move(l.sql) : "ora_number(" + l.sql + ")";
+    std::string right;
     if (r.type == Type::Date)
-        expr(r, sql);
+        expr(r, right);
     else
-        asNumber(r, sql);
-    if (type != Type::Date)
-        return Operand{std::move(sql), type, false};
+        asNumber(r, right);
     // each step nests one call deeper, as a parenthesis would
-    if (++steps > maxNestingDepth)
-        tooDeep(r.offset, "date steps");
-    return Operand{"ora_date_value(" + sql + ")", type, false};
+    const bool nested = ++steps <= maxNestingDepth;
+    if (type == Type::Date) {
+        if (!nested)
+            tooDeep(r.offset, "date steps");
+        return Operand{"ora_date_value(" + left + ' ' + std::string(op) + ' ' + right + ")", type, false};
+    }
+    if (l.type == Type::Date && r.type == Type::Date)
+        return Operand{"ora_days_between(" + left + ", " + right + ")", type, false};
+    // A chain longer than that adds in binary, left to right as SQLite reads it: no
+    // parentheses per operand, which would pile up past SQLite's parser stack.
+    if (!nested)
+        return Operand{left + ' ' + std::string(op) + ' ' + right, type, false};
+    return Operand{(op == "-" ? "ora_sub(" : "ora_add(") + left + ", " + right + ")", type, false};
 }
 
-// * and /: Oracle divides exactly and refuses a zero divisor (ORA-01476).
+// A chain of numbers alone (no dates, no ||) adds in decimal as one flat call: the terms
+// of a - negated, at most 100 a call (SQLite takes 127 arguments), calls of calls past that,
+// so that a long chain nests no deeper than a few levels (SQLite's parser stack is short).
+void SqliteEmitter::chain(const Expr &e, std::string &o)
+{
+    bool numbers = true;
+    for (const std::string_view op : e.ops)
+        numbers = numbers && (op == "+" || op == "-");
+    for (const ExprPtr &a : e.args)
+        numbers = numbers && a->type != Type::Date;
+    if (!numbers)
+        return Emitter::chain(e, o);
+    std::vector<std::string> terms;
+    for (size_t i = 0; i < e.args.size(); ++i) {
+        std::string term;
+        asNumber(*e.args[i], term);
+        terms.push_back(i > 0 && e.ops[i - 1] == "-" ? "-(" + term + ")" : std::move(term));
+    }
+    constexpr size_t perCall = 100;
+    while (terms.size() > 1) {
+        std::vector<std::string> calls;
+        for (size_t i = 0; i < terms.size(); i += perCall) {
+            std::string call = "ora_sum_of(";
+            for (size_t j = i; j < std::min(terms.size(), i + perCall); ++j) {
+                if (j > i)
+                    call += ", ";
+                call += terms[j];
+            }
+            calls.push_back(call + ")");
+        }
+        terms = std::move(calls);
+    }
+    o += terms.front();
+}
+
+// * and /: Oracle multiplies and divides exactly and refuses a zero divisor (ORA-01476).
 void SqliteEmitter::product(const Expr &e, std::string &o)
 {
     std::string l;
@@ -123,20 +159,22 @@ void SqliteEmitter::product(const Expr &e, std::string &o)
     int divisions = 0;
     for (size_t i = 0; i < e.ops.size(); ++i) {
         const Expr &r = *e.args[i + 1];
+        const bool divide = e.ops[i] == "/";
+        // each division nests one call deeper, as a parenthesis would
+        if (divide && ++divisions > maxNestingDepth)
+            tooDeep(r.offset, "divisions");
         std::string sql;
-        if (e.ops[i] == "/") {
-            // each division nests one call deeper, as a parenthesis would
-            if (++divisions > maxNestingDepth)
-                tooDeep(r.offset, "divisions");
-            sql = "ora_divide(";
+        if (!divide && i >= size_t(maxNestingDepth)) {
+            // a long chain of products multiplies in binary
+            sql = leftMaybeText ? "ora_number(" + l + ")" : std::move(l);
+            sql += " * ";
+            asNumber(r, sql);
+        } else {
+            sql = divide ? "ora_divide(" : "ora_mul(";
             sql += leftMaybeText ? "ora_number(" + l + ")" : l;
             sql += ", ";
             asNumber(r, sql);
             sql += ')';
-        } else {
-            sql = leftMaybeText ? "ora_number(" + l + ")" : std::move(l);
-            sql += " * ";
-            asNumber(r, sql);
         }
         l = std::move(sql);
         leftMaybeText = false;
@@ -254,6 +292,16 @@ void SqliteEmitter::special(const Expr &e, std::string &o)
 }
 
 // The ora_* functions the server registers on each connection (sqlite/functions_*.cpp).
+// Sums and averages of numbers are decimal (functions_decimal.cpp).
+std::string SqliteEmitter::functionName(std::string_view oracleName)
+{
+    if (equalsIgnoreCase(oracleName, "SUM"))
+        return "ora_sum";
+    if (equalsIgnoreCase(oracleName, "AVG"))
+        return "ora_avg";
+    return std::string(oracleName);
+}
+
 std::string SqliteEmitter::helper(Helper h)
 {
     switch (h) {

@@ -24,10 +24,12 @@ protected:
     std::string concatenation(const std::vector<std::string> &parts) override;
     Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) override;
     void product(const ast::Expr &e, std::string &o) override;
+    void chain(const ast::Expr &e, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
     void quantifiedQuery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return ""; }
     std::string helper(Helper h) override;
+    std::string functionName(std::string_view oracleName) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS "; }
     void textSortKey(const std::string &sql, const std::string &rest, std::string &o) override;

@@ -47,6 +47,7 @@ void createRoutines(Connection &conn, const std::string &cryptSchema)
                                           sql::kInconsistencias, sql::kSaldoAnterior})
         conn.exec(sqlText(source));
     conn.exec(sqlText(sql::kRoleRoutines, {{"crypt", cryptSchema}}));
+    conn.exec(sqlText(sql::kStorageVersion, {{"version", std::to_string(kStorageVersion)}}));
 }
 
 } // namespace korax::server::pg

@@ -42,8 +42,13 @@ PgSession::PgSession(const std::string &server, const std::string &user, const s
         }
     });
     // A database without the server's routines is still reachable for plain statements.
-    if (m_conn.value("SELECT to_regprocedure('korax.start_session()')"))
+    if (m_conn.value("SELECT to_regprocedure('korax.start_session()')")) {
+        std::optional<std::string> version;
+        if (m_conn.value("SELECT to_regprocedure('korax.storage_version()')"))
+            version = m_conn.value("SELECT korax.storage_version()");
+        requireStorageVersion(version, "of the server");
         m_conn.exec("SELECT korax.start_session()");
+    }
     readCatalogue();
     m_catalogue.isRoutine = [](const std::string &name) { return routineRegistry().isRoutine(name); };
     m_catalogue.isSessionTable = [](const std::string &name) { return isSessionTable(name); };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -23,7 +24,23 @@ namespace {
 enum : unsigned {
     kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kFloat4 = 700, kFloat8 = 701,
     kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700, kBytea = 17, kText = 25,
+    kUnknown = 705, kBpchar = 1042, kVarchar = 1043,
 };
+
+bool isInteger(unsigned type)
+{
+    return type == kInt2 || type == kInt4 || type == kInt8;
+}
+
+bool isText(unsigned type)
+{
+    return type == kText || type == kUnknown || type == kVarchar || type == kBpchar;
+}
+
+bool isNumber(const Value &v)
+{
+    return v.type() == Value::Type::Integer || v.type() == Value::Type::Float;
+}
 
 ColumnType columnType(unsigned oid)
 {
@@ -128,6 +145,9 @@ bool PgStatement::prepare(const std::vector<unsigned> &types, bool tolerant)
         m_names.push_back(std::to_string(i));
         m_paramTypes.push_back(PQparamtype(described.get(), i - 1));
     }
+    // the statement's own types, before any bind retyped a place
+    if (types.empty())
+        m_placeTypes = m_paramTypes;
     m_binds.resize(std::size_t(params));
     m_columns.clear();
     m_types.clear();
@@ -182,29 +202,105 @@ void PgStatement::fail(pg_result *raw)
     throw error;
 }
 
+// The type each bind is prepared with, 0 where the statement's own place decides. A date
+// goes as a timestamp wherever it stands. A number goes as a number where the statement
+// makes its place text (the korax_ora helpers read either): sent as text it would be read
+// with the session's decimal character.
+std::vector<unsigned> PgStatement::bindTypes(bool numbersAsNumbers) const
+{
+    std::vector<unsigned> types(m_binds.size(), 0);
+    for (std::size_t i = 0; i < m_binds.size(); ++i) {
+        // a statement that could not type its parameters keeps what its values made them
+        const unsigned place = i < m_placeTypes.size() ? m_placeTypes[i]
+                               : i < m_paramTypes.size() ? m_paramTypes[i]
+                                                         : 0;
+        if (m_binds[i].type() == Value::Type::Date)
+            types[i] = kTimestamp;
+        else if (numbersAsNumbers && isNumber(m_binds[i]) && (place == kText || place == kUnknown))
+            types[i] = ownType(m_binds[i]);
+        // a place typed by a whole number beside it (nvl(:p, 0)) takes a fraction as numeric
+        else if (isInteger(place) && m_binds[i].type() == Value::Type::Float
+                 && m_binds[i].asDouble() != std::trunc(m_binds[i].asDouble()))
+            types[i] = kNumeric;
+        else
+            types[i] = place;
+    }
+    return types;
+}
+
+bool PgStatement::typesChanged(const std::vector<unsigned> &types) const
+{
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const unsigned current = i < m_paramTypes.size() ? m_paramTypes[i] : 0;
+        // also a place retyped for an earlier value, back to what the statement makes it
+        if (types[i] && types[i] != current)
+            return true;
+    }
+    return false;
+}
+
+void PgStatement::retype()
+{
+    std::vector<unsigned> types = bindTypes(!m_numbersStayText);
+    if (!m_numbersStayText && types != bindTypes(false)) {
+        // A text place the server has no number form of (upper(), a text column's
+        // comparison) keeps the number as text, as before.
+        if (prepareTolerating(types))
+            return;
+        m_numbersStayText = true;
+        types = bindTypes(false);
+    }
+    if (prepare(types, true))
+        return;
+    for (std::size_t i = 0; i < m_binds.size(); ++i)
+        types[i] = ownType(m_binds[i]);
+    prepare(types, false);
+}
+
+// A prepare that may fail for the types asked, without undoing the open transaction.
+bool PgStatement::prepareTolerating(const std::vector<unsigned> &types)
+{
+    Connection &conn = m_session.connection();
+    const bool inTransaction = PQtransactionStatus(conn.get()) == PQTRANS_INTRANS;
+    if (inTransaction)
+        conn.exec("SAVEPOINT korax_tipos");
+    try {
+        const bool prepared = prepare(types, true);
+        if (inTransaction)
+            conn.exec("RELEASE SAVEPOINT korax_tipos");
+        return prepared;
+    } catch (const Error &) {
+        if (inTransaction)
+            conn.exec("ROLLBACK TO SAVEPOINT korax_tipos; RELEASE SAVEPOINT korax_tipos");
+        return false;
+    }
+}
+
+std::string PgStatement::sessionDecimalCharacter()
+{
+    std::optional<std::string> decimal;
+    m_session.guarded(
+        [&] { decimal = m_session.connection().value("SELECT left(korax_ora.nls_numeric_characters(), 1)"); });
+    return decimal && !decimal->empty() ? *decimal : ".";
+}
+
 void PgStatement::execute()
 {
     abandon();
-        // A date goes as a timestamp where the server took its place for another type; a
-    // statement not prepared yet takes its types from the values.
-    bool retype = !m_prepared;
-    std::vector<unsigned> types(m_binds.size(), 0);
+    // A statement not prepared yet takes its types from the values.
+    if (!m_prepared || typesChanged(bindTypes(!m_numbersStayText)))
+        retype();
+    std::vector<Param> texts;
+    std::string decimal;
     for (std::size_t i = 0; i < m_binds.size(); ++i) {
-        if (m_binds[i].type() == Value::Type::Date) {
-            types[i] = kTimestamp;
-            retype = retype || i >= m_paramTypes.size() || m_paramTypes[i] != kTimestamp;
-        } else if (m_prepared && i < m_paramTypes.size()) {
-            types[i] = m_paramTypes[i];
+        texts.push_back(paramText(m_binds[i]));
+        // A fraction left in a text place is written as Oracle writes a number as text.
+        if (m_binds[i].type() == Value::Type::Float && isText(m_paramTypes[i])) {
+            if (decimal.empty())
+                decimal = sessionDecimalCharacter();
+            std::replace(texts.back()->begin(), texts.back()->end(), '.', decimal[0]);
         }
     }
-    if (retype && !prepare(types, true)) {
-        for (std::size_t i = 0; i < m_binds.size(); ++i)
-            types[i] = ownType(m_binds[i]);
-        prepare(types, false);
-    }
-    std::vector<Param> texts;
-    for (const Value &v : m_binds)
-        texts.push_back(paramText(v));
     std::vector<const char *> values;
     for (const Param &p : texts)
         values.push_back(p ? p->c_str() : nullptr);

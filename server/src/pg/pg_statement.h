@@ -46,6 +46,11 @@ private:
     // Prepares with these parameter types (0: the server's choice); false when the server
     // cannot type a parameter and `tolerant`.
     bool prepare(const std::vector<unsigned> &types, bool tolerant);
+    bool prepareTolerating(const std::vector<unsigned> &types);
+    std::vector<unsigned> bindTypes(bool numbersAsNumbers) const;
+    bool typesChanged(const std::vector<unsigned> &types) const;
+    void retype();
+    std::string sessionDecimalCharacter();
     void deallocate();
     [[noreturn]] void fail(pg_result *result);
 
@@ -54,6 +59,8 @@ private:
     int m_expectRows = -1;
     bool m_prepared = false;
     std::vector<unsigned> m_paramTypes;
+    std::vector<unsigned> m_placeTypes;  // as the statement types its parameters
+    bool m_numbersStayText = false;      // the statement has no number form of a text place
     std::string m_name;
     std::vector<std::string> m_names;
     std::vector<Value> m_binds;

@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "decimal.h"
+
 namespace korax::server::sqlite::fn {
 
 struct State
@@ -205,6 +207,19 @@ void toNumberModel(sqlite3_context *, int, sqlite3_value **);
 void number(sqlite3_context *, int, sqlite3_value **);
 void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);
+void add(sqlite3_context *, int, sqlite3_value **);
+void sumOfTerms(sqlite3_context *, int, sqlite3_value **);
+// A number argument as a decimal (decimal.h); false for NULL or ''. Text reads in the NLS.
+bool decimalOf(sqlite3_context *c, sqlite3_value *v, Decimal &out);
+// A decimal result: the nearest double, past a double's range ORA-01426 when overflowFails,
+// else infinite; a whole number as an integer when wholeAsInteger.
+void resultDecimal(sqlite3_context *c, const Decimal &d, bool overflowFails = false, bool wholeAsInteger = true);
+void daysBetween(sqlite3_context *, int, sqlite3_value **);
+void subtract(sqlite3_context *, int, sqlite3_value **);
+void multiply(sqlite3_context *, int, sqlite3_value **);
+// ora_sum and ora_avg, aggregates and window functions; false when SQLite refused one.
+bool registerTotals(sqlite3 *db, void *userData, void (*destroy)(void *));
+bool registerAverage(sqlite3 *db, void *userData, void (*destroy)(void *));
 // functions_date.cpp
 void truncDate(sqlite3_context *, int, sqlite3_value **);
 void roundDate(sqlite3_context *, int, sqlite3_value **);

@@ -54,6 +54,11 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_number", 1, fn::number, true},
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},
+        {"ora_add", 2, fn::add, true},
+        {"ora_sum_of", -1, fn::sumOfTerms, true},
+        {"ora_days_between", 2, fn::daysBetween, true},
+        {"ora_sub", 2, fn::subtract, true},
+        {"ora_mul", 2, fn::multiply, true},
         {"ora_instr", 2, fn::instr, true},
         {"ora_instr", 3, fn::instr, true},
         {"ora_instr", 4, fn::instr, true},
@@ -85,6 +90,8 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
             != SQLITE_OK)
             ok = false;
     }
+    ok = fn::registerTotals(db, new std::shared_ptr<fn::State>(st), destroyState) && ok;
+    ok = fn::registerAverage(db, new std::shared_ptr<fn::State>(st), destroyState) && ok;
     return registerSortCollation(db, context) && ok;
 }
 

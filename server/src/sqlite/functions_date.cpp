@@ -204,8 +204,27 @@ void fnDateValue(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
+// date - date: the days between them, to the second as Oracle's DATE holds them (a day
+// count's binary fraction is no more than that).
+void fnDaysBetween(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        State &st = state(c);
+        const double seconds = std::round((dateOf(st, argv[0]) - dateOf(st, argv[1])) * 86400.0);
+        if (seconds == std::trunc(seconds / 86400.0) * 86400.0)
+            sqlite3_result_int64(c, static_cast<sqlite3_int64>(seconds / 86400.0));
+        else
+            sqlite3_result_double(c, seconds / 86400.0);
+    });
+}
+
 } // namespace
 
+void daysBetween(sqlite3_context *c, int n, sqlite3_value **v) { fnDaysBetween(c, n, v); }
 void truncDate(sqlite3_context *c, int n, sqlite3_value **v) { fnTruncDate<false>(c, n, v); }
 void roundDate(sqlite3_context *c, int n, sqlite3_value **v) { fnTruncDate<true>(c, n, v); }
 void dateText(sqlite3_context *c, int n, sqlite3_value **v) { fnDateText(c, n, v); }

@@ -11,38 +11,21 @@ namespace {
 
 // ---- numbers -----------------------------------------------------------------
 
-double roundTo(double v, double digits, bool truncate)
-{
-    const double scale = std::pow(10.0, digits);
-    const double scaled = v * scale;
-    // A tiny nudge keeps 2.675 from reading as 2.67499999...
-    const double adjusted = truncate ? std::trunc(scaled + (scaled >= 0 ? 1e-9 : -1e-9))
-                                     : std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9));
-    return adjusted / scale;
-}
-
 template <bool Truncate>
 void fnRound(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     guarded(c, [&] {
-        if (anyNull(argc, argv)) {
+        Decimal v;
+        if (anyNull(argc, argv) || !decimalOf(c, argv[0], v)) {
             sqlite3_result_null(c);
             return;
         }
-        if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
-            sqlite3_result_int64(c, sqlite3_value_int64(argv[0]));
-            return;
-        }
-        const double v = numberOf(c, argv[0]);
         const double digits = argc == 2 ? std::trunc(numberOf(c, argv[1])) : 0;
-        const double r = roundTo(v, digits, Truncate);
-        if (r == std::floor(r) && std::fabs(r) < 9e15)
-            sqlite3_result_int64(c, static_cast<sqlite3_int64>(r));
-        else
-            sqlite3_result_double(c, r);
+        resultDecimal(c, roundTo(v, int(std::clamp(digits, -400.0, 400.0)), Truncate));
     });
 }
 
+// MOD(a, b) = a - b * TRUNC(a / b), MOD(a, 0) = a.
 void fnMod(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     guarded(c, [&] {
@@ -52,11 +35,22 @@ void fnMod(sqlite3_context *c, int argc, sqlite3_value **argv)
         }
         if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
             const sqlite3_int64 a = sqlite3_value_int64(argv[0]), b = sqlite3_value_int64(argv[1]);
-            sqlite3_result_int64(c, b == 0 ? a : a % b);
+            sqlite3_result_int64(c, b == 0 ? a : b == -1 ? 0 : a % b);
             return;
         }
-        const double a = numberOf(c, argv[0]), b = numberOf(c, argv[1]);
-        sqlite3_result_double(c, b == 0 ? a : a - b * std::trunc(a / b));
+        Decimal a, b;
+        if (!decimalOf(c, argv[0], a) || !decimalOf(c, argv[1], b)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (b.isZero())
+            return resultDecimal(c, a, false, false);
+        if (const auto q = divide(a, b))
+            if (const auto m = multiply(b, roundTo(*q, 0, true)))
+                if (const auto r = add(a, negated(*m)))
+                    return resultDecimal(c, *r, false, false);
+        const double x = a.toDouble(), y = b.toDouble();
+        sqlite3_result_double(c, x - y * std::trunc(x / y));
     });
 }
 
@@ -131,7 +125,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                 throw OraFailure{Ora::InvalidNumberFormat};
             }
         }
-        const double v = roundTo(numberOf(c, argv[0]), decimals, false);
+        const double v = roundTo(Decimal::ofDouble(numberOf(c, argv[0])), decimals, false).toDouble();
         char buf[400];
         const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
         std::string digits(buf, written.ec == std::errc() ? written.ptr : buf);
@@ -181,23 +175,6 @@ void fnNumber(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
-void fnDivide(sqlite3_context *c, int argc, sqlite3_value **argv)
-{
-    guarded(c, [&] {
-        if (anyNull(argc, argv)) {
-            sqlite3_result_null(c);
-            return;
-        }
-        const double divisor = numberOf(c, argv[1]);
-        if (divisor == 0)
-            throw OraFailure{Ora::DivisorIsZero};
-        const double r = numberOf(c, argv[0]) / divisor;
-        if (!std::isfinite(r))
-            throw OraFailure{Ora::NumericOverflow};
-        sqlite3_result_double(c, r);
-    });
-}
-
 // The value of a scalar subquery: its row's, NULL without one, ORA-01427 past one.
 void fnSingleRow(sqlite3_context *c, int, sqlite3_value **argv)
 {
@@ -211,7 +188,6 @@ void fnSingleRow(sqlite3_context *c, int, sqlite3_value **argv)
 
 void singleRow(sqlite3_context *c, int n, sqlite3_value **v) { fnSingleRow(c, n, v); }
 void number(sqlite3_context *c, int n, sqlite3_value **v) { fnNumber(c, n, v); }
-void divide(sqlite3_context *c, int n, sqlite3_value **v) { fnDivide(c, n, v); }
 void trunc(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<true>(c, n, v); }
 void round(sqlite3_context *c, int n, sqlite3_value **v) { fnRound<false>(c, n, v); }
 void mod(sqlite3_context *c, int n, sqlite3_value **v) { fnMod(c, n, v); }

@@ -1,5 +1,7 @@
 #include "oracle_text.h"
 
+#include "decimal.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,39 +27,9 @@ void appendOracleNumber(double value, std::string &out, char decimal)
         appendOracleInteger(static_cast<long long>(value), out);
         return;
     }
-    // 15 significant digits (what a double holds for sure), without exponent and
-    // without the zero before the decimal point: 0.5 -> ".5".
-    char buf[48];
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    const char *p = buf;
-    const char *end = r.ptr;
-    const bool negative = *p == '-';
-    if (negative)
-        ++p;
-    char digits[20];
-    int nd = 0;
-    for (; p < end && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits[nd++] = *p;
-    int exponent = 0;
-    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
-    while (nd > 1 && digits[nd - 1] == '0')
-        --nd;
-    if (negative)
-        out += '-';
-    const int pointAfter = exponent + 1;  // digits before the decimal point
-    if (pointAfter <= 0) {
-        out += decimal;
-        out.append(static_cast<size_t>(-pointAfter), '0');
-        out.append(digits, static_cast<size_t>(nd));
-    } else if (pointAfter >= nd) {
-        out.append(digits, static_cast<size_t>(nd));
-        out.append(static_cast<size_t>(pointAfter - nd), '0');
-    } else {
-        out.append(digits, static_cast<size_t>(pointAfter));
-        out += decimal;
-        out.append(digits + pointAfter, static_cast<size_t>(nd - pointAfter));
-    }
+    // The decimal the double stands for (decimal.h): its shortest text that reads back
+    // as the same double.
+    appendDecimal(Decimal::ofDouble(value), decimal, out);
 }
 
 void upperInPlace(char *s, size_t n)

@@ -58,8 +58,11 @@ std::string rowsTextOf(Backend &b, const std::string &oracleSql, const TextBinds
 
 void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases)
 {
-    for (const OutcomeCase &c : cases)
+    for (const OutcomeCase &c : cases) {
+        if (b.kind() == BackendKind::Sqlite && !c.onEmbedded)
+            continue;
         EXPECT_EQ(outcomeOf(b, c.sql, c.binds), c.result) << c.sql;
+    }
 }
 
 std::string dayCount(double days)

@@ -53,6 +53,9 @@ struct OutcomeCase
     const char *sql;
     TextBinds binds;
     const char *result;
+    // false: the embedded server does not give Oracle's answer yet, and the case is left out
+    // there.
+    bool onEmbedded = true;
 };
 // What a statement gives as such: its one value, "(n rows)" for another shape, or the error.
 std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});

@@ -164,7 +164,7 @@ CREATE TABLE korax_pcp.inventario(id_inventario INTEGER PRIMARY KEY, data DATE, 
 CREATE TABLE korax_pcp.inventario_produto(id_inventario_produto INTEGER PRIMARY KEY, id_inventario INTEGER);
 CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto INTEGER, id_lote_entrada INTEGER, leitura CHAR(1));
 CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada INTEGER PRIMARY KEY, sequencial_produto INTEGER,
-  numero_caixa INTEGER, peso REAL, data_etiqueta DATE, data_movimentacao_saida DATE);
+  numero_caixa INTEGER, peso NUMBER(12,3), data_etiqueta DATE, data_movimentacao_saida DATE);
 CREATE TABLE korax_ven.produto(sequencial_produto INTEGER PRIMARY KEY, codigo_produto INTEGER, descricao TEXT);
 CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado INTEGER PRIMARY KEY, nome TEXT NOT NULL);
 CREATE TABLE korax_fis.empresa(codigo_empresa INTEGER PRIMARY KEY, razao_social TEXT);

@@ -29,7 +29,7 @@ const char *kTables[] = {
     "CREATE TABLE korax_pcp.inventario_produto(id_inventario_produto BIGINT PRIMARY KEY, id_inventario BIGINT)",
     "CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto BIGINT, id_lote_entrada BIGINT, leitura CHAR(1))",
     "CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada BIGINT PRIMARY KEY, sequencial_produto BIGINT, "
-    "numero_caixa BIGINT, peso DOUBLE PRECISION, data_etiqueta TIMESTAMP, data_movimentacao_saida TIMESTAMP)",
+    "numero_caixa BIGINT, peso NUMERIC(12,3), data_etiqueta TIMESTAMP, data_movimentacao_saida TIMESTAMP)",
     "CREATE TABLE korax_ven.produto(sequencial_produto BIGINT PRIMARY KEY, codigo_produto BIGINT, descricao TEXT)",
     "CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado BIGINT PRIMARY KEY, nome TEXT NOT NULL)",
     "CREATE TABLE korax_fis.empresa(codigo_empresa BIGINT PRIMARY KEY, razao_social TEXT)",
@@ -41,9 +41,9 @@ const char *kTableNames = "korax_pcp.inventario, korax_pcp.inventario_produto, k
 const char *kRoutines[] = {
     R"(CREATE OR REPLACE FUNCTION korax_pcp.pkg_inventario__ppl_saldo_anterior(p_inventario NUMERIC, p_opcao NUMERIC)
 RETURNS TABLE (id_inventario BIGINT, id_inventario_produto BIGINT, codigo_produto BIGINT,
-               descricao_produto VARCHAR(120), peso_estoque DOUBLE PRECISION, quantidade_estoque BIGINT)
+               descricao_produto VARCHAR(120), peso_estoque NUMERIC, quantidade_estoque BIGINT)
 LANGUAGE sql STABLE AS $f$
-  SELECT * FROM (VALUES (1::BIGINT, 11::BIGINT, 100::BIGINT, 'ALCATRA'::VARCHAR(120), 50.5::DOUBLE PRECISION, 2::BIGINT),
+  SELECT * FROM (VALUES (1::BIGINT, 11::BIGINT, 100::BIGINT, 'ALCATRA'::VARCHAR(120), 50.5::NUMERIC, 2::BIGINT),
                         (1, 12, 200, 'PICANHA', 30.0, 1),
                         (1, 12, 200, 'PICANHA', 10.0, 1)) s
    WHERE s.column1 = p_inventario

@@ -47,8 +47,8 @@ std::string expectedType(const std::string &declared)
         return "double precision";
     if (t == "date")
         return "timestamp without time zone";
-    if (t == "number")
-        return "numeric";
+    if (t.rfind("number", 0) == 0)
+        return "numeric" + t.substr(6);
     if (t.rfind("varchar2(", 0) == 0)
         return "character varying" + t.substr(8);
     if (t.rfind("char(", 0) == 0)
@@ -115,8 +115,11 @@ TEST_F(PgSchemaTest, everyTableColumnKeyAndIndexIsThereWithItsPostgresType)
             }
             std::vector<ColumnInfo> actual;
             for (const auto &c : m_db->admin(
-                     "SELECT column_name, CASE WHEN character_maximum_length IS NULL THEN data_type"
-                     " ELSE data_type || '(' || character_maximum_length || ')' END, is_nullable = 'NO'"
+                     "SELECT column_name, CASE WHEN character_maximum_length IS NOT NULL"
+                     " THEN data_type || '(' || character_maximum_length || ')'"
+                     " WHEN data_type = 'numeric' AND numeric_precision IS NOT NULL"
+                     " THEN data_type || '(' || numeric_precision || ',' || numeric_scale || ')'"
+                     " ELSE data_type END, is_nullable = 'NO'"
                      " FROM information_schema.columns WHERE table_schema = $1 AND table_name = $2"
                      " ORDER BY ordinal_position",
                      {schema, table}))
@@ -212,7 +215,7 @@ TEST_F(PgSchemaTest, theSameSeedGivesTheSamePlantOnBothServers)
                 const std::string sep = sqliteSelect.empty() ? "" : ", ";
                 sqliteSelect += sep + c[1];
                 isDate.push_back(lower(c[2]) == "date");
-                isReal.push_back(lower(c[2]) == "real" || lower(c[2]) == "number");
+                isReal.push_back(lower(c[2]) == "real" || lower(c[2]).rfind("number", 0) == 0);
                 pgSelect += sep + (isDate.back() ? "to_char(" + lower(c[1]) + ", 'YYYY-MM-DD HH24:MI:SS.US')"
                                                  : lower(c[1]) + "::text");
             }

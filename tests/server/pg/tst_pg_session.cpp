@@ -187,6 +187,22 @@ TEST_F(PgSessionTest, serverErrorsComeBackInTheServersCatalogue)
                     " select id_inventario_produto, 1, 'M' from korax_pcp.inventario_produto where rownum <= 1");
 }
 
+// A server whose values are kept by another version (or made before versions were kept, with
+// no function to tell) is refused at log-in, with what to do.
+TEST_F(PgSessionTest, aServerMadeByAnEarlierVersionIsRefusedAtLogIn)
+{
+    for (const char *change : {"CREATE OR REPLACE FUNCTION korax.storage_version() RETURNS integer"
+                               " LANGUAGE sql IMMUTABLE AS 'SELECT 1'",
+                               "DROP FUNCTION korax.storage_version()"}) {
+        SCOPED_TRACE(change);
+        m_db->admin(change);
+        EXPECT_EQ(failureOf([&] { loginPgUser(); }),
+                  "ORA-01122: database file of the server failed verification check: the server was made by an"
+                  " earlier version of korax-server, which keeps its values otherwise; make it again with"
+                  " korax-server init (a new folder or database)");
+    }
+}
+
 TEST_F(PgSessionTest, theServerClockRunsWithItsOffset)
 {
     const char *now = "select sysdate from dual";

@@ -31,6 +31,10 @@ struct InitOptions
 // a database that holds them already is an error.
 KORAX_SERVER_EXPORT void initServer(const InitOptions &options);
 
+// How the plant's tables keep their values: a server made with another version is refused at
+// log-in (ORA-01122) and must be made again.
+KORAX_SERVER_EXPORT int storageVersion();
+
 // Adds a user to an existing server (see address.h; on PostgreSQL a login role, added as
 // the URL's user). Existing user: ORA-01920.
 KORAX_SERVER_EXPORT void createUser(const std::string &address, const std::string &user,

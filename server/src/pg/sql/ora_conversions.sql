@@ -8,9 +8,10 @@ CREATE FUNCTION korax_ora.text(n numeric) RETURNS text LANGUAGE sql STABLE AS $f
   SELECT translate(regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.'), '.',
                    left(korax_ora.nls_numeric_characters(), 1))
 $f$;
--- 15 significant digits, what a double holds for sure.
+-- The shortest decimal that reads back as the same double (PostgreSQL's own output of a
+-- double), not the 15 digits of its cast to numeric.
 CREATE FUNCTION korax_ora.text(n double precision) RETURNS text LANGUAGE sql STABLE AS $f$
-  SELECT korax_ora.text(n::numeric)
+  SELECT korax_ora.text(n::text::numeric)
 $f$;
 CREATE FUNCTION korax_ora.text(n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT n::text

@@ -10,6 +10,8 @@ $f$;
 CREATE FUNCTION korax_ora.to_char(t text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT nullif(t, '') $f$;
 CREATE FUNCTION korax_ora.to_char(n numeric) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(n) $f$;
 CREATE FUNCTION korax_ora.to_char(n double precision) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(n) $f$;
+-- A whole number is exact: PostgreSQL would take it to double precision, its preferred number type.
+CREATE FUNCTION korax_ora.to_char(n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT n::text $f$;
 CREATE FUNCTION korax_ora.to_char(d timestamp) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(d) $f$;
 -- D and G are the session's decimal character and group separator.
 CREATE FUNCTION korax_ora.to_char(n numeric, m text) RETURNS text LANGUAGE sql STABLE AS $f$
@@ -18,6 +20,9 @@ CREATE FUNCTION korax_ora.to_char(n numeric, m text) RETURNS text LANGUAGE sql S
               ELSE to_char(n, m) END
 $f$;
 CREATE FUNCTION korax_ora.to_char(n double precision, m text) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.to_char(n::text::numeric, m)
+$f$;
+CREATE FUNCTION korax_ora.to_char(n bigint, m text) RETURNS text LANGUAGE sql STABLE AS $f$
   SELECT korax_ora.to_char(n::numeric, m)
 $f$;
 -- Oracle writes SSSSS (seconds past midnight) in five digits, PostgreSQL without zeros.

@@ -2,7 +2,7 @@
 -- In stock at T: entered on or before T and not yet left at T.
 CREATE FUNCTION korax_pcp.pkg_inventario__ppl_saldo_anterior(p_inventario NUMERIC, p_opcao NUMERIC)
 RETURNS TABLE (id_inventario BIGINT, id_inventario_produto BIGINT, codigo_produto BIGINT,
-               descricao_produto VARCHAR(120), peso_estoque DOUBLE PRECISION,
+               descricao_produto VARCHAR(120), peso_estoque NUMERIC,
                quantidade_estoque BIGINT)
 LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $f$
 DECLARE
@@ -32,8 +32,7 @@ BEGIN
   -- hash by product instead of sorted with the inventory's rows.
   RETURN QUERY
     SELECT ip.id_inventario, ip.id_inventario_produto, p.codigo_produto, p.descricao,
-           -- weights carry at most a few decimals: no binary noise of the sum
-           round(coalesce(s.peso, 0)::numeric, 6)::double precision,
+           coalesce(s.peso, 0),
            coalesce(s.caixas, 0)
       FROM korax_pcp.inventario_produto ip
       LEFT JOIN korax_ven.produto p ON p.sequencial_produto = ip.sequencial_produto
