@@ -47,8 +47,9 @@ QString HostOptions::usage()
     return QStringLiteral(
         "usage: korax-host (--data DIR | --server URL) --user U --password P [--language 1|2|3]\n"
         "                  [--company N] [--nonmodal]\n"
-        "URL is a PostgreSQL server, postgresql://host:port/database, or the folder of its Unix "
-        "socket; it holds no password.\n"
+        "URL is a PostgreSQL server: postgresql://host:port/database, postgresql:///database?host=DIR\n"
+        "for the folder DIR of its Unix socket, or that folder alone (the database named after the\n"
+        "user); it holds no password.\n"
         "The password may come from KORAX_HOST_PASSWORD instead of --password; the password of "
         "the role KORAX_USER comes from KORAX_ROLE_PASSWORD.\n");
 }

@@ -16,8 +16,10 @@ QString SummaryOptions::usage()
         "  Writes the physical inventory summary of inventory N as a PDF file, and/or its rows\n"
         "  as an xlsx workbook (sheet \"Relatório\"); at least one of the two.\n"
         "  --labels        list the labels read under each product\n"
-        "  --server URL    a PostgreSQL server, postgresql://host:port/database or the folder of\n"
-        "                  its Unix socket, in place of the data directory; it holds no password\n"
+        "  --server URL    a PostgreSQL server in place of the data directory:\n"
+        "                  postgresql://host:port/database, postgresql:///database?host=DIR for\n"
+        "                  the folder DIR of its Unix socket, or that folder alone (the database\n"
+        "                  named after the user); it holds no password\n"
         "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
         "  password is read from KORAX_PASSWORD.\n");
 }

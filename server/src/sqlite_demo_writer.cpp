@@ -2,6 +2,7 @@
 
 #include "schema.h"
 #include "storage.h"
+#include "whole_seconds.h"
 
 #include <sqlite3.h>
 
@@ -9,10 +10,16 @@ namespace korax::server::demo {
 
 namespace {
 
+// Dates are written as Oracle keeps them, in whole seconds.
+void bindDate(sqlite3_stmt *s, int i, double v)
+{
+    sqlite3_bind_double(s, i, sqlite::wholeSeconds(v));
+}
+
 void bindOptional(sqlite3_stmt *s, int i, const std::optional<double> &v)
 {
     if (v)
-        sqlite3_bind_double(s, i, *v);
+        bindDate(s, i, *v);
     else
         sqlite3_bind_null(s, i);
 }
@@ -113,8 +120,8 @@ void SqliteDemoWriter::box(const Box &b)
     sqlite3_bind_int(s, 3, b.warehouse);
     sqlite3_bind_int64(s, 4, b.number);
     sqlite3_bind_double(s, 5, b.weight);
-    sqlite3_bind_double(s, 6, b.label);
-    sqlite3_bind_double(s, 7, b.entry);
+    bindDate(s, 6, b.label);
+    bindDate(s, 7, b.entry);
     bindOptional(s, 8, b.exit);
     step(m_db.get(), s);
 }
@@ -126,7 +133,7 @@ void SqliteDemoWriter::inventory(const Inventory &inv)
                                              " SITUACAO, CODIGO_ALMOXARIFADO, OBSERVACAO)"
                                              " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
     sqlite3_bind_int64(s, 1, inv.id);
-    sqlite3_bind_double(s, 2, inv.data);
+    bindDate(s, 2, inv.data);
     bindOptional(s, 3, inv.start);
     bindOptional(s, 4, inv.end);
     bindOptional(s, 5, inv.base);
@@ -156,7 +163,7 @@ void SqliteDemoWriter::reading(std::int64_t inventoryProduct, std::int64_t box, 
     sqlite3_bind_int64(s, 2, box);
     const char text[2] = {kind, 0};
     sqlite3_bind_text(s, 3, text, 1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(s, 4, when);
+    bindDate(s, 4, when);
     step(m_db.get(), s);
 }
 
@@ -168,7 +175,7 @@ void SqliteDemoWriter::pendingPosting(const PendingPosting &p)
                                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     sqlite3_bind_int(s, 1, p.id);
     sqlite3_bind_int(s, 2, p.company);
-    sqlite3_bind_double(s, 3, p.date);
+    bindDate(s, 3, p.date);
     sqlite3_bind_int64(s, 4, p.key);
     bindText(s, 5, p.kind);
     bindText(s, 6, p.document);

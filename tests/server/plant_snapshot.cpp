@@ -102,10 +102,13 @@ double PlantSnapshot::stockTime(const Inventory &inv, double now)
 
 std::optional<double> PlantSnapshot::labelLimit(const Inventory &inv)
 {
+    // A date moved by a number is a DATE, which holds whole seconds: + 0.99998 is 23:59:58
+    // and + 0.99999 is 23:59:59 (86,398.272 and 86,399.136 seconds, cut or rounded alike).
+    const auto wholeSeconds = [](double days) { return std::round(days * 86400.0) / 86400.0; };
     if (inv.base)
-        return std::floor(*inv.base) + 0.99998;
+        return wholeSeconds(std::floor(*inv.base) + 0.99998);
     if (inv.end)
-        return (std::floor(*inv.end) + 0.99999) - 1;
+        return wholeSeconds((std::floor(*inv.end) + 0.99999) - 1);
     return std::nullopt;
 }
 

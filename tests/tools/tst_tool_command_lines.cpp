@@ -36,6 +36,10 @@ TEST(ToolCommandLineTest, HelpAnswersWithoutADisplay)
             EXPECT_EQ(run.status, QProcess::NormalExit) << tool.toStdString();
             EXPECT_EQ(run.exitCode, 0) << tool.toStdString() << run.err.toStdString();
             EXPECT_TRUE(run.out.startsWith("usage:")) << tool.toStdString() << run.out.toStdString();
+            // The folder alone names no database; the help shows how to name one beside the socket.
+            EXPECT_TRUE(run.out.contains("postgresql:///database?host=DIR")) << tool.toStdString() << run.out.toStdString();
+            for (const QString &line : run.out.split('\n'))
+                EXPECT_FALSE(line.endsWith(' ')) << tool.toStdString() << ": '" << line.toStdString() << "'";
         }
     }
 }

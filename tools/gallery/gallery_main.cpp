@@ -20,8 +20,10 @@ namespace {
 QString scenarioLines(const ScenarioList &scenarios)
 {
     QString lines;
-    for (const Scenario &scenario : scenarios)
-        lines += QStringLiteral("  %1 %2\n      %3\n").arg(scenario.name, scenario.synopsis, scenario.description);
+    for (const Scenario &scenario : scenarios) {
+        const QString call = scenario.synopsis.isEmpty() ? scenario.name : scenario.name + ' ' + scenario.synopsis;
+        lines += QStringLiteral("  %1\n      %2\n").arg(call, scenario.description);
+    }
     return lines;
 }
 

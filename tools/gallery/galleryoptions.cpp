@@ -17,7 +17,9 @@ QString GalleryOptions::usage(const QString &scenarios)
                "  connection), opens one shared window and, when it closes, prints its result.\n"
                "  The role password is read from KORAX_ROLE_PASSWORD; without --password the user's\n"
                "  password is read from KORAX_PASSWORD. URL is a PostgreSQL server,\n"
-               "  postgresql://host:port/database or the folder of its Unix socket; it holds no password.\n"
+               "  postgresql://host:port/database, postgresql:///database?host=DIR for the folder DIR\n"
+               "  of its Unix socket, or that folder alone (the database named after the user); it\n"
+               "  holds no password.\n"
                "scenarios:\n")
            + scenarios;
 }

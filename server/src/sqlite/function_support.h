@@ -6,6 +6,7 @@
 #include "functions.h"
 #include "nls_date.h"
 #include "oracle_text.h"
+#include "whole_seconds.h"
 
 #include <sqlite3.h>
 

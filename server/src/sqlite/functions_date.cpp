@@ -200,7 +200,7 @@ void fnDateValue(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        sqlite3_result_double(c, dateOf(state(c), argv[0]));
+        sqlite3_result_double(c, wholeSeconds(dateOf(state(c), argv[0])));
     });
 }
 

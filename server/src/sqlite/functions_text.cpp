@@ -17,7 +17,7 @@ void fnUser(sqlite3_context *c, int, sqlite3_value **)
 
 void fnSysdate(sqlite3_context *c, int, sqlite3_value **)
 {
-    sqlite3_result_double(c, state(c).context->now());
+    sqlite3_result_double(c, std::floor(state(c).context->now() * 86400.0) / 86400.0);
 }
 
 // ---- text --------------------------------------------------------------------

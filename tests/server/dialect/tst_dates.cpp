@@ -221,8 +221,6 @@ TEST_P(Dates, TruncAndArithmeticKeepDates)
 // and SYSDATE is its whole second.
 TEST_P(Dates, DatesHoldWholeSeconds)
 {
-    if (GetParam() == BackendKind::Sqlite)
-        GTEST_SKIP() << "the embedded server's day counts still keep a fraction of a second";
     struct Case { const char *expression; const char *expected; };
     const Case cases[] = {
         {"case when trunc(sysdate) + 0.6 / 86400 = trunc(sysdate) + 1 / 86400 then 'igual' else 'outro' end", "igual"},
