@@ -4,12 +4,11 @@
 #include "pdftext.h"
 
 #include "pgcluster.h"
+#include "summarytool.h"
 #include "tempserver.h"
 
 #include <korax/server/init.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -18,21 +17,14 @@ namespace {
 const char *kPassword = "resumo-senha-1";
 const char *kRolePassword = "resumo-papel-1";
 
-// Runs the tool; its standard error on failure.
-QString writeSummary(const QStringList &server, const QString &user, const QString &pdf)
+// Writes inventory 3's summary as a PDF file; "" when it did, else what went wrong.
+std::string writeSummary(const QStringList &server, const QString &user, const QString &pdf)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("KORAX_ROLE_PASSWORD", kRolePassword);
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationDirPath() + "/inventory-summary",
-                  QStringList(server) << "--user" << user << "--password" << kPassword << "--inventory" << "3"
-                                      << "--pdf" << pdf);
-    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return "failed: " + QString::fromUtf8(process.readAllStandardError());
-    return QString();
+    return runInventorySummary(server + QStringList{"--user", user, "--password", kPassword, "--inventory", "3", "--pdf", pdf},
+                               kRolePassword);
 }
+
+} // namespace
 
 TEST(SummaryTextOrder, APtBrPostgresDatabasePrintsTheEmbeddedServersSummaryLineForLine)
 {
@@ -70,8 +62,8 @@ TEST(SummaryTextOrder, APtBrPostgresDatabasePrintsTheEmbeddedServersSummaryLineF
     const QString fromEmbedded = folder.filePath("embedded.pdf");
     const QString fromPostgres = folder.filePath("postgres.pdf");
     const QString who = QString::fromStdString(user);
-    ASSERT_EQ(writeSummary({"--data", embedded.dataDir()}, who, fromEmbedded), QString());
-    ASSERT_EQ(writeSummary({"--server", QString::fromStdString(database.userUrl())}, who, fromPostgres), QString());
+    ASSERT_EQ(writeSummary({"--data", embedded.dataDir()}, who, fromEmbedded), "");
+    ASSERT_EQ(writeSummary({"--server", QString::fromStdString(database.userUrl())}, who, fromPostgres), "");
     const QStringList embeddedLines = korax::report::test::pdfText(fromEmbedded).value_or(QString()).split('\n');
     const QStringList postgresLines = korax::report::test::pdfText(fromPostgres).value_or(QString()).split('\n');
     ASSERT_GT(embeddedLines.size(), 20);
@@ -93,5 +85,3 @@ TEST(SummaryTextOrder, APtBrPostgresDatabasePrintsTheEmbeddedServersSummaryLineF
     EXPECT_LT(figado, file);
     EXPECT_LT(file, inteiro);
 }
-
-} // namespace
