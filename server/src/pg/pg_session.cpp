@@ -30,7 +30,7 @@ PgSession::PgSession(const std::string &server, const std::string &user, const s
     , m_id(s_nextSessionId++)
 {
     m_user = upperAscii(*m_conn.value("SELECT current_user"));
-    m_cancel = PQgetCancel(m_conn.get());
+    m_cancel.reset(PQgetCancel(m_conn.get()));
     // While the server works, the user may press Esc: the statement is cancelled on the
     // server (a lock waited on, a FETCH, a long execution alike), which answers 57014.
     m_conn.setWaitHook([this] {
@@ -38,7 +38,7 @@ PgSession::PgSession(const std::string &server, const std::string &user, const s
         if (m_cancelRequested.load() && !m_cancelSent && m_cancel) {
             m_cancelSent = true;
             char error[256];
-            PQcancel(m_cancel, error, sizeof error);
+            PQcancel(m_cancel.get(), error, sizeof error);
         }
     });
     // A database without the server's routines is still reachable for plain statements.
@@ -108,11 +108,12 @@ void PgSession::setRole(const std::string &role, const std::string &password)
     m_roleAttempts.accepted();
 }
 
-PgSession::~PgSession()
+void PgSession::CancelFree::operator()(pg_cancel *cancel) const
 {
-    if (m_cancel)
-        PQfreeCancel(m_cancel);
+    PQfreeCancel(cancel);
 }
+
+PgSession::~PgSession() = default;
 
 std::unique_ptr<Statement> PgSession::prepare(const std::string &oracleSql)
 {

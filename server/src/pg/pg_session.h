@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <vector>
 
 struct pg_cancel;
@@ -73,7 +74,9 @@ private:
     std::string m_server;
     std::string m_user;
     long long m_id;
-    pg_cancel *m_cancel = nullptr;
+    // Freed with the session, also when its constructor fails after taking it.
+    struct CancelFree { void operator()(pg_cancel *cancel) const; };
+    std::unique_ptr<pg_cancel, CancelFree> m_cancel;
     // SET ROLE ... IDENTIFIED BY refused in a row in this session.
     AttemptCount m_roleAttempts;
     std::function<void()> m_progress;
