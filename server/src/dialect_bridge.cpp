@@ -20,6 +20,7 @@ public:
     std::string nlsDateFormat() const override { return m_session.state().nlsDateFormat; }
     double now() const override { return m_session.now(); }
     std::string nlsNumericCharacters() const override { return m_session.state().nlsNumericCharacters; }
+    bool linguisticSort() const override { return m_session.state().nlsSort != "BINARY"; }
 
 private:
     SessionImpl &m_session;

@@ -47,6 +47,15 @@ void setNlsParameters(SessionImpl &session, const std::vector<Value> &)
 {
     session.state().nlsDateFormat = "DD/MM/YYYY";
     session.state().nlsNumericCharacters = ",.";
+    session.state().nlsSort = "WEST_EUROPEAN";
+}
+
+void setNlsSort(SessionImpl &session, const std::vector<Value> &args)
+{
+    const std::string sort = args[0].isNull() ? std::string() : upperAscii(args[0].asText());
+    if (sort != "BINARY" && sort != "WEST_EUROPEAN")
+        throw oraError(Ora::InvalidNlsEnvironment);
+    session.state().nlsSort = sort;
 }
 
 void setEmpresa(SessionImpl &session, const std::vector<Value> &args)
@@ -155,6 +164,7 @@ RoutineRegistry buildRegistry()
     RoutineRegistry r;
     r.addProcedure("raise_application_error", 2, raiseApplicationError);
     r.addProcedure("korax.set_nls_parameters", 0, setNlsParameters);
+    r.addProcedure("korax.set_nls_sort", 1, setNlsSort);
     r.addProcedure("korax.pkg_korax.set_empresa", 1, setEmpresa);
     r.addFunction("korax.pkg_korax.get_empresa");
     r.addFunction("korax.pkg_erro.mensagem_erro");

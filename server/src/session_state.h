@@ -27,6 +27,9 @@ struct SessionState
     std::optional<std::int64_t> company;          // KORAX.PKG_KORAX.SET_EMPRESA
     std::string nlsDateFormat = "DD-MON-RR";      // Oracle's default until SET_NLS_PARAMETERS
     std::string nlsNumericCharacters = ".,";
+    // NLS_SORT: how ORDER BY sorts text (BINARY by code point, WEST_EUROPEAN as the
+    // plant's Portuguese sessions); comparisons stay binary (NLS_COMP BINARY).
+    std::string nlsSort = "BINARY";
     std::set<std::string> enabledRoles;           // upper case
     // Inconsistencies of the last failed online posting, kept outside the
     // transaction (a failed posting rolls its own work back but its findings stay)

@@ -1,5 +1,7 @@
 #include "statement_impl.h"
 
+#include "dml_errors.h"
+
 #include "sqlite/nls_date.h"
 #include "positional_binds.h"
 #include "routines.h"
@@ -247,6 +249,9 @@ void StatementImpl::executeDml()
     try {
         while (step(db, s)) {
         }
+    } catch (const Error &e) {
+        sqlite3_reset(s);
+        throw dmlError(e, m_translation.sql);
     } catch (...) {
         sqlite3_reset(s);
         throw;
@@ -288,7 +293,11 @@ void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
         const PositionalSql dml = positionalSql(item.sql);
         StmtHandle s = korax::server::prepare(db, dml.sql);
         bindAll(s.get(), dml.slots);
-        while (step(db, s.get())) {
+        try {
+            while (step(db, s.get())) {
+            }
+        } catch (const Error &e) {
+            throw dmlError(e, item.sql);
         }
         m_rowsAffected += sqlite3_changes64(db);
         return;

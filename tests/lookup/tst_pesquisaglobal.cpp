@@ -269,8 +269,10 @@ TEST_F(PesquisaGlobal, TitleClicksAlternateAndKeepTheFilterAndParameters)
     });
     EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
     ASSERT_EQ(orders.size(), 4);
-    QStringList ascending = orders[0];
-    std::sort(ascending.begin(), ascending.end());
+    // The plant's text order (NLS_SORT WEST_EUROPEAN): case and accents weigh only where the
+    // letters tie. Whether Oracle puts "_" before "0" as here is not documented.
+    const QStringList ascending{"ACEM BOVINO", "ALCATRA BOVINA", QString::fromUtf8("costela suína"), "Coxa de Frango",
+                                QString::fromUtf8("D'ÁVILA CORTE ESPECIAL"), "PATINHO 5_ MAGRO", "PATINHO 50% MAGRO"};
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
     EXPECT_EQ(orders[0], ascending);
@@ -278,6 +280,46 @@ TEST_F(PesquisaGlobal, TitleClicksAlternateAndKeepTheFilterAndParameters)
     EXPECT_EQ(orders[2], ascending);
     EXPECT_TRUE(std::is_sorted(orders[3].begin(), orders[3].end()));
     EXPECT_FALSE(afterClicks.isEmpty());
+}
+
+// Titles named by quoted aliases, as the callers write them: a click on each sorts by
+// that column, with no error box.
+TEST_F(PesquisaGlobal, TitleClicksSortByQuotedAliases)
+{
+    const QString sql = QString::fromUtf8("select CODIGO_PRODUTO \"Código\", DESCRICAO \"Descrição\", "
+                                          "UNIDADE \"Unidade\" from korax_ven.produto "
+                                          "where upper(DESCRICAO) like :WordSearch order by CODIGO_PRODUTO");
+    QList<QStringList> orders;
+    QList<int> all;
+    open(sql, true, [&] {
+        press(dialog->Word_Search, Qt::Key_Return);
+        all = codes();
+        for (const char *title : {"Unidade", "Unidade", "Descrição"}) {
+            clickTitle(dialog->DBGrid1, QString::fromUtf8(title));
+            QStringList values;
+            for (const QVariant &v : column(dialog->DBGrid1, QString::fromUtf8(title)))
+                values << v.toString();
+            orders << values;
+            QList<int> now = codes();
+            std::sort(now.begin(), now.end());
+            QList<int> expected = all;
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(now, expected) << title;
+        }
+        EXPECT_TRUE(dialog->Query->sql().first().contains(
+            QString::fromUtf8("order by \"Descrição\" ASC /* ORDER ASC */")));
+    });
+    EXPECT_TRUE(m_boxes.isEmpty()) << m_boxes.value(0).text.toStdString();
+    EXPECT_TRUE(m_errors.isEmpty()) << m_errors.join('\n').toStdString();
+    ASSERT_EQ(orders.size(), 3);
+    EXPECT_EQ(all.size(), productCount());
+    // The plant's units differ, so each order is seen to change the list.
+    QStringList units = orders[0];
+    units.removeDuplicates();
+    EXPECT_GT(units.size(), 1);
+    EXPECT_TRUE(std::is_sorted(orders[0].begin(), orders[0].end()));
+    EXPECT_TRUE(std::is_sorted(orders[1].rbegin(), orders[1].rend()));
+    EXPECT_FALSE(orders[2].isEmpty());
 }
 
 TEST_F(PesquisaGlobal, AnOrderingTheServerRefusesFallsBackToThePreviousList)

@@ -111,7 +111,9 @@ TEST_F(PesquisaGlobal2Dialog, TheSearchButtonSearchesWithAnEmptyTextToo)
         typeSearch(*dialog, "patinho");
         press(*dialog, dialog->Word_Search, Qt::Key_F3);
         EXPECT_EQ(dialog->Query->sql().last(), "ORDER BY \"DESCRICAO\"");
-        EXPECT_EQ(ints(column(*dialog, QString::fromUtf8("Código"))), (QList<int>{106, 107}));
+        // "PATINHO 5_ MAGRO" before "PATINHO 50% MAGRO" in the plant's text order (whether
+        // Oracle's WEST_EUROPEAN puts "_" before "0" is not documented).
+        EXPECT_EQ(ints(column(*dialog, QString::fromUtf8("Código"))), (QList<int>{107, 106}));
         press(*dialog, dialog->Word_Search, Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
     });

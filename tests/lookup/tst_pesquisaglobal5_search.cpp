@@ -236,12 +236,13 @@ TEST_F(PesquisaGlobal5Search, TitleClickKeepsTheFilterAndASearchKeepsTheOrder)
             EXPECT_EQ(lines.mid(lines.size() - 2),
                       (QStringList{kOrderByMarker, "ORDER BY \"DESCRICAO\""}));
             EXPECT_EQ(conditionLine(*dialog), condition);
-            QVariantList names = column(*dialog, "DESCRICAO");
-            EXPECT_EQ(names.size(), 4);
-            QVariantList sorted = names;
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const QVariant &a, const QVariant &b) { return a.toString() < b.toString(); });
-            EXPECT_EQ(names, sorted);
+            QStringList names;
+            for (const QVariant &v : column(*dialog, "DESCRICAO"))
+                names << v.toString();
+            // The plant's text order (NLS_SORT WEST_EUROPEAN); whether Oracle puts "_"
+            // before "0" as here is not documented.
+            EXPECT_EQ(names, (QStringList{"ACEM BOVINO", "ALCATRA BOVINA", "PATINHO 5_ MAGRO", "PATINHO 50% MAGRO"}))
+                << names.join(", ").toStdString();
 
             clickTitle(*dialog, QString::fromUtf8("Código"));
             typeSearch(*dialog, "patinho");

@@ -30,7 +30,7 @@ TEST_F(ServerErrors, statementFailuresNameTheSchemaAndNoInternalName)
         {"insert into korax_mat.almoxarifado values (2, '')",
          "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")"},
         {"update korax_mat.almoxarifado set nome = null",
-         "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")"},
+         "ORA-01407: cannot update (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\") to NULL"},
         {"insert into korax_mat.almoxarifado values (2)", "ORA-00947: not enough values"},
         {"insert into korax_mat.almoxarifado values (2, 'B', 3)", "ORA-00913: too many values"},
         {"insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (2)", "ORA-00947: not enough values"},

@@ -108,6 +108,14 @@ std::string escaped(pg_conn *conn, const std::string &name)
     return result;
 }
 
+std::string literal(pg_conn *conn, const std::string &text)
+{
+    char *q = PQescapeLiteral(conn, text.data(), text.size());
+    std::string result(q);
+    PQfreemem(q);
+    return result;
+}
+
 } // namespace
 
 PgCluster *PgCluster::instance()
@@ -181,13 +189,17 @@ std::optional<std::string> PgCluster::log() const
     return text.str();
 }
 
-PgTestDatabase::PgTestDatabase(PgCluster &cluster)
+PgTestDatabase::PgTestDatabase(PgCluster &cluster, const std::string &locale)
     : m_cluster(cluster)
     , m_name("korax_t" + std::to_string(getpid()) + "_" + std::to_string(++s_counter))
 {
     pg_conn *postgres = connect(cluster.adminUrl("postgres"));
     try {
-        run(postgres, "CREATE DATABASE " + m_name, {});
+        // A locale other than the cluster's needs the empty template, as createdb --locale does.
+        run(postgres,
+            "CREATE DATABASE " + m_name
+                + (locale.empty() ? std::string() : " TEMPLATE template0 LOCALE " + literal(postgres, locale)),
+            {});
     } catch (...) {
         PQfinish(postgres);
         throw;

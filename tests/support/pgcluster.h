@@ -41,7 +41,8 @@ private:
 class PgTestDatabase
 {
 public:
-    explicit PgTestDatabase(PgCluster &cluster);
+    // locale: the database's (LC_COLLATE and LC_CTYPE), else the cluster's C.UTF-8.
+    explicit PgTestDatabase(PgCluster &cluster, const std::string &locale = {});
     ~PgTestDatabase();
     PgTestDatabase(const PgTestDatabase &) = delete;
     PgTestDatabase &operator=(const PgTestDatabase &) = delete;

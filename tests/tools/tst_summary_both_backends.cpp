@@ -1,6 +1,7 @@
 // The summary's workbook of every inventory of one demo plant, made on the embedded server and
 // on a PostgreSQL server from the same seed: the two are equal cell for cell.
 #include "pgcluster.h"
+#include "summarytool.h"
 
 #include <korax/server/init.h>
 
@@ -31,19 +32,9 @@ korax::server::InitOptions demoOptions(const std::string &user)
 // inventory-summary --xlsx; "" when it wrote the file, else what went wrong.
 std::string writeWorkbook(const QStringList &server, const std::string &user, int inventory, const QString &file)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("KORAX_ROLE_PASSWORD", kRolePassword);
-    process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationDirPath() + "/inventory-summary",
-                  server + QStringList{"--user", QString::fromStdString(user), "--password", kPassword, "--inventory",
-                                       QString::number(inventory), "--xlsx", file});
-    if (!process.waitForFinished(240000))
-        return process.errorString().toStdString();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString::fromUtf8(process.readAllStandardError()).toStdString();
-    return {};
+    return runInventorySummary(server + QStringList{"--user", QString::fromStdString(user), "--password", kPassword,
+                                                    "--inventory", QString::number(inventory), "--xlsx", file},
+                               kRolePassword);
 }
 
 // The cells where two workbooks differ, one line each; the count of rows compared first.

@@ -72,15 +72,52 @@ protected:
     void query(const ast::Query &q, std::string &o);
     void branch(const ast::Branch &b, std::string &o);
     void select(const ast::Select &s, std::string &o);
+    void fromAndWhere(const ast::Select &s, std::string &o);
+    // SELECT [DISTINCT] items, the FROM text given, GROUP BY, HAVING.
+    void selectCore(const ast::Select &s, const std::string &from, std::string &o);
+
+    // emit_rownum.cpp
+    // Does ROWNUM's limit of this select have to count its rows before it groups,
+    // aggregates, removes duplicates, is sorted (by `orderBy`) or combined (`combined`)?
+    // Such a select reads its sources through an inline view of the first rows; false
+    // also when the view cannot be written (a column the translation does not know).
+    bool limitedFirst(const ast::Select &s, const std::vector<ast::OrderItem> *orderBy, bool combined);
+    // The select as `SELECT items FROM (SELECT columns FROM ... WHERE ... LIMIT n) ...`,
+    // leaving the view's columns in m_rerouted for the ORDER BY that follows.
+    void limitedSelect(const ast::Select &s, const std::vector<ast::OrderItem> *orderBy, std::string &o);
+    // How many rows ROWNUM's comparison lets through, as an engine expression.
+    void rowCount(const ast::RowLimit &limit, std::string &o);
+    // A source column read through a limited select's view: its name there.
+    struct Rerouted
+    {
+        const ast::TableRef *source;
+        std::string column;  // as the source names it
+        std::string name;    // view alias and column
+    };
+    std::vector<Rerouted> m_rerouted;
+    int m_limitedViews = 0;
+    const std::string *rerouted(const ast::TableRef *source, std::string_view column) const;
+    // The select the query's ORDER BY and limit belong to is being written limited first.
+    bool m_combinedBranches = false;
     void selectItem(const ast::SelectItem &item, std::string &o);
     void tableRef(const ast::TableRef &ref, std::string &o);
+
+    // emit_order.cpp
+    // A window's ORDER BY; a query's, whose names and positions may stand for its result
+    // columns (read from the wrapping select when `wrapped`).
     void orderBy(const std::vector<ast::OrderItem> &items, std::string &o);
+    void orderBy(const ast::Query &q, bool wrapped, std::string &o);
+    // Does the query's ORDER BY need the query as an inline view: a text key sorted by
+    // result position, where the engine cannot collate a position.
+    bool sortedFromOutside(const ast::Query &q);
+    void sortKey(const std::string &sql, bool text, const ast::OrderItem &item, std::string &o);
     void dml(const ast::Dml &d, std::string &o);
     std::string refOf(const ast::TableRef &ref);
 
     // emit_expression.cpp
     void expr(const ast::Expr &e, std::string &o);
     void compare(const ast::Expr &e, std::string &o);
+    std::string_view binaryOrdering(std::string_view op);
     void compare(const ast::Expr &l, std::string_view op, const ast::Expr &r, std::string &o);
     static std::string_view comparisonOperator(std::string_view op);
     void quantified(const ast::Expr &e, std::string &o);
@@ -113,6 +150,14 @@ protected:
     // What follows ORDER BY for WHERE ROWNUM <= n; and FOR UPDATE.
     virtual void rowLimit(const ast::RowLimit &limit, std::string &o);
     virtual void forUpdate(const ast::Query &, std::string &) {}
+    // One ORDER BY key of text sorted by the session's NLS_SORT: `sql` with `rest`
+    // (the direction and NULLS placement) after each key written.
+    virtual void textSortKey(const std::string &sql, const std::string &rest, std::string &o) = 0;
+    // Can a result position take a collation in ORDER BY ("ORDER BY 2 COLLATE x")?
+    virtual bool collatesPositions() = 0;
+    // What an ordering comparison (<, >, BETWEEN) of text writes after its first operand
+    // so that it compares code points whatever the database's locale ("" for none).
+    virtual std::string_view binaryText() = 0;
     virtual void tableName(const ast::Path &name, bool sessionTable, std::string &o) = 0;
     // A name as written in the statement, and a name in Oracle's spelling (an alias the
     // statement reads back, a column of `*`), so that both meet on the engine.

@@ -160,6 +160,14 @@ void Emitter::expr(const Expr &e, std::string &o)
             o += "()";
             return;
         }
+        if (e.resultColumn) {
+            o += std::to_string(e.resultColumn);
+            return;
+        }
+        if (const std::string *through = rerouted(e.source, e.path.back().bare())) {
+            o += *through;
+            return;
+        }
         for (size_t i = 0; i < e.path.size(); ++i) {
             if (i)
                 o += '.';
@@ -207,8 +215,12 @@ void Emitter::expr(const Expr &e, std::string &o)
         return like(e, o);
     case K::Between: {
         const bool date = e.args[0]->type == Type::Date;
-        o += '(';
+        const bool text = e.args[0]->type == Type::Text || isTextLiteral(*e.args[0]);
+        o += "((";
         expr(*e.args[0], o);
+        o += ')';
+        if (text)
+            o += binaryText();
         o += e.negated ? " NOT BETWEEN " : " BETWEEN ";
         date ? asDate(*e.args[1], o) : expr(*e.args[1], o);
         o += " AND ";
@@ -323,6 +335,7 @@ void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, st
         expr(r, o);
     } else if (l.padded && r.padded) {
         blankPadded(l, o);
+        o += binaryOrdering(op);
         o += ' ';
         o += op;
         o += ' ';
@@ -335,13 +348,27 @@ void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, st
         o += ' ';
         r.padded ? expr(r, o) : asText(r, o);
     } else {
+        const bool text = l.type == Type::Text || r.type == Type::Text || isTextLiteral(l) || isTextLiteral(r);
+        if (text && !binaryOrdering(op).empty())
+            o += '(';
         expr(l, o);
+        if (text && !binaryOrdering(op).empty()) {
+            o += ')';
+            o += binaryOrdering(op);
+        }
         o += ' ';
         o += op;
         o += ' ';
         expr(r, o);
     }
     o += ')';
+}
+
+// Text ordered by a comparison compares code points (NLS_COMP BINARY); = and <> need
+// nothing, equal text being equal bytes under every collation the engines use.
+std::string_view Emitter::binaryOrdering(std::string_view op)
+{
+    return op == "=" || op == "<>" ? std::string_view() : binaryText();
 }
 
 void Emitter::caseExpr(const Expr &e, std::string &o)

@@ -20,6 +20,15 @@ void Emitter::call(const Expr &e, std::string &o)
     } else if (e.star) {
         o += e.path[0].text;
         o += "(*)";
+    } else if (e.aggregate && e.args.size() == 1 && e.args[0]->type == Type::Text
+               && (equalsIgnoreCase(e.path[0].text, "MIN") || equalsIgnoreCase(e.path[0].text, "MAX"))) {
+        // The least and greatest text by code point (NLS_COMP BINARY).
+        o += e.path[0].text;
+        o += e.distinct ? "(DISTINCT (" : "((";
+        expr(*e.args[0], o);
+        o += ')';
+        o += binaryText();
+        o += ')';
     } else if (!e.builtin || !builtin(e, o)) {
         if (!e.path[0].quoted)
             o += functionName(e.path[0].text);

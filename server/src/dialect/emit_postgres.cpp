@@ -355,9 +355,23 @@ void PostgresEmitter::extremum(const Expr &e, bool greatest, std::string &o)
     for (size_t i = 0; i < e.args.size(); ++i) {
         if (i)
             o += ", ";
+        o += '(';
         converted(*e.args[i], e.type, o);
+        o += ')';
+        // Text by code point (NLS_COMP BINARY), whatever the database's locale.
+        if (i == 0 && e.type == Type::Text)
+            o += binaryText();
     }
     o += ") END)";
+}
+
+// A collation is fixed when the statement is planned: the session's NLS_SORT chooses
+// between two keys as it runs, the linguistic one left NULL under BINARY. Code points
+// break its ties, as Oracle's binary order would.
+void PostgresEmitter::textSortKey(const std::string &sql, const std::string &rest, std::string &o)
+{
+    o += "(CASE WHEN korax_ora.linguistic_sort() THEN (" + sql + ") COLLATE korax_ora.pt_br END)" + rest;
+    o += ", (" + sql + ") COLLATE \"C\"" + rest;
 }
 
 } // namespace korax::server::dialect

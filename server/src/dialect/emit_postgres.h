@@ -34,6 +34,9 @@ protected:
     std::string helper(Helper h) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS NOT DISTINCT FROM "; }
+    void textSortKey(const std::string &sql, const std::string &rest, std::string &o) override;
+    bool collatesPositions() override { return false; }
+    std::string_view binaryText() override { return " COLLATE \"C\""; }
 
 private:
     int m_views = 0;

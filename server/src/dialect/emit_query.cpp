@@ -95,7 +95,8 @@ std::string Emitter::dml(const Dml &d)
 void Emitter::query(const Query &q, std::string &o)
 {
     if (!q.with.empty()) {
-        o += "WITH ";
+        // Oracle's WITH may read itself (recursive subquery factoring) without a keyword.
+        o += "WITH RECURSIVE ";
         for (size_t i = 0; i < q.with.size(); ++i) {
             const CommonTable &t = q.with[i];
             if (i)
@@ -113,13 +114,28 @@ void Emitter::query(const Query &q, std::string &o)
         }
         o += ' ';
     }
-    compound(q, o);
+    const bool wrapped = sortedFromOutside(q);
+    if (wrapped)
+        o += "SELECT * FROM (";
+    const Select *single = q.branches.size() == 1 ? q.branches[0].select.get() : nullptr;
+    const bool limitAtEnd = single && single->rowLimit && !limitedFirst(*single, &q.orderBy, false);
+    const size_t rerouted = m_rerouted.size();
+    const bool combined = m_combinedBranches;
+    m_combinedBranches = q.branches.size() > 1;
+    if (single && !limitAtEnd && single->rowLimit)
+        limitedSelect(*single, &q.orderBy, o);
+    else
+        compound(q, o);
+    m_combinedBranches = combined;
+    if (wrapped)
+        o += ") AS korax_sorted";
     if (!q.orderBy.empty()) {
         o += " ORDER BY ";
-        orderBy(q.orderBy, o);
+        orderBy(q, wrapped, o);
     }
-    if (q.branches.size() == 1 && q.branches[0].select && q.branches[0].select->rowLimit)
-        rowLimit(*q.branches[0].select->rowLimit, o);
+    m_rerouted.resize(rerouted, Rerouted{nullptr, {}, {}});
+    if (limitAtEnd)
+        rowLimit(*single->rowLimit, o);
     if (q.forUpdate)
         forUpdate(q, o);
 }
@@ -174,36 +190,11 @@ void Emitter::tooDeep(size_t offset, std::string_view what)
                       + " in a row"});
 }
 
-// ROWNUM's limit, applied after ORDER BY where Oracle applies it before.
+// ROWNUM's limit of a select that neither groups nor is sorted: its first rows.
 void Emitter::rowLimit(const RowLimit &limit, std::string &o)
 {
     o += " LIMIT ";
-    if (limit.op == "<=") {
-        expr(*limit.value, o);
-    } else if (limit.op == "<") {
-        o += '(';
-        expr(*limit.value, o);
-        o += " - 1)";
-    } else {
-        o += "(CASE WHEN ";
-        expr(*limit.value, o);
-        o += " = 1 THEN 1 ELSE 0 END)";
-    }
-}
-
-void Emitter::orderBy(const std::vector<OrderItem> &items, std::string &o)
-{
-    for (size_t i = 0; i < items.size(); ++i) {
-        const OrderItem &item = items[i];
-        if (i)
-            o += ", ";
-        expr(*item.expr, o);
-        if (item.desc)
-            o += " DESC";
-        // Oracle: NULLs sort as the highest value.
-        const bool nullsFirst = item.nulls == OrderItem::Nulls::Default ? item.desc : item.nulls == OrderItem::Nulls::First;
-        o += nullsFirst ? " NULLS FIRST" : " NULLS LAST";
-    }
+    rowCount(limit, o);
 }
 
 void Emitter::branch(const Branch &b, std::string &o)
@@ -217,12 +208,40 @@ void Emitter::branch(const Branch &b, std::string &o)
 
 void Emitter::select(const Select &s, std::string &o)
 {
+    if (s.rowLimit && m_combinedBranches) {
+        if (!limitedFirst(s, nullptr, true))
+            throw oraErrorAt(s.offset, Ora::Unimplemented, {"ROWNUM in a branch that reads columns of unknown tables"});
+        const size_t rerouted = m_rerouted.size();
+        limitedSelect(s, nullptr, o);
+        m_rerouted.resize(rerouted, Rerouted{nullptr, {}, {}});
+        return;
+    }
+    std::string from;
+    fromAndWhere(s, from);
+    selectCore(s, from, o);
+}
+
+void Emitter::selectCore(const Select &s, const std::string &from, std::string &o)
+{
     o += s.distinct ? "SELECT DISTINCT " : "SELECT ";
     for (size_t i = 0; i < s.items.size(); ++i) {
         if (i)
             o += ", ";
         selectItem(s.items[i], o);
     }
+    o += from;
+    if (s.grouped) {
+        o += " GROUP BY ";
+        list(s.groupBy, o);
+    }
+    if (s.having) {
+        o += " HAVING ";
+        expr(*s.having, o);
+    }
+}
+
+void Emitter::fromAndWhere(const Select &s, std::string &o)
+{
     o += " FROM ";
     for (size_t i = 0; i < s.from.size(); ++i) {
         const TableRef &ref = s.from[s.fromOrder.empty() ? i : s.fromOrder[i]];
@@ -233,14 +252,6 @@ void Emitter::select(const Select &s, std::string &o)
     if (s.where) {
         o += " WHERE ";
         expr(*s.where, o);
-    }
-    if (s.grouped) {
-        o += " GROUP BY ";
-        list(s.groupBy, o);
-    }
-    if (s.having) {
-        o += " HAVING ";
-        expr(*s.having, o);
     }
 }
 
@@ -264,6 +275,11 @@ void Emitter::selectItem(const SelectItem &item, std::string &o)
     std::string ref;
     for (size_t i = 0; i < item.expanded.size(); ++i) {
         const SelectItem::Expanded &x = item.expanded[i];
+        if (const std::string *through = rerouted(x.source, x.column.name)) {
+            o += i ? ", " : "";
+            o += *through + " AS " + quotedName(x.column.name);
+            continue;
+        }
         if (x.source != last) {
             last = x.source;
             ref = refOf(*x.source);

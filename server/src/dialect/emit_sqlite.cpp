@@ -348,4 +348,12 @@ void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
     o += ')';
 }
 
+// The session's NLS_SORT, read by the collation as the statement runs.
+void SqliteEmitter::textSortKey(const std::string &sql, const std::string &rest, std::string &o)
+{
+    o += sql;
+    o += " COLLATE ORA_SORT";
+    o += rest;
+}
+
 } // namespace korax::server::dialect

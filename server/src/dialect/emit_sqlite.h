@@ -32,6 +32,9 @@ protected:
     std::string functionName(std::string_view oracleName) override;
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS "; }
+    void textSortKey(const std::string &sql, const std::string &rest, std::string &o) override;
+    bool collatesPositions() override { return true; }
+    std::string_view binaryText() override { return ""; }
 };
 
 } // namespace korax::server::dialect

@@ -60,6 +60,7 @@ namespace korax::server {
     X(CannotOpenFile, 1116, "error in opening database file %1")                                          \
     X(FileVerification, 1122, "database file %1 failed verification check")                               \
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
+    X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
     X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
@@ -75,7 +76,9 @@ namespace korax::server {
     X(InvalidNumber, 1722, "invalid number")                                                              \
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
+    X(OrderByNotPosition, 1785, "ORDER BY item must be the number of a SELECT-list expression")         \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
+    X(NotSelectedExpression, 1791, "not a SELECTed expression")                                         \
     X(InvalidBindName, 1745, "invalid host/bind variable name")                                          \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \
     X(FormatCodeNotForInput, 1820, "format code cannot appear in date input format")                       \
@@ -110,6 +113,7 @@ namespace korax::server {
     X(OutOfMemory, 4030, "out of process memory")                                                         \
     X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
+    X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \

@@ -261,6 +261,9 @@ TableRef Parser::tableRef()
         expect(")", Ora::MissingRightParenthesis);
         expect(")", Ora::MissingRightParenthesis);
     } else {
+        // FROM with nothing to read names no table.
+        if (atEnd() || peek().is(";") || peek().is(")"))
+            throw oraErrorAt(peek().offset, Ora::InvalidTableName);
         ref.name = tableName();
     }
     if (peek().isWord("AS"))

@@ -2,6 +2,7 @@
 
 #include "ora_errors.h"
 #include "resolve_functions.h"
+#include "resolve_rules.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect {
@@ -24,26 +25,6 @@ struct Usage
     std::vector<std::string> columns;  // "ALIAS.COLUMN"
     bool aggregate = false;
 };
-
-// Oracle's ORA-00932 for a value of the wrong type where the operation wants another.
-[[noreturn]] void inconsistent(const Expr &at, std::string_view expected, std::string_view got)
-{
-    throw oraErrorAt(at.offset, Ora::InconsistentDatatypes,
-                     {"expected " + std::string(expected) + " got " + std::string(got)});
-}
-
-std::string_view typeName(Type t)
-{
-    return t == Type::Date ? "DATE" : t == Type::Number ? "NUMBER" : "CHAR";
-}
-
-// A DATE meets a NUMBER in a comparison: Oracle converts neither to the other.
-void comparable(const Expr &l, const Expr &r)
-{
-    const bool mixed = (l.type == Type::Date && r.type == Type::Number) || (l.type == Type::Number && r.type == Type::Date);
-    if (mixed)
-        inconsistent(r, typeName(l.type), typeName(r.type));
-}
 
 bool isAggregateName(const Expr &call)
 {
@@ -81,7 +62,9 @@ private:
                 Grouping &grouping);
     void tableRef(TableRef &ref, Scope &scope);
     void selectItem(SelectItem &item, const Scope &scope, std::vector<Column> &columns, bool &known);
+    void orderItem(const Query &q, Expr &e, const Scope &first);
     void takeRowLimit(Select &s);
+    void checkTableName(const Path &name, size_t offset) const;
     void outerJoins(Select &s);
     static void rownumLeft(const Expr &where);
     void checkGrouping(const Select &s, const Grouping &g, const std::vector<OrderItem> &orderBy,
@@ -94,6 +77,7 @@ private:
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
+    bool m_orderByNames = false;      // reading ORDER BY, whose names the engine may know as aliases
     Usage *m_usage = nullptr;        // where the current select item's reads go
     const Scope *m_usageScope = nullptr;  // the select core they belong to
 };
@@ -120,11 +104,14 @@ void Resolver::query(Query &q, const Scope *parent)
     const bool outerJoinAllowed = m_outerJoinAllowed;
     m_outerJoinAllowed = false;
     for (CommonTable &t : q.with) {
+        // A recursive one reads itself, its columns not yet known.
+        m_ctes.emplace_back(t.name.lower(), std::vector<Column>());
+        const size_t at = m_ctes.size() - 1;
         query(*t.query, parent);
         std::vector<Column> cols = t.query->columns;
         for (size_t i = 0; i < t.columns.size() && i < cols.size(); ++i)
             cols[i].name = t.columns[i].oracle();
-        m_ctes.emplace_back(t.name.lower(), t.query->columnsKnown ? std::move(cols) : std::vector<Column>());
+        m_ctes[at].second = t.query->columnsKnown ? std::move(cols) : std::vector<Column>();
     }
     Scope first;
     Grouping firstGrouping;
@@ -135,16 +122,12 @@ void Resolver::query(Query &q, const Scope *parent)
         bool moreKnown = false;
         Grouping grouping;
         branch(q.branches[i], parent, scope, more, moreKnown, grouping);
+        if (q.columnsKnown && moreKnown && more.size() != q.columns.size())
+            throw oraErrorAt(q.branches[i].select ? q.branches[i].select->offset : q.offset, Ora::WrongResultColumns);
         if (q.branches[i].select)
             checkGrouping(*q.branches[i].select, grouping, {}, {});
         for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
             q.columns[c].isDate = q.columns[c].isDate || more[c].isDate;
-    }
-    if (q.branches.size() > 1) {
-        // ROWNUM counts the rows of one branch: no compound of limited branches.
-        for (const Branch &b : q.branches)
-            if (b.select && b.select->rowLimit)
-                throw oraErrorAt(b.select->offset, Ora::InvalidSqlStatement);
     }
     // ORDER BY reads the first branch's sources; for a single select it obeys its GROUP BY too.
     std::vector<Usage> order(q.orderBy.size());
@@ -153,7 +136,9 @@ void Resolver::query(Query &q, const Scope *parent)
     m_usageScope = &first;
     for (size_t i = 0; i < q.orderBy.size(); ++i) {
         m_usage = &order[i];
-        expr(*q.orderBy[i].expr, first);
+        m_orderByNames = !q.columnsKnown;
+        orderItem(q, *q.orderBy[i].expr, first);
+        m_orderByNames = false;
     }
     m_usage = outerUsage;
     m_usageScope = outerUsageScope;
@@ -238,6 +223,7 @@ void Resolver::tableRef(TableRef &ref, Scope &scope)
         break;
     case TableRef::Kind::Table: {
         const std::string lower = lowerDotted(ref.name);
+        checkTableName(ref.name, ref.offset);
         ref.columns = tableColumns(lower);
         ref.known = !ref.columns.empty();
         ref.sessionTable = m_catalogue.isSessionTable && m_catalogue.isSessionTable(lower);
@@ -275,8 +261,13 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
             complete = false;
             break;
         }
-        for (const Column &c : src->columns)
+        for (const Column &c : src->columns) {
+            // An inline view's two columns of one name cannot both be read.
+            for (const Column &other : src->columns)
+                if (&other != &c && other.name == c.name)
+                    throw oraErrorAt(item.offset, Ora::ColumnAmbiguous);
             item.expanded.push_back(SelectItem::Expanded{src, c});
+        }
     }
     if (!matched && item.qualifier)
         throw oraErrorAt(item.offset, Ora::InvalidIdentifier, {"\"" + toUpperAscii(qualifier) + "\""});
@@ -290,17 +281,88 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         columns.push_back(x.column);
 }
 
-// Oracle's "ROWNUM <= n" (also < n, = 1) among the top-level conditions of WHERE
-// counts the rows: it becomes the select's row limit.
+// An ORDER BY item. A one-part name that is the name of exactly one result column
+// (an alias as written, quoted ones exactly) is that column, before any column of
+// the sources. A compound query orders by its first branch's result columns or
+// their positions only; a SELECT DISTINCT only by what it selects.
+void Resolver::orderItem(const Query &q, Expr &e, const Scope &first)
+{
+    const Select *single = q.branches.size() == 1 ? q.branches.front().select.get() : nullptr;
+    if (e.kind == Expr::Kind::Name && e.path.size() == 1 && !e.outerJoin) {
+        const std::string name = e.path[0].oracle();
+        size_t position = 0;
+        size_t matches = 0;
+        if (q.columnsKnown) {
+            for (size_t i = 0; i < q.columns.size(); ++i)
+                if (q.columns[i].name == name && ++matches == 1)
+                    position = i + 1;
+        } else if (single) {
+            for (const SelectItem &item : single->items)
+                matches += item.expr && item.name == name ? 1 : 0;
+            // Columns behind an unknown * leave the name to the engine.
+            if (matches == 1)
+                return;
+        }
+        if (matches == 1 || (matches > 1 && !single)) {
+            const Column &c = q.columns[position - 1];
+            e.resultColumn = position;
+            e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+            return;
+        }
+    }
+    // A position names a column of the result.
+    if (e.kind == Expr::Kind::Number && q.columnsKnown) {
+        const std::string text(e.text);
+        if (text.find_first_not_of("0123456789") == std::string::npos
+            && (text.size() > 6 || std::stoul(text) < 1 || std::stoul(text) > q.columns.size()))
+            throw oraErrorAt(e.offset, Ora::OrderByNotPosition);
+    }
+    if (!single) {
+        if (e.kind == Expr::Kind::Number)
+            return;
+        if (!q.columnsKnown)
+            return expr(e, first);
+        if (e.kind == Expr::Kind::Name)
+            throw oraErrorAt(e.offset, Ora::InvalidIdentifier, {"\"" + e.path.back().oracle() + "\""});
+        throw oraErrorAt(e.offset, Ora::OrderByNotPosition);
+    }
+    expr(e, first);
+    if (!single->distinct || e.kind == Expr::Kind::Number)
+        return;
+    for (const SelectItem &item : single->items) {
+        if (item.expr && sameExpr(e, *item.expr))
+            return;
+        if (item.expr && item.expr->kind == Expr::Kind::Name && e.kind == Expr::Kind::Name && e.source
+            && e.source == item.expr->source && equalsIgnoreCase(e.path.back().bare(), item.expr->path.back().bare()))
+            return;
+        if (!item.expr) {
+            for (const SelectItem::Expanded &x : item.expanded)
+                if (e.kind == Expr::Kind::Name && e.source == x.source
+                    && equalsIgnoreCase(e.path.back().bare(), x.column.name))
+                    return;
+            if (!item.expandedKnown)
+                return;
+        }
+    }
+    throw oraErrorAt(e.offset, Ora::NotSelectedExpression);
+}
+
+// ROWNUM compared with a bound among the top-level conditions of WHERE (<, <=, =, >,
+// >=, either way round) counts the rows as the select produces them: it becomes the
+// select's row limit.
 void Resolver::takeRowLimit(Select &s)
 {
     auto isLimit = [](const Expr &e) {
-        return e.kind == Expr::Kind::Compare && e.args[0]->kind == Expr::Kind::Rownum
-            && (e.text == "<=" || e.text == "<" || e.text == "=")
-            && (e.args[1]->kind == Expr::Kind::Number || e.args[1]->kind == Expr::Kind::Bind);
+        if (e.kind != Expr::Kind::Compare)
+            return false;
+        const bool ops = e.text == "<=" || e.text == "<" || e.text == "=" || e.text == ">" || e.text == ">=";
+        return ops
+            && ((e.args[0]->kind == Expr::Kind::Rownum && isRowBound(*e.args[1]))
+                || (e.args[1]->kind == Expr::Kind::Rownum && isRowBound(*e.args[0])));
     };
     auto take = [&](ExprPtr &e) {
-        s.rowLimit = RowLimit{e->text, std::move(e->args[1])};
+        const bool left = e->args[0]->kind == Expr::Kind::Rownum;
+        s.rowLimit = RowLimit{left ? e->text : mirrored(e->text), std::move(e->args[left ? 1 : 0])};
         e.reset();
     };
     if (!s.where)
@@ -312,8 +374,9 @@ void Resolver::takeRowLimit(Select &s)
     if (s.where->kind != Expr::Kind::And)
         return;
     std::vector<ExprPtr> &terms = s.where->args;
+    // One limit; a second ROWNUM condition stays and is refused.
     for (ExprPtr &t : terms)
-        if (isLimit(*t))
+        if (!s.rowLimit && isLimit(*t))
             take(t);
     std::erase_if(terms, [](const ExprPtr &t) { return !t; });
     if (terms.empty())
@@ -321,28 +384,6 @@ void Resolver::takeRowLimit(Select &s)
     else if (terms.size() == 1)
         s.where = std::move(terms.front());
 }
-
-namespace {
-
-// The columns marked (+) in a condition, outside subqueries; none may sit under OR,
-// NOT or IN.
-void outerJoinColumns(const Expr &e, bool underOr, std::vector<const Expr *> &out)
-{
-    if (e.kind == Expr::Kind::Name) {
-        if (e.outerJoin) {
-            if (underOr)
-                throw oraErrorAt(e.offset, Ora::OuterJoinInOr);
-            out.push_back(&e);
-        }
-        return;
-    }
-    const bool under = underOr || e.kind == Expr::Kind::Or || e.kind == Expr::Kind::Not
-        || e.kind == Expr::Kind::InList || e.kind == Expr::Kind::InQuery || e.kind == Expr::Kind::Quantified;
-    for (const ExprPtr &a : e.args)
-        outerJoinColumns(*a, under, out);
-}
-
-} // namespace
 
 // Oracle's old outer join: "a.x = b.x(+)" among the top-level conditions of WHERE
 // makes b an outer join of the items before it, on those conditions.
@@ -423,7 +464,8 @@ void Resolver::rownumLeft(const Expr &e)
 {
     if (e.kind == Expr::Kind::Rownum)
         throw oraErrorAt(e.offset, Ora::Unimplemented,
-                         {"ROWNUM in WHERE other than as \"ROWNUM <= n\" joined to the other conditions by AND"});
+                         {"ROWNUM in WHERE other than compared once with a number or bind, joined to the other "
+                          "conditions by AND"});
     for (const ExprPtr &a : e.args)
         rownumLeft(*a);
 }
@@ -486,6 +528,16 @@ void Resolver::name(Expr &e, const Scope &scope)
     const std::string col = last.bare();
     const std::string qualifier = e.path.size() >= 2 ? e.path[e.path.size() - 2].bare() : std::string();
     for (const Scope *s = &scope; s; s = s->parent) {
+        // A name two columns of this level answer to is ambiguous.
+        size_t answering = 0;
+        for (const TableRef *src : s->sources) {
+            if (!qualifier.empty() && !equalsIgnoreCase(src->aliasName, qualifier))
+                continue;
+            for (const Column &c : src->columns)
+                answering += equalsIgnoreCase(c.name, col) && (!last.quoted || c.name == col) ? 1 : 0;
+        }
+        if (answering > 1)
+            throw oraErrorAt(last.offset, Ora::ColumnAmbiguous);
         for (const TableRef *src : s->sources) {
             if (!qualifier.empty() && !equalsIgnoreCase(src->aliasName, qualifier))
                 continue;
@@ -494,7 +546,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                     continue;
                 // A quoted name is the name exactly as written.
                 if (last.quoted && c.name != col)
-                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {"\"" + col + "\""});
+                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
                 e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
                 e.padded = c.isChar;
                 e.source = src;
@@ -503,10 +555,21 @@ void Resolver::name(Expr &e, const Scope &scope)
                                                + toUpperAscii(c.name));
                 return;
             }
-            if (!qualifier.empty())
+            if (!qualifier.empty()) {
+                if (src->known && e.path.size() == 2)
+                    throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
                 return;
+            }
         }
     }
+    // No column of sources whose columns are all known answers: Oracle's error, the name
+    // spelled as Oracle spells it (quoted parts as written).
+    bool everyKnown = true;
+    for (const Scope *s = &scope; s; s = s->parent)
+        for (const TableRef *src : s->sources)
+            everyKnown = everyKnown && src->known;
+    if (everyKnown && e.path.size() <= 2 && !m_orderByNames)
+        throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
 }
 
 void Resolver::expr(Expr &e, const Scope &scope)
@@ -540,6 +603,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Subquery:
     case K::Exists:
         query(*e.query, &scope);
+        // A value is one column.
+        if (e.kind == K::Subquery && e.query->columnsKnown && e.query->columns.size() > 1)
+            throw oraErrorAt(e.query->offset, Ora::TooManyValues);
         if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
             e.type = Type::Date;
         if (e.kind == K::Subquery && !e.query->columns.empty())
@@ -548,6 +614,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
             e.type = Type::Number;
         return;
     case K::Call: {
+        // schema.package.function the server lacks: Oracle's name for it, quoted parts as written.
+        if (e.path.size() >= 2 && m_catalogue.isRoutine && !m_catalogue.isRoutine(lowerDotted(e.path)))
+            throw oraErrorAt(e.path.front().offset, Ora::InvalidIdentifier, {spelled(e.path)});
         const bool aggregate = isAggregateName(e);
         Usage inner;
         Usage *const outer = m_usage;
@@ -569,6 +638,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
         }
         e.aggregate = aggregate;
         resolveBuiltin(e);
+        // COALESCE converts none of its values either.
+        if (e.builtin && equalsIgnoreCase(e.path[0].text, "COALESCE"))
+            sameTypes(e, 0, e.args.size(), 1, false);
         return;
     }
     default:
@@ -620,10 +692,41 @@ void Resolver::expr(Expr &e, const Scope &scope)
         if (e.caseElse)
             consider(*e.args.back());
         e.type = t;
+        // Oracle converts none of CASE's values: the results share one type, and so do the
+        // subject and the values it is compared with.
+        sameTypes(e, first + 1, pairsEnd, 2, e.caseElse);
+        if (e.caseSubject) {
+            Type subject = e.args[0]->type;
+            for (size_t i = 1; i < pairsEnd; i += 2) {
+                const Expr &w = *e.args[i];
+                if (subject != Type::Unknown && w.type != Type::Unknown && !isNullLiteral(w) && w.type != subject)
+                    inconsistent(w, typeName(subject), typeName(w.type));
+            }
+        }
         return;
     }
     case K::Tuple:
         return;
+    case K::InQuery: {
+        // As many columns as the left side has values.
+        const size_t left = e.args[0]->kind == K::Tuple ? e.args[0]->args.size() : 1;
+        if (e.query->columnsKnown && e.query->columns.size() != left)
+            throw oraErrorAt(e.query->offset, e.query->columns.size() > left ? Ora::TooManyValues : Ora::NotEnoughValues);
+        e.type = Type::Number;
+        return;
+    }
+    case K::Like: {
+        // ESCAPE names one character.
+        if (e.args.size() > 2 && e.args[2]->kind == K::String) {
+            size_t characters = 0;
+            for (const char c : e.args[2]->value)
+                characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+            if (characters != 1)
+                throw oraErrorAt(e.args[2]->offset, Ora::EscapeLength);
+        }
+        e.type = Type::Number;
+        return;
+    }
     case K::Compare:
     case K::Between:
     case K::InList:
@@ -645,9 +748,38 @@ void Resolver::expr(Expr &e, const Scope &scope)
     }
 }
 
+// The plant's users own no tables and the plant has no synonyms for them: a table is
+// named with its schema, except DUAL and the statement's own WITH names. Every name the
+// plant's objects have is upper case, so a quoted part in lower case names none.
+void Resolver::checkTableName(const Path &name, size_t offset) const
+{
+    const std::string lower = lowerDotted(name);
+    if (name.size() == 1 && !name[0].quoted) {
+        if (lower == "dual")
+            return;
+        for (const auto &cte : m_ctes)
+            if (cte.first == lower)
+                return;
+        throw oraErrorAt(offset, Ora::TableDoesNotExist);
+    }
+    if (name.size() == 1) {
+        // "DUAL" and WITH names as written
+        for (const auto &cte : m_ctes)
+            if (cte.first == lower)
+                return;
+        if (name[0].bare() == "DUAL")
+            return;
+        throw oraErrorAt(offset, Ora::TableDoesNotExist);
+    }
+    for (const Ident &part : name)
+        if (part.quoted && part.bare() != toUpperAscii(part.bare()))
+            throw oraErrorAt(offset, Ora::TableDoesNotExist);
+}
+
 void Resolver::dml(Dml &d)
 {
     const std::string lower = lowerDotted(d.table);
+    checkTableName(d.table, d.offset);
     TableRef target;
     target.columns = tableColumns(lower);
     target.known = !target.columns.empty();
@@ -675,6 +807,16 @@ void Resolver::dml(Dml &d)
             expr(*v, none);
         if (d.query)
             query(*d.query, nullptr);
+        {
+            // One value per column named, or per column of the table.
+            const size_t wanted = !d.columns.empty() ? d.columns.size() : target.columns.size();
+            const bool known = !d.columns.empty() || target.known;
+            const std::optional<size_t> given = d.query ? (d.query->columnsKnown ? std::optional<size_t>(d.query->columns.size())
+                                                                                : std::nullopt)
+                                                        : std::optional<size_t>(d.values.size());
+            if (known && given && *given != wanted)
+                throw oraErrorAt(d.offset, *given > wanted ? Ora::TooManyValues : Ora::NotEnoughValues);
+        }
         return;
     case Dml::Kind::Update:
         for (Assignment &a : d.set) {
@@ -715,6 +857,16 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
             if (b.dml) {
                 r.dml(*b.dml);
                 continue;
+            }
+            const Path &routine = b.call->routine;
+            // A procedure the server lacks, named as Oracle's PL/SQL compiler names it.
+            if (catalogue.isRoutine && !catalogue.isRoutine(lowerDotted(routine))) {
+                std::string name;
+                for (const Ident &part : routine)
+                    name += (name.empty() ? "" : ".") + part.oracle();
+                throw oraErrorAt(routine.front().offset, Ora::PlSqlCompilation,
+                                 {"1", std::to_string(routine.front().offset + 1),
+                                  "PLS-00201: identifier '" + name + "' must be declared"});
             }
             const Scope none;
             for (ExprPtr &a : b.call->args)

@@ -115,6 +115,9 @@ void resolveBuiltin(Expr &call)
     }
     for (const Builtin &b : builtins) {
         if (equalsIgnoreCase(name, b.name)) {
+            // Oracle counts NVL's arguments as an operator's.
+            if (equalsIgnoreCase(name, "NVL") && call.args.size() != 2)
+                throw oraErrorAt(call.offset, Ora::InvalidNumberOfArguments);
             needArgs(call, b.min, b.max);
             call.builtin = true;
             call.type = b.type(call.args);
@@ -129,6 +132,16 @@ void resolveBuiltin(Expr &call)
     if ((equalsIgnoreCase(name, "SUM") || equalsIgnoreCase(name, "AVG")) && call.args.size() == 1
         && call.args[0]->type == Type::Date)
         throw oraErrorAt(call.args[0]->offset, Ora::InconsistentDatatypes, {"expected NUMBER got DATE"});
+    // Oracle's functions the engines run under the same name; any other name is no
+    // function Oracle has.
+    static constexpr std::string_view passedThrough[] = {
+        "MAX", "MIN", "SUM", "AVG", "COUNT", "ABS", "SIGN", "CEIL", "FLOOR", "POWER", "SQRT", "EXP", "LN",
+        "LTRIM", "RTRIM", "TRIM", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE",
+        "LAST_VALUE", "STDDEV", "VARIANCE"};
+    for (const std::string_view known : passedThrough)
+        if (equalsIgnoreCase(name, known))
+            return;
+    throw oraErrorAt(call.offset, Ora::InvalidIdentifier, {"\"" + toUpperAscii(name) + "\""});
 }
 
 } // namespace korax::server::dialect

@@ -112,6 +112,7 @@ struct Expr
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+    size_t resultColumn = 0;  // Name in ORDER BY: the position of the result column it names, from 1
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
     bool padded = false;
@@ -176,7 +177,7 @@ struct SelectItem
 
 struct RowLimit
 {
-    std::string_view op;  // <=, <, =
+    std::string_view op;  // <=, <, =, >, >= (ROWNUM op value)
     ExprPtr value;
 };
 
@@ -191,7 +192,7 @@ struct Select
     std::vector<ExprPtr> groupBy;
     ExprPtr having;
 
-    // resolved: WHERE ROWNUM <= n, taken out of where
+    // resolved: WHERE ROWNUM op n, taken out of where
     std::optional<RowLimit> rowLimit;
     // resolved: the order to write FROM in when (+) made some items outer joins
     // (they follow the items they join); empty for as written.

@@ -1,5 +1,7 @@
 #include "pg_oracle_statement.h"
 
+#include "dml_errors.h"
+
 #include "pg_session.h"
 #include "pg_statement.h"
 
@@ -40,13 +42,17 @@ void PgOracleStatement::clearBindings()
     m_binds.clear();
 }
 
-long long PgOracleStatement::run(PgStatement &statement)
+long long PgOracleStatement::run(PgStatement &statement, const std::string &sql)
 {
     // The engine's text numbers the binds $1..$n in the order of the names.
     const std::vector<Value> &values = m_binds.values();
     for (std::size_t i = 0; i < statement.parameterNames().size() && i < values.size(); ++i)
         statement.bind(std::to_string(i + 1), values[i]);
-    statement.execute();
+    try {
+        statement.execute();
+    } catch (const Error &e) {
+        throw dmlError(e, sql);
+    }
     return statement.rowsAffected();
 }
 
@@ -78,7 +84,7 @@ void PgOracleStatement::execute()
     case Kind::Query:
     case Kind::Dml:
         m_columns.clear();
-        m_rowsAffected = run(*m_statement);
+        m_rowsAffected = run(*m_statement, m_translation.sql);
         break;
     case Kind::Block:
         executeBlock();
@@ -99,7 +105,7 @@ void PgOracleStatement::executeBlock()
             for (const dialect::Translation::BlockItem &item : m_translation.block) {
                 if (item.assignTo >= 0) {
                     PgStatement select(m_session, item.sql, 1);
-                    run(select);
+                    run(select, item.sql);
                     Value value = select.next() ? select.value(0) : Value::null();
                     if (item.assignDate && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
                         value = Value::date(value.asDouble());
@@ -108,7 +114,7 @@ void PgOracleStatement::executeBlock()
                     continue;
                 }
                 PgStatement statement(m_session, item.sql, 0);
-                m_rowsAffected += run(statement);
+                m_rowsAffected += run(statement, item.sql);
             }
         },
         true);

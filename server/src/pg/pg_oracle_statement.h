@@ -34,7 +34,8 @@ public:
 
 private:
     // Runs a statement of the translation with the binds it numbers.
-    long long run(PgStatement &statement);
+    // sql: the statement's engine text, for the error of a failed DML statement.
+    long long run(PgStatement &statement, const std::string &sql);
     void executeBlock();
     // The translation for the binds' types: DATE binds are DATEs in the statement.
     void typeBinds();

@@ -1,4 +1,5 @@
 // Registration of the SQL functions on one connection.
+#include "collation.h"
 #include "function_support.h"
 
 namespace korax::server::sqlite {
@@ -91,7 +92,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
     }
     ok = fn::registerTotals(db, new std::shared_ptr<fn::State>(st), destroyState) && ok;
     ok = fn::registerAverage(db, new std::shared_ptr<fn::State>(st), destroyState) && ok;
-    return ok;
+    return registerSortCollation(db, context) && ok;
 }
 
 } // namespace korax::server::sqlite

@@ -25,6 +25,9 @@ public:
     // NLS_NUMERIC_CHARACTERS: decimal character and group separator (".," until
     // the session sets others).
     virtual std::string nlsNumericCharacters() const { return ".,"; }
+    // NLS_SORT other than BINARY: ORDER BY sorts text as the plant's Portuguese
+    // sessions do (accents and case second), else by code point.
+    virtual bool linguisticSort() const { return false; }
 };
 
 // Registers every function on db and turns off SQLite's habit of reading an
@@ -32,6 +35,8 @@ public:
 // does. Errors raised inside a function come back from sqlite3_step with the
 // full Oracle text ("ORA-01858: a non-numeric character ...").
 // Returns false when SQLite refused a registration.
+// Also registers the collation ORDER BY names for text (sortCollation in
+// collation.h).
 bool registerFunctions(sqlite3 *db, FunctionContext *context);
 
 } // namespace korax::server::sqlite

@@ -81,7 +81,9 @@ TEST(ServerNameTest, ASocketFolderReachesItsServer)
     database.open();
     Query query;
     query.setDatabaseName(QStringLiteral("Socket_Base"));
-    query.setSqlText(QStringLiteral("select current_database() db from pg_catalog.pg_database where rownum <= 1"));
+    // The catalogue's one-row view of the database the session opened (no function Oracle
+    // lacks: those are ORA-00904).
+    query.setSqlText(QStringLiteral("select catalog_name db from information_schema.information_schema_catalog_name"));
     query.open();
     EXPECT_EQ(query.fieldByName(QStringLiteral("DB")).asString(), QStringLiteral("postgres"));
 }

@@ -40,6 +40,22 @@ std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds 
     }
 }
 
+std::string rowsTextOf(Backend &b, const std::string &oracleSql, const TextBinds &binds)
+{
+    try {
+        std::string s;
+        for (const std::vector<std::string> &row : b.query(oracleSql, binds)) {
+            std::string line;
+            for (const std::string &v : row)
+                line += (line.empty() ? "" : ",") + v;
+            s += (s.empty() ? "" : ";") + line;
+        }
+        return s;
+    } catch (const korax::server::Error &e) {
+        return e.what();
+    }
+}
+
 void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases)
 {
     for (const OutcomeCase &c : cases) {
@@ -69,6 +85,7 @@ public:
         m_fixture.context.m_format = dateFormat;
         m_fixture.context.m_numeric = numericCharacters;
     }
+    void setNlsSort(const std::string &sort) override { m_fixture.context.m_linguistic = sort != "BINARY"; }
     std::string user() const override { return m_fixture.context.m_user; }
 
 private:

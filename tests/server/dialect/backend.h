@@ -35,6 +35,8 @@ public:
                        std::vector<std::string> *columnNames = nullptr) = 0;
     // The session's NLS_DATE_FORMAT and NLS_NUMERIC_CHARACTERS (decimal, then group).
     virtual void setNls(const std::string &dateFormat, const std::string &numericCharacters) = 0;
+    // The session's NLS_SORT as KORAX.SET_NLS_SORT sets it (BINARY until then).
+    virtual void setNlsSort(const std::string &sort) = 0;
     // What USER gives in this session.
     virtual std::string user() const = 0;
 
@@ -58,6 +60,8 @@ struct OutcomeCase
 // What a statement gives as such: its one value, "(n rows)" for another shape, or the error.
 std::string outcomeOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});
 void expectOutcomes(Backend &b, const std::vector<OutcomeCase> &cases);
+// Every value a statement gives, rows joined by ";" and a row's values by ","; or the error.
+std::string rowsTextOf(Backend &b, const std::string &oracleSql, const TextBinds &binds = {});
 
 // An Oracle expression for a day count: a DATE literal plus the days.
 std::string dayCount(double days);

@@ -190,7 +190,11 @@ Fixture::Fixture()
 
     catalogue.isRoutine = [](const std::string &name) {
         static const std::set<std::string> routines = {"korax.pkg_korax.get_empresa", "korax.pkg_erro.mensagem_erro",
-                                                       "korax.set_nls_parameters", "korax.pkg_korax.set_empresa"};
+                                                       "korax.set_nls_parameters", "korax.pkg_korax.set_empresa",
+                                                       "korax.set_nls_sort",
+                                                       "korax_fis.pkg_inconsistencia_contabil.zera_inconsistencia",
+                                                       "korax_fis.pkg_inconsistencia_contabil.grava_inconsistencia",
+                                                       "korax_fis.pkg_inconsistencia_contabil.contabiliza_documento"};
         return routines.count(name) > 0;
     };
     catalogue.isSessionTable = [](const std::string &name) { return name == "korax.korax_session"; };

@@ -22,11 +22,13 @@ public:
     std::string nlsDateFormat() const override { return m_format; }
     double now() const override { return m_now; }
     std::string nlsNumericCharacters() const override { return m_numeric; }
+    bool linguisticSort() const override { return m_linguistic; }
 
     std::string m_user = "KORAX";
     std::string m_format = "DD/MM/YYYY";
     double m_now = 46371.5;  // 15/12/2026 12:00
     std::string m_numeric = ".,";
+    bool m_linguistic = false;
 };
 
 // Rows as text (NULL as "<null>"), numbers and dates printed as backend.h says.

@@ -74,7 +74,8 @@ PgPlant &plant()
 {
     static PgPlant p = [] {
         PgPlant made;
-        made.db = std::make_unique<korax::test::PgTestDatabase>(*korax::test::PgCluster::instance());
+        // Made as a Brazilian server's database is made: its locale must change no answer.
+        made.db = std::make_unique<korax::test::PgTestDatabase>(*korax::test::PgCluster::instance(), "pt_BR.UTF-8");
         made.user = made.db->uniqueUser("dialeto");
         InitOptions options;
         options.server = made.db->adminUrl();
@@ -161,6 +162,10 @@ public:
         executePostgresSql(*m_session, "SELECT set_config('korax.nls_date_format', '" + dateFormat
                                            + "', false), set_config('korax.nls_numeric_characters', '"
                                            + numericCharacters + "', false)");
+    }
+    void setNlsSort(const std::string &sort) override
+    {
+        query("begin korax.set_nls_sort('" + sort + "'); end;", {}, nullptr);
     }
     std::string user() const override { return m_session->user(); }
 

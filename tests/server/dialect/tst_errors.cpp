@@ -32,7 +32,7 @@ TEST_P(Errors, MalformedSqlGivesOracleErrors)
         {"select count 1 from dual", "ORA-00923: FROM keyword not found where expected"},
         {"with x as select 1 from dual select * from x", "ORA-00906: missing left parenthesis"},
         {"select 1 from table korax_pcp.pkg_inventario.ppl_saldo_anterior", "ORA-00933: SQL command not properly ended"},
-        {"select \"Nao Existe\" from dual", "ORA-00904: \"NAO EXISTE\": invalid identifier"},
+        {"select \"Nao Existe\" from dual", "ORA-00904: \"Nao Existe\": invalid identifier"},
         {"BEGIN KORAX.PKG_KORAX.SET_EMPRESA(1) END;",
          "ORA-06550: line 1, column 38: PLS-00103: Encountered the symbol \"END\""},
     };

@@ -146,13 +146,13 @@ TEST_P(Functions, RownumLimitsTheRows)
     };
     for (const Case &c : cases)
         EXPECT_EQ(b().query(c.sql, {{"n", "1"}}).size(), c.rows) << c.sql;
-    EXPECT_EQ(b().query("select descricao from korax_ven.produto where rownum <= 1 order by descricao")[0][0], "A");
+    // The first row produced, then sorted: Oracle numbers rows before ORDER BY.
+    EXPECT_EQ(b().query("select descricao from korax_ven.produto where rownum <= 1 order by descricao")[0][0], "B");
     // Any other use of ROWNUM in WHERE is refused, not read another way.
     for (const char *sql : {"select 1 from dual where 1 = 1 and rownum <= 1 or 1 = 2",
-                            "select 1 from dual where rownum > 1", "select 1 from dual where nvl(rownum, 0) = 1"})
+                            "select 1 from dual where rownum > 0 and rownum < 3",
+                            "select 1 from dual where nvl(rownum, 0) = 1"})
         EXPECT_EQ(b().errorOf(sql).rfind("ORA-03001: unimplemented feature: ROWNUM in WHERE", 0), 0u) << sql;
-    EXPECT_EQ(b().errorOf("select 1 from dual union all select 2 from dual where rownum <= 1"),
-              "ORA-00900: invalid SQL statement");
 }
 
 TEST_P(Functions, HugeOrNonFiniteNumberArgumentsAreHandled)

@@ -162,7 +162,7 @@ TEST(LimitsOfTheTranslator, BindNamesReadAsTheTranslatorReadsThem)
         std::vector<std::string> names;
     } cases[] = {
         {"select :\"b\", :a€, :A€ from dual", {"b", "a€"}},
-        {"select ':x', \":y\", :z /* :w */ from dual -- :v\n", {"z"}},
+        {"select ':x', \":y\", :z /* :w */ from (select 1 \":y\" from dual) -- :v\n", {"z"}},
         {"BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:value); END;", {"value"}},
     };
     Fixture f;

@@ -102,6 +102,30 @@ TEST_F(PgRoutinesTest, errorMessagesAndTheSessionCompanyAsOnTheEmbeddedServer)
     EXPECT_EQ(texts(run(*pg, nls)), (std::vector<std::string>{"'15/06/2026 2,5 2,5' | "}));
 }
 
+// NLS_SORT: BINARY at login, WEST_EUROPEAN after set_nls_parameters, as the session sets it
+// with set_nls_sort; a sort neither server knows is ORA-12705 and changes nothing.
+TEST_F(PgRoutinesTest, theSessionsNlsSortOrdersTextAsOnTheEmbeddedServer)
+{
+    auto embedded = loginEmbedded();
+    auto pg = loginPgUser();
+    const char *sorted = "select x from (select 'FILÉ' x from dual union all select 'FÍGADO' from dual"
+                         " union all select 'FRANGO' from dual) order by x";
+    const std::vector<std::string> binary{"'FILÉ' | ", "'FRANGO' | ", "'FÍGADO' | "};
+    const std::vector<std::string> plant{"'FÍGADO' | ", "'FILÉ' | ", "'FRANGO' | "};
+    for (Session *s : {embedded.get(), pg.get()}) {
+        EXPECT_EQ(texts(run(*s, sorted)), binary);
+        run(*s, "begin korax.set_nls_parameters; end;");
+        EXPECT_EQ(texts(run(*s, sorted)), plant);
+        EXPECT_EQ(failureOf([&] { run(*s, "begin korax.set_nls_sort('XWEST_EUROPEAN_X'); end;"); }),
+                  "ORA-12705: Cannot access NLS data files or invalid environment specified");
+        EXPECT_EQ(texts(run(*s, sorted)), plant);
+        run(*s, "begin korax.set_nls_sort('binary'); end;");
+        EXPECT_EQ(texts(run(*s, sorted)), binary);
+        run(*s, "begin korax.set_nls_sort(:s); end;", {{"s", Value::text("WEST_EUROPEAN")}});
+        EXPECT_EQ(texts(run(*s, sorted)), plant);
+    }
+}
+
 // A failed posting: the same error, the finding kept past the failed statement, written by
 // grava_inconsistencia into the connection's own table, once, and cleared by zera_inconsistencia.
 TEST_F(PgRoutinesTest, aFailedPostingIsRecordedInItsOwnSessionAsOnTheEmbeddedServer)

@@ -12,3 +12,10 @@ $f$;
 CREATE FUNCTION korax_ora.user_name() RETURNS text LANGUAGE sql STABLE AS $f$
   SELECT upper(session_user::text)
 $f$;
+-- The order ORDER BY gives text under NLS_SORT WEST_EUROPEAN, whatever the database's locale:
+-- ICU's Portuguese, accents and case second.
+CREATE COLLATION korax_ora.pt_br (provider = icu, locale = 'pt-BR');
+-- NLS_SORT other than BINARY: ORDER BY sorts text by korax_ora.pt_br, else by code point.
+CREATE FUNCTION korax_ora.linguistic_sort() RETURNS boolean LANGUAGE sql STABLE AS $f$
+  SELECT coalesce(nullif(current_setting('korax.nls_sort', true), ''), 'BINARY') <> 'BINARY'
+$f$;

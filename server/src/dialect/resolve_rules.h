@@ -1,0 +1,31 @@
+#pragma once
+
+// The resolver's small rules about names, types and conditions, each one of Oracle's.
+
+#include "syntax_tree.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korax::server::dialect {
+
+// "D"."X": a name in Oracle's spelling, each part quoted.
+std::string spelled(const ast::Path &path);
+// Oracle's ORA-00932 for a value of the wrong type where the operation wants another.
+[[noreturn]] void inconsistent(const ast::Expr &at, std::string_view expected, std::string_view got);
+std::string_view typeName(ast::Type t);
+// The values args[from], args[from + step], ... (and the last one, `andLast`) have one
+// type where their types are known: ORA-00932 for the first that differs.
+void sameTypes(const ast::Expr &e, size_t from, size_t to, size_t step, bool andLast);
+// A DATE meets a NUMBER in a comparison: Oracle converts neither to the other.
+void comparable(const ast::Expr &l, const ast::Expr &r);
+// A bound ROWNUM is compared with: a number, a bind, either signed or in parentheses.
+bool isRowBound(const ast::Expr &e);
+// The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.
+std::string_view mirrored(std::string_view op);
+// The columns marked (+) in a condition, outside subqueries; none may sit under OR,
+// NOT or IN (ORA-01719).
+void outerJoinColumns(const ast::Expr &e, bool underOr, std::vector<const ast::Expr *> &out);
+
+} // namespace korax::server::dialect
