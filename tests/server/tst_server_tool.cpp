@@ -271,8 +271,12 @@ TEST_F(ServerToolTest, ctrlCStopsTheRunningStatementCleanly)
                 + QStringList{"with t (n) as (select 1 from dual union all select n + 1 from t"
                               " where n < 1000000000) select count(*) from t"});
     ASSERT_TRUE(p.waitForStarted());
-    EXPECT_FALSE(p.waitForFinished(1500));  // still counting
-    ::kill(pid_t(p.processId()), SIGINT);
+    // still counting; a child that has ended has no pid, and kill(0) would signal this test's
+    // whole process group
+    ASSERT_FALSE(p.waitForFinished(1500)) << p.readAllStandardError().toStdString();
+    const qint64 pid = p.processId();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGINT);
     ASSERT_TRUE(p.waitForFinished(10000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 1);
