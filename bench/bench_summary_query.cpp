@@ -60,19 +60,6 @@ QString dataDirFor(const Options &options, int products)
                                   products, kBoxesPerProduct, options.seed, true);
 }
 
-// The counted inventory with the most products.
-double largestCountedInventory(korax::server::Session &session)
-{
-    auto statement = session.prepare(
-        "select ip.id_inventario, count(*) n from korax_pcp.inventario_produto ip, "
-        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao > 0 "
-        "group by ip.id_inventario order by 2 desc");
-    statement->execute();
-    if (!statement->next())
-        throw std::runtime_error("the generated plant holds no counted inventory");
-    return statement->value(0).asDouble();
-}
-
 // CPU time of this thread: the work is single-threaded and the files sit in the
 // page cache, and CPU time does not count the time other programs take the cores
 // from us, which wall time on a shared machine does.
@@ -154,7 +141,7 @@ SizeResult measure(const Options &options, int products, const QString &sql)
 {
     const QString dir = dataDirFor(options, products);
     auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
-    const double inventory = largestCountedInventory(*session);
+    const double inventory = bench::largestCountedInventory(dir).first;
 
     korax::db::Database database;
     database.setDatabaseName(QStringLiteral("Data_Base"));
