@@ -8,6 +8,7 @@
 //
 // Prints "NAME: VALUE (goal GOAL)" lines. The generated servers are shared with
 // bench_inventory_summary (same names, users and sizes).
+#include "cpuclock.h"
 #include "generatedserver.h"
 #include "runtimedir.h"
 
@@ -54,12 +55,6 @@ struct Options
 QString dataDirFor(const Options &options, int products)
 {
     return bench::summaryServer(options.dataRoot, products, kBoxesPerProduct, options.seed);
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 struct Result
@@ -118,8 +113,8 @@ Result measure(const Options &options, int size, const QString &outDir, const QS
                 job.push_back(jobTime);
             }
         }
-        result.fileSeconds = median(file);
-        result.jobSeconds = median(job);
+        result.fileSeconds = bench::medianOf(file);
+        result.jobSeconds = bench::medianOf(job);
         result.fileBytes = QFileInfo(pdf).size();
         result.jobBytes = spooledBytes(lastJob);
     }
