@@ -155,6 +155,8 @@ protected:
     virtual void textSortKey(const std::string &sql, const std::string &rest, std::string &o) = 0;
     // Can a result position take a collation in ORDER BY ("ORDER BY 2 COLLATE x")?
     virtual bool collatesPositions() = 0;
+    // Does the engine itself compare this CHAR operand blank-padded, so that it needs no rtrim?
+    virtual bool comparesBlankPadded(const ast::Expr &) { return false; }
     // What an ordering comparison (<, >, BETWEEN) of text writes after its first operand
     // so that it compares code points whatever the database's locale ("" for none).
     virtual std::string_view binaryText() = 0;

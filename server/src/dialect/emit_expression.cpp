@@ -109,6 +109,10 @@ void Emitter::blankPadded(const Expr &e, std::string &o)
         o += sqlTextLiteral(end == std::string::npos ? std::string() : e.value.substr(0, end + 1));
         return;
     }
+    if (comparesBlankPadded(e)) {
+        expr(e, o);
+        return;
+    }
     o += "rtrim(";
     expr(e, o);
     o += ", ' ')";

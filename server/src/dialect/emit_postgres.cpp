@@ -71,6 +71,14 @@ bool aggregated(const Select &s)
 
 // PostgreSQL limits no compound, but reads and plans one a level of recursion per branch
 // within its stack depth limit (2 MB by default): 20,000 branches in a row exceed it.
+// A CHAR column is bpchar here, which PostgreSQL compares blank-padded itself (with the literal
+// or CHAR value beside it, and as text its trailing blanks are dropped): an rtrim of every
+// reading would only cost the summary's joins.
+bool PostgresEmitter::comparesBlankPadded(const ast::Expr &e)
+{
+    return e.kind == ast::Expr::Kind::Name;
+}
+
 size_t PostgresEmitter::compoundBranches()
 {
     return 400;

@@ -14,6 +14,7 @@ class PostgresEmitter final : public Emitter
 protected:
     std::string blockCall(const ast::RoutineCall &c) override;
     size_t compoundBranches() override;
+    bool comparesBlankPadded(const ast::Expr &e) override;
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     std::string viewAlias() override;
     void forUpdate(const ast::Query &q, std::string &o) override;
