@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace korax::format {
 
@@ -12,15 +11,19 @@ DecimalDigits DecimalDigits::of(double value)
     d.negative = std::signbit(value);
     if (value == 0.0 || !std::isfinite(value))
         return d;
+    // "d.ddde[+-]x": read in place, as reports turn thousands of values into text.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
-    const std::string text(buf, res.ptr);
-    const auto e = text.find('e');
-    for (size_t i = 0; i < e; ++i) {
-        if (text[i] != '.')
-            d.digits += text[i];
+    const char *e = buf;
+    while (*e != 'e')
+        ++e;
+    for (const char *c = buf; c != e; ++c) {
+        if (*c != '.')
+            d.digits += *c;
     }
-    d.pointPos = std::atoi(text.c_str() + e + 1) + 1;
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
+    d.pointPos = exponent + 1;
     while (!d.digits.empty() && d.digits.back() == '0')
         d.digits.pop_back();
     return d;
