@@ -11,9 +11,21 @@ DecimalDigits DecimalDigits::of(double value)
     d.negative = std::signbit(value);
     if (value == 0.0 || !std::isfinite(value))
         return d;
+    const double magnitude = std::fabs(value);
+    // A whole number below 2^53 is its own shortest form (its neighbours are at most one
+    // apart), and its integer digits are far cheaper to find: box numbers, counts.
+    if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude));
+        d.pointPos = int(res.ptr - buf);
+        d.digits.assign(buf, size_t(d.pointPos));
+        while (d.digits.back() == '0') // the leading digit is not zero
+            d.digits.pop_back();
+        return d;
+    }
     // "d.ddde[+-]x": read in place, as reports turn thousands of values into text.
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
     const char *e = buf;
     while (*e != 'e')
         ++e;

@@ -52,6 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatFloatTest, ::testing::Values(
     FloatCase{"#,0.00", 999999.995, "1.000.000,00"},
     FloatCase{"#,0.00", 0.1 + 0.2, "0,30"},
     FloatCase{"#,0.00", 1e20, "100.000.000.000.000.000.000,00"},
+    // Whole numbers: below 2^53 each is its own shortest form; above, the shortest form
+    // that reads back as the same double.
+    FloatCase{"0", 9007199254740991.0, "9007199254740991"},
+    FloatCase{"0", 9007199254740992.0, "9007199254740992"},
+    FloatCase{"#,0", 123456789012345678.0, "123.456.789.012.345.680"},
+    FloatCase{"0.00", 1000000, "1000000,00"},
+    FloatCase{"#,0;-#,0", -100, "-100"},
+    FloatCase{"#,0;-#,0", -0.0, "0"},
     // Optional digits and decimals.
     FloatCase{"#.##", 0, ""},
     FloatCase{"#.##", 1, "1"},

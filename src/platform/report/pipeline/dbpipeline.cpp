@@ -107,9 +107,12 @@ bool DBPipeline::hasField(const QString &name) const
 
 static QVariant valueOf(const korax::db::DataSet &dataSet, const korax::db::Field &field)
 {
-    if (dataSet.eof() || field.isNull())
+    if (dataSet.eof())
         return {};
-    return field.value();
+    QVariant value = field.value();
+    if (!value.isValid() || value.isNull())
+        return {};
+    return value;
 }
 
 static FieldKind kindOf(korax::db::FieldType type)
