@@ -12,14 +12,22 @@ DecimalDigits DecimalDigits::of(double value)
     if (value == 0.0 || !std::isfinite(value))
         return d;
     const double magnitude = std::fabs(value);
-    // A whole number below 2^53 is its own shortest form (its neighbours are at most one
-    // apart), and its integer digits are far cheaper to find: box numbers, counts.
-    if (magnitude < 9007199254740992.0 && magnitude == std::floor(magnitude)) {
+    // Doubles tell apart every decimal of at most 15 significant digits, so a value that is
+    // such a decimal with up to four places (a count, a weight, a price) has that decimal as
+    // its shortest form; its digits are those of an integer, far cheaper to find.
+    static constexpr double scales[] = {1, 10, 100, 1000, 10000};
+    for (int places = 0; places < 5; ++places) {
+        const double scaled = std::round(magnitude * scales[places]);
+        if (scaled >= 1e15)
+            break;
+        if (scaled / scales[places] != magnitude)
+            continue;
         char buf[24];
-        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(magnitude));
-        d.pointPos = int(res.ptr - buf);
-        d.digits.assign(buf, size_t(d.pointPos));
-        while (d.digits.back() == '0') // the leading digit is not zero
+        const auto res = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(scaled));
+        const int length = int(res.ptr - buf);
+        d.pointPos = length - places;
+        d.digits.assign(buf, size_t(length));
+        while (d.digits.back() == '0') // a value that is not zero has a digit that is not
             d.digits.pop_back();
         return d;
     }
