@@ -1,5 +1,6 @@
 #include "decimaldigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -85,19 +86,26 @@ void DecimalDigits::roundToDecimals(int decimals)
 
 std::string DecimalDigits::integerDigits() const
 {
-    std::string out;
-    for (int i = 0; i < pointPos; ++i)
-        out += size_t(i) < digits.size() ? digits[size_t(i)] : '0';
+    if (pointPos <= 0)
+        return {};
+    const size_t whole = size_t(pointPos);
+    std::string out = digits.substr(0, std::min(whole, digits.size()));
+    out.resize(whole, '0');
     return out;
 }
 
 std::string DecimalDigits::fractionDigits(int count) const
 {
     std::string out;
-    for (int i = 0; i < count; ++i) {
-        const long idx = long(pointPos) + i;
-        out += idx >= 0 && size_t(idx) < digits.size() ? digits[size_t(idx)] : '0';
-    }
+    if (count <= 0)
+        return out;
+    // Zeros between the point and the first digit, the digits after the point, zeros to fill.
+    const long leadingZeros = std::clamp(-long(pointPos), 0L, long(count));
+    out.append(size_t(leadingZeros), '0');
+    const size_t first = size_t(std::max(0L, long(pointPos)));
+    if (first < digits.size())
+        out.append(digits, first, std::min(size_t(count - leadingZeros), digits.size() - first));
+    out.resize(size_t(count), '0');
     return out;
 }
 
