@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatFloatTest, ::testing::Values(
     // for one of at most 15 digits is the decimal itself; longer ones, and whole numbers
     // past 2^53, are the shortest form that reads back as the same double.
     FloatCase{"0", 9007199254740991.0, "9007199254740991"},
-    FloatCase{"0", 9007199254740992.0, "9007199254740992"},
+    FloatCase{"#,0", 9007199254740992.0, "9.007.199.254.740.992"},
     FloatCase{"#,0", 123456789012345678.0, "123.456.789.012.345.680"},
     FloatCase{"0.00", 1000000, "1000000,00"},
     FloatCase{"#,0;-#,0", -100, "-100"},
