@@ -24,16 +24,32 @@ int digitCount(__int128 coefficient)
 void storedNumber(sqlite3_context *c, int, sqlite3_value **argv)
 {
     guarded(c, [&] {
+        const int precision = sqlite3_value_int(argv[1]);
+        const int scale = sqlite3_value_int(argv[2]);
+        // |coefficient| * 10^exponent < 10^(precision - scale)
+        const auto fits = [&](const Decimal &d) {
+            return d.isZero() || digitCount(d.coefficient) + d.exponent <= precision - scale;
+        };
+        // most values written already hold no more decimals than the column: they go in as given
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && scale >= 0) {
+            if (!fits(Decimal::ofInteger(sqlite3_value_int64(argv[0]))))
+                throw OraFailure{Ora::PrecisionExceeded};
+            sqlite3_result_value(c, argv[0]);
+            return;
+        }
         Decimal d;
         if (!decimalOf(c, argv[0], d)) {
             sqlite3_result_null(c);
             return;
         }
-        const int precision = sqlite3_value_int(argv[1]);
-        const int scale = sqlite3_value_int(argv[2]);
+        if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && d.exponent >= -scale) {
+            if (!fits(d))
+                throw OraFailure{Ora::PrecisionExceeded};
+            sqlite3_result_value(c, argv[0]);
+            return;
+        }
         const Decimal rounded = roundTo(d, scale, false);
-        // |coefficient| * 10^exponent < 10^(precision - scale)
-        if (!rounded.isZero() && digitCount(rounded.coefficient) + rounded.exponent > precision - scale)
+        if (!fits(rounded))
             throw OraFailure{Ora::PrecisionExceeded};
         resultDecimal(c, rounded, false, scale <= 0 || sqlite3_value_type(argv[0]) == SQLITE_INTEGER);
     });
@@ -47,7 +63,8 @@ void storedText(sqlite3_context *c, int, sqlite3_value **argv)
     guarded(c, [&] {
         State &st = state(c);
         std::string_view text;
-        if (!textOf(argv[0], st.scratch[0], text, st.decimal())) {
+        const bool isText = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+        if (!textOf(argv[0], st.scratch[0], text, isText ? '.' : st.decimal())) {
             sqlite3_result_null(c);
             return;
         }
@@ -61,7 +78,7 @@ void storedText(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_error(c, e.what(), -1);
             return;
         }
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        if (isText)
             sqlite3_result_value(c, argv[0]);
         else
             resultText(c, text);
