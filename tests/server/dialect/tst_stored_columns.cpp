@@ -68,6 +68,10 @@ TEST_P(StoredColumns, TextIntoANumberColumnReadsWithTheSessionsDecimalCharacter)
         {"insert into korax_pcp.lote_entrada (id_lote_entrada, peso) values ('5,0', 1)", {}, "(0 rows)"},
         {"insert into korax_pcp.lote_entrada (id_lote_entrada, peso) values ('cinco', 1)", {}, "ORA-01722: invalid number"},
         {"select count(*) from korax_pcp.lote_entrada", {}, "4"},
+        // NULL, bound or written, is NULL
+        {"insert into korax_pcp.lote_entrada (id_lote_entrada, peso) values (6, :p)", {{"p", ""}}, "(0 rows)"},
+        {"update korax_pcp.lote_entrada set peso = null where id_lote_entrada = 5", {}, "(0 rows)"},
+        {"select count(*) from korax_pcp.lote_entrada where peso is null", {}, "2"},
     });
 }
 
@@ -147,6 +151,9 @@ TEST_P(StoredColumns, ATextLongerThanItsColumnIsRefused)
         {"select nome from korax_mat.almoxarifado where codigo_almoxarifado = 5", {}, "12,5"},
         {"update korax_mat.almoxarifado set nome = nome || 'x' where codigo_almoxarifado = 1", {}, kNomeTooLong61},
         {"select count(*) from korax_mat.almoxarifado where nome = :n", {{"n", k60}}, "1"},
+        // a NULL still meets the column's NOT NULL
+        {"insert into korax_mat.almoxarifado values (7, :n)", {{"n", ""}},
+         "ORA-01400: cannot insert NULL into (\"KORAX_MAT\".\"ALMOXARIFADO\".\"NOME\")"},
         // CHAR(1)
         {"insert into korax_pcp.inventario_contagem (id_inventario_produto, id_lote_entrada, leitura)"
          " values (1, 1, 'MA')", {},
