@@ -23,7 +23,7 @@ Target dmlTarget(const Path &table, const std::vector<Column> &columns, std::str
     for (const Column &c : columns) {
         if (equalsIgnoreCase(c.name, column)) {
             t.declared = c.declared;
-            // a DATE the catalogue knows only as one (a session's table)
+            // a DATE whose declared type the catalogue does not give
             if (c.isDate)
                 t.declared.kind = DeclaredType::Kind::Date;
             t.name = spelled(table) + ".\"" + c.name + "\"";

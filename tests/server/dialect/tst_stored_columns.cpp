@@ -187,6 +187,11 @@ TEST_P(StoredColumns, InsertFromAQueryConvertsAndChecksEveryRow)
         {"insert into korax_mat.almoxarifado select codigo_almoxarifado + 10, nome || ' B' from korax_mat.almoxarifado",
          {}, "(0 rows)"},
         {"select count(*) from korax_mat.almoxarifado where nome like '% B'", {}, "2"},
+        // a text into a DATE reads in the session's date format, a date into text is written in it
+        {"insert into korax_pcp.inventario (id_inventario, data) select 9, '15/12/2026' from dual", {}, "(0 rows)"},
+        {"select to_char(data, 'YYYY-MM-DD') from korax_pcp.inventario", {}, "2026-12-15"},
+        {"insert into korax_mat.almoxarifado select 30, data from korax_pcp.inventario", {}, "(0 rows)"},
+        {"select nome from korax_mat.almoxarifado where codigo_almoxarifado = 30", {}, "15/12/2026"},
     });
 }
 
