@@ -95,7 +95,7 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
     if (!m_catalogue.columnsOf)
         return cols;
     for (const Catalogue::Column &c : m_catalogue.columnsOf(lowerName))
-        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar});
+        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar, c.isNumber});
     return cols;
 }
 
@@ -126,8 +126,15 @@ void Resolver::query(Query &q, const Scope *parent)
             throw oraErrorAt(q.branches[i].select ? q.branches[i].select->offset : q.offset, Ora::WrongResultColumns);
         if (q.branches[i].select)
             checkGrouping(*q.branches[i].select, grouping, {}, {});
-        for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
-            q.columns[c].isDate = q.columns[c].isDate || more[c].isDate;
+        for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c) {
+            Column &column = q.columns[c];
+            // a first branch's NULL takes the type of the branches after it
+            if (column.type() == Type::Unknown) {
+                column.isText = more[c].isText;
+                column.isNumber = more[c].isNumber;
+            }
+            column.isDate = column.isDate || more[c].isDate;
+        }
     }
     // ORDER BY reads the first branch's sources; for a single select it obeys its GROUP BY too.
     std::vector<Usage> order(q.orderBy.size());
@@ -246,7 +253,7 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         item.name = item.alias                                          ? item.alias->oracle()
             : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
                                                                          : item.text;
-        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded});
+        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded, e.type == Type::Number});
         return;
     }
     // * or alias.*
@@ -306,7 +313,7 @@ void Resolver::orderItem(const Query &q, Expr &e, const Scope &first)
         if (matches == 1 || (matches > 1 && !single)) {
             const Column &c = q.columns[position - 1];
             e.resultColumn = position;
-            e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+            e.type = c.type();
             return;
         }
     }
@@ -547,7 +554,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                 // A quoted name is the name exactly as written.
                 if (last.quoted && c.name != col)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
-                e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+                e.type = c.type();
                 e.padded = c.isChar;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
@@ -606,8 +613,8 @@ void Resolver::expr(Expr &e, const Scope &scope)
         // A value is one column.
         if (e.kind == K::Subquery && e.query->columnsKnown && e.query->columns.size() > 1)
             throw oraErrorAt(e.query->offset, Ora::TooManyValues);
-        if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
-            e.type = Type::Date;
+        if (e.kind == K::Subquery && !e.query->columns.empty())
+            e.type = e.query->columns.front().type();
         if (e.kind == K::Subquery && !e.query->columns.empty())
             e.padded = e.query->columns.front().isChar;
         if (e.kind == K::Exists)
@@ -656,7 +663,10 @@ void Resolver::expr(Expr &e, const Scope &scope)
         e.padded = e.args[0]->padded;
         return;
     case K::Sign:
-        e.type = e.args[0]->type == Type::Date ? Type::Date : Type::Number;
+        // a sign takes a number: -date is no date
+        if (e.args[0]->type == Type::Date)
+            inconsistent(*e.args[0], "NUMBER", "DATE");
+        e.type = Type::Number;
         return;
     case K::Chain: {
         Type t = e.args[0]->type;

@@ -35,7 +35,7 @@ struct Expr;
 struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
-// A result column: Oracle's name and whether it is a DATE or text, and text of
+// A result column: Oracle's name and whether it is a DATE, text or a NUMBER, and text of
 // Oracle's CHAR type (blank-padded in comparisons).
 struct Column
 {
@@ -43,6 +43,9 @@ struct Column
     bool isDate = false;
     bool isText = false;
     bool isChar = false;
+    bool isNumber = false;
+
+    Type type() const { return isDate ? Type::Date : isText ? Type::Text : isNumber ? Type::Number : Type::Unknown; }
 };
 
 struct OrderItem
@@ -112,6 +115,7 @@ struct Expr
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+    Type compared = Type::Unknown;  // DECODE: the type its expression and searches compare as
     size_t resultColumn = 0;  // Name in ORDER BY: the position of the result column it names, from 1
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.

@@ -26,20 +26,22 @@ struct Catalogue
     // The columns of "schema.table" (lower case, as written in the statement: a
     // table named without schema comes as "table"), or of a table function
     // "schema.package.function", in declaration order, each with whether it is a
-    // DATE or holds text. Empty when unknown. Used to know which expressions are
+    // DATE, holds text or is a NUMBER. Empty when unknown. Used to know which expressions are
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
     // when it is one), and to expand `*` into Oracle column names. A CHAR column
     // (isChar, text too) compares blank-padded with text literals and other CHARs.
     struct Column
     {
-        Column(std::string name, bool isDate, bool isText = false, bool isChar = false)
-            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar)
+        Column(std::string name, bool isDate, bool isText = false, bool isChar = false, bool isNumber = false)
+            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar), isNumber(isNumber)
         {
         }
         std::string name;
         bool isDate = false;
         bool isText = false;
         bool isChar = false;
+        // NUMBER, INTEGER, FLOAT and the like: text meeting it is read as a number
+        bool isNumber = false;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;

@@ -203,7 +203,8 @@ Fixture::Fixture()
         if (name == "korax_pcp.pkg_inventario.ppl_saldo_anterior") {
             for (const char *c : {"id_inventario", "id_inventario_produto", "codigo_produto", "descricao_produto",
                                   "peso_estoque", "quantidade_estoque"})
-                cols.emplace_back(c, false, std::string_view(c) == "descricao_produto");
+                cols.emplace_back(c, false, std::string_view(c) == "descricao_produto", false,
+                                  std::string_view(c) != "descricao_produto");
             return cols;
         }
         std::string schema = "main", table = name;
@@ -223,7 +224,9 @@ Fixture::Fixture()
         while (sqlite3_step(st) == SQLITE_ROW) {
             const std::string_view type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
             cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), equalsIgnoreCase(type, "DATE"),
-                              equalsIgnoreCase(type, "TEXT"), type.starts_with("CHAR("));
+                              equalsIgnoreCase(type, "TEXT"), type.starts_with("CHAR("),
+                              equalsIgnoreCase(type, "INTEGER") || equalsIgnoreCase(type, "REAL")
+                                  || type.starts_with("NUMBER"));
         }
         sqlite3_finalize(st);
         return cols;
