@@ -3,6 +3,7 @@
 #include "ora_errors.h"
 #include "resolve_functions.h"
 #include "resolve_rules.h"
+#include "resolve_types.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect {
@@ -47,6 +48,7 @@ public:
     void query(Query &q, const Scope *parent);
     void dml(Dml &d);
     void expr(Expr &e, const Scope &scope);
+    std::optional<Error> bindFailure() const { return m_bindFailure; }
 
 private:
     // What one select core reads, clause by clause, for the GROUP BY rules.
@@ -77,6 +79,7 @@ private:
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
+    std::optional<Error> m_bindFailure;  // an error while no more binds than m_dateBinds hold DATEs
     bool m_orderByNames = false;      // reading ORDER BY, whose names the engine may know as aliases
     Usage *m_usage = nullptr;        // where the current select item's reads go
     const Scope *m_usageScope = nullptr;  // the select core they belong to
@@ -668,53 +671,12 @@ void Resolver::expr(Expr &e, const Scope &scope)
             inconsistent(*e.args[0], "NUMBER", "DATE");
         e.type = Type::Number;
         return;
-    case K::Chain: {
-        Type t = e.args[0]->type;
-        for (size_t i = 0; i < e.ops.size(); ++i) {
-            const std::string_view op = e.ops[i];
-            const Expr &r = *e.args[i + 1];
-            if (op == "||") {
-                t = Type::Text;
-                continue;
-            }
-            // A date moves by days and two dates differ by days; nothing else takes a date.
-            if (op == "+" && t == Type::Date && r.type == Type::Date)
-                throw oraErrorAt(r.offset, Ora::DatePlusDate);
-            if (op == "-" && t == Type::Number && r.type == Type::Date)
-                inconsistent(r, "NUMBER", "DATE");
-            if ((op == "*" || op == "/") && (t == Type::Date || r.type == Type::Date))
-                inconsistent(t == Type::Date ? *e.args[i] : r, "NUMBER", "DATE");
-            t = op == "+" || op == "-" ? arithmeticType(t, op, r.type) : Type::Number;
-        }
-        e.type = t;
+    case K::Chain:
+        e.type = chainType(e, m_bindFailure);
         return;
-    }
-    case K::Case: {
-        Type t = Type::Unknown;
-        const size_t first = e.caseSubject ? 1 : 0;
-        const size_t pairsEnd = e.args.size() - (e.caseElse ? 1 : 0);
-        auto consider = [&](const Expr &r) {
-            if (t == Type::Unknown && !isNullLiteral(r))
-                t = r.type;
-        };
-        for (size_t i = first + 1; i < pairsEnd; i += 2)
-            consider(*e.args[i]);
-        if (e.caseElse)
-            consider(*e.args.back());
-        e.type = t;
-        // Oracle converts none of CASE's values: the results share one type, and so do the
-        // subject and the values it is compared with.
-        sameTypes(e, first + 1, pairsEnd, 2, e.caseElse);
-        if (e.caseSubject) {
-            Type subject = e.args[0]->type;
-            for (size_t i = 1; i < pairsEnd; i += 2) {
-                const Expr &w = *e.args[i];
-                if (subject != Type::Unknown && w.type != Type::Unknown && !isNullLiteral(w) && w.type != subject)
-                    inconsistent(w, typeName(subject), typeName(w.type));
-            }
-        }
+    case K::Case:
+        e.type = caseType(e);
         return;
-    }
     case K::Tuple:
         return;
     case K::InQuery: {
@@ -843,7 +805,7 @@ void Resolver::dml(Dml &d)
 
 } // namespace
 
-void resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
+std::optional<Error> resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
 {
     std::vector<bool> dates(statement.bindNames.size());
     for (size_t i = 0; i < dates.size(); ++i)
@@ -853,10 +815,10 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
     switch (statement.kind) {
     case Statement::Kind::Query:
         r.query(*statement.query, nullptr);
-        return;
+        break;
     case Statement::Kind::Dml:
         r.dml(*statement.dml);
-        return;
+        break;
     case Statement::Kind::Block:
         for (BlockStatement &b : statement.block) {
             if (b.assigned) {
@@ -882,10 +844,11 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
             for (ExprPtr &a : b.call->args)
                 r.expr(*a, none);
         }
-        return;
+        break;
     case Statement::Kind::SetRole:
-        return;
+        break;
     }
+    return r.bindFailure();
 }
 
 } // namespace korax::server::dialect

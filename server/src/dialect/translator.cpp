@@ -104,8 +104,9 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue, En
 {
     try {
         ast::Statement s = parseStatement(oracleSql);
-        resolve(s, catalogue, dateBinds);
+        std::optional<Error> bindFailure = resolve(s, catalogue, dateBinds);
         Translation t = emit(s, *emitterFor(engine));
+        t.bindFailure = std::move(bindFailure);
         for (const std::string &name : t.paramNames)
             if (std::any_of(dateBinds.begin(), dateBinds.end(),
                             [&](const std::string &d) { return equalsIgnoreCase(d, name); }))

@@ -3,9 +3,11 @@
 // Oracle dialect -> SQLite or PostgreSQL. Tokenizer based; never regular expressions
 // over raw SQL. This header is the contract between the dialect and the engines.
 
+#include "korax/server/error.h"
 #include "korax/server/value.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -76,6 +78,10 @@ struct Translation
     // The binds read as DATEs (spelled as in paramNames, in their order): a statement
     // whose DATE binds change is translated again, as Oracle types a bind by its value.
     std::vector<std::string> dateBinds;
+    // Oracle's error for the statement as long as its binds hold no more DATEs than
+    // dateBinds (a number bind less a DATE): raised when it is executed, not when it is
+    // prepared, because a DATE bound by then translates it again.
+    std::optional<Error> bindFailure;
 
     // Block: the statements between BEGIN and END, in order.
     struct BlockItem

@@ -259,6 +259,8 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         if (boundDate(value))
             dateBinds.push_back(name);
     const Translation t = dialect::translate(oracleSql, catalogue, Engine::Sqlite, dateBinds);
+    if (t.bindFailure)
+        throw *t.bindFailure;
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());

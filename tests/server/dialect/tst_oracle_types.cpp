@@ -138,6 +138,23 @@ TEST_P(OracleTypes, ADateBindIsADate)
     });
 }
 
+// A number bind meets a DATE as a number literal does: a DATE less a number is a DATE, a
+// number less a DATE is ORA-00932.
+TEST_P(OracleTypes, ANumberBindMeetsADateAsANumber)
+{
+    const TextBinds five{{"n", "5"}};
+    expectOutcomes(b(), {
+        {"select :n - date '2024-01-01' from dual", five, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select (:n) - sysdate from dual", five, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select to_char(date '2024-01-10' - :n, 'YYYY-MM-DD') from dual", five, "2024-01-05"},
+        {"select to_char(:n + date '2024-01-01', 'YYYY-MM-DD') from dual", five, "2024-01-06"},
+        {"select to_char(date '2024-01-01' + :n, 'YYYY-MM-DD') from dual", five, "2024-01-06"},
+        {"select :n - 1 from dual", five, "4"},
+        // still a DATE when one is bound: the statement is translated again for it
+        {"select :n - date '2024-01-01' from dual", {{"n", "DATE '2024-01-06'"}}, "5"},
+    });
+}
+
 // DECODE compares its expression and every search as the first search's type and returns
 // every result as the first result's (Oracle's SQL reference, "DECODE": "Oracle
 // automatically converts expr and each search value to the data type of the first search
