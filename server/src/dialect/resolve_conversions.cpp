@@ -27,7 +27,11 @@ void decode(Expr &call)
     const std::vector<ExprPtr> &a = call.args;
     const size_t pairs = (a.size() - 1) / 2;
     const bool withDefault = a.size() % 2 == 0;
-    call.compared = firstKnownType(a, 1, 2);
+    // a search of no known type (a bind) leaves it to the next one
+    call.compared = Type::Unknown;
+    for (size_t i = 0; i < pairs && call.compared == Type::Unknown; ++i)
+        if (!isNullLiteral(*a[1 + 2 * i]))
+            call.compared = a[1 + 2 * i]->type;
     if (call.compared == Type::Unknown)
         call.compared = a[0]->type;
     convertible(*a[0], call.compared);

@@ -176,6 +176,10 @@ TEST_P(OracleTypes, DecodeComparesAsTheFirstSearchAndReturnsAsTheFirstResult)
         {"select decode(1, '1', 'one', 'other') from dual", {}, "one"},
         {"select decode(1.5, '1.5', 'y', 'n') from dual", {}, "y"},
         {"select decode(1, 'a', 'y', 'n') from dual", {}, "n"},
+        // the default is no search
+        {"select decode(:p, 1, 'y', 'n') from dual", {{"p", "1"}}, "y"},
+        {"select decode(:p, 1, 'y', 'n') from dual", {{"p", " 1"}}, "y"},
+        {"select decode(1, :p, 'y', 'n') from dual", {{"p", "1"}}, "y"},
         // a DATE search reads text in the NLS format; a text search writes the DATE in it
         {"select decode('01/01/2024', date '2024-01-01', 'y', 'n') from dual", {}, "y"},
         {"select decode(date '2024-01-01', '01/01/2024', 'y', 'n') from dual", {}, "y"},
