@@ -211,6 +211,7 @@ void StatementImpl::execute()
     typeBinds();
     if (m_translation.bindFailure)
         throw *m_translation.bindFailure;
+    m_translation.checkBindsReadAsDates(m_binds.values());
     switch (m_translation.kind) {
     case Kind::Query: executeQuery(); break;
     case Kind::Dml: executeDml(); break;

@@ -72,6 +72,8 @@ void Emitter::asDate(const Expr &e, std::string &o)
 {
     if (e.type == Type::Date || !(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
         return expr(e, o);
+    if (isBind(e) && std::find(m_bindsReadAsDates.begin(), m_bindsReadAsDates.end(), bindOf(e)) == m_bindsReadAsDates.end())
+        m_bindsReadAsDates.push_back(bindOf(e));
     o += helper(Helper::TextAsDate);
     o += '(';
     expr(e, o);

@@ -130,6 +130,8 @@ bool isTextLiteral(const Expr &e);
 bool isNullLiteral(const Expr &e);
 bool isConstant(const Expr &e);
 bool isBind(const Expr &e);
+// The bind of an isBind expression.
+size_t bindOf(const Expr &e);
 // Text meets a number: the text must read as one.
 bool mayBeText(const Expr &e);
 // The type of l op r for + and -: DATE when a date is moved by a number; date - date

@@ -82,6 +82,12 @@ struct Translation
     // dateBinds (a number bind less a DATE): raised when it is executed, not when it is
     // prepared, because a DATE bound by then translates it again.
     std::optional<Error> bindFailure;
+    // The binds (positions in boundNames()) whose text is read as a DATE where one is
+    // wanted (:p > sysdate): a number there is Oracle's ORA-00932, checked by
+    // checkBindsReadAsDates when the statement executes.
+    std::vector<size_t> bindsReadAsDates;
+    // The binds' values in boundNames() order: ORA-00932 for a number read as a DATE.
+    void checkBindsReadAsDates(const std::vector<Value> &values) const;
 
     // Block: the statements between BEGIN and END, in order.
     struct BlockItem

@@ -139,7 +139,7 @@ TEST_P(OracleTypes, ADateBindIsADate)
 }
 
 // A number bind meets a DATE as a number literal does: a DATE less a number is a DATE, a
-// number less a DATE is ORA-00932.
+// number less a DATE or compared with one is ORA-00932.
 TEST_P(OracleTypes, ANumberBindMeetsADateAsANumber)
 {
     const TextBinds five{{"n", "5"}};
@@ -152,6 +152,15 @@ TEST_P(OracleTypes, ANumberBindMeetsADateAsANumber)
         {"select :n - 1 from dual", five, "4"},
         // still a DATE when one is bound: the statement is translated again for it
         {"select :n - date '2024-01-01' from dual", {{"n", "DATE '2024-01-06'"}}, "5"},
+        // where a DATE is wanted a number bind is refused, a text bind read in the NLS format
+        {"select count(*) from dual where :n > sysdate", five, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select count(*) from dual where date '2024-01-01' between :n and sysdate", five,
+         "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select decode(sysdate, :n, 'y', 'n') from dual", five, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select nvl(to_date(null), :n) from dual", five, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select count(*) from dual where :n < date '2024-01-02'", {{"n", "01/01/2024"}}, "1"},
+        {"select count(*) from dual where :n < date '2024-01-02'", {{"n", ""}}, "0"},
+        {"select to_char(greatest(date '2024-01-01', :n), 'YYYY-MM-DD') from dual", {{"n", "05/01/2024"}}, "2024-01-05"},
     });
 }
 
