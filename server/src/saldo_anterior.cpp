@@ -285,7 +285,9 @@ dialect::Catalogue::Columns tableFunctionColumns(const std::string &dottedLowerN
 {
     if (dottedLowerName != "korax_pcp.pkg_inventario.ppl_saldo_anterior")
         return {};
-    auto number = [](const char *name) { return dialect::Catalogue::Column(name, false, false, false, true); };
+    auto number = [](const char *name) {
+        return dialect::Catalogue::Column(name, false, false, false, {dialect::DeclaredType::Kind::Number});
+    };
     return {number("ID_INVENTARIO"), number("ID_INVENTARIO_PRODUTO"), number("CODIGO_PRODUTO"),
             {"DESCRICAO_PRODUTO", false, true}, number("PESO_ESTOQUE"), number("QUANTIDADE_ESTOQUE")};
 }

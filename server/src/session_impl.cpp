@@ -164,13 +164,10 @@ dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowe
                 const std::string type = upperAscii(columnText(info.get(), 1));
                 // CHAR(n) and NCHAR(n), not VARCHAR2: Oracle's blank-padded text
                 const bool blankPadded = type.starts_with("CHAR") || type.starts_with("NCHAR");
-                const bool number = type.find("INT") != std::string::npos || type.starts_with("NUMBER")
-                    || type.starts_with("NUMERIC") || type.starts_with("DECIMAL") || type.starts_with("REAL")
-                    || type.starts_with("FLOAT") || type.starts_with("DOUBLE");
                 columns.emplace_back(columnText(info.get(), 0), type.find("DATE") != std::string::npos,
                                      type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos
                                          || type.find("TEXT") != std::string::npos,
-                                     blankPadded, number);
+                                     blankPadded, dialect::declaredType(type));
             }
         } catch (const Error &) {
             columns.clear(); // unknown schema: the statement itself reports it

@@ -4,6 +4,8 @@
 // builds them; the resolver fills the fields marked "resolved" (names, types, result
 // columns); an emitter prints them for one engine. Nothing here is about an engine.
 
+#include "declared_type.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,9 +45,18 @@ struct Column
     bool isDate = false;
     bool isText = false;
     bool isChar = false;
+    DeclaredType declared;  // a table's column: its declared type
     bool isNumber = false;
 
     Type type() const { return isDate ? Type::Date : isText ? Type::Text : isNumber ? Type::Number : Type::Unknown; }
+};
+
+// A column a DML statement writes: its declared type and its name as ORA-12899 gives it
+// ("SCHEMA"."TABLE"."COLUMN").
+struct Target
+{
+    DeclaredType declared;
+    std::string name;
 };
 
 struct OrderItem
@@ -238,7 +249,7 @@ struct Assignment
 {
     Path column;
     ExprPtr value;
-    bool date = false;  // resolved: the column is a DATE
+    Target target;  // resolved
 };
 
 struct Dml
@@ -258,7 +269,7 @@ struct Dml
 
     // resolved
     bool sessionTable = false;
-    std::vector<bool> dateTargets;  // Insert: per value
+    std::vector<Target> targets;  // Insert: per value, or per column of the query
     std::vector<Column> tableColumns;
 };
 

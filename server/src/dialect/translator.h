@@ -3,6 +3,8 @@
 // Oracle dialect -> SQLite or PostgreSQL. Tokenizer based; never regular expressions
 // over raw SQL. This header is the contract between the dialect and the engines.
 
+#include "declared_type.h"
+
 #include "korax/server/error.h"
 #include "korax/server/value.h"
 
@@ -28,22 +30,24 @@ struct Catalogue
     // The columns of "schema.table" (lower case, as written in the statement: a
     // table named without schema comes as "table"), or of a table function
     // "schema.package.function", in declaration order, each with whether it is a
-    // DATE, holds text or is a NUMBER. Empty when unknown. Used to know which expressions are
+    // DATE or holds text. Empty when unknown. Used to know which expressions are
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
     // when it is one), and to expand `*` into Oracle column names. A CHAR column
     // (isChar, text too) compares blank-padded with text literals and other CHARs.
+    // `declared`: what a value written into the column must fit (a table's; a table
+    // function's says only which columns are numbers); a NUMBER column's values are numbers
+    // where text or a DATE meets them.
     struct Column
     {
-        Column(std::string name, bool isDate, bool isText = false, bool isChar = false, bool isNumber = false)
-            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar), isNumber(isNumber)
+        Column(std::string name, bool isDate, bool isText = false, bool isChar = false, DeclaredType declared = {})
+            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar), declared(declared)
         {
         }
         std::string name;
         bool isDate = false;
         bool isText = false;
         bool isChar = false;
-        // NUMBER, INTEGER, FLOAT and the like: text meeting it is read as a number
-        bool isNumber = false;
+        DeclaredType declared;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;
