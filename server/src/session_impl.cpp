@@ -168,6 +168,7 @@ dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowe
                                      type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos
                                          || type.find("TEXT") != std::string::npos,
                                      blankPadded);
+                columns.back().declared = type;
             }
         } catch (const Error &) {
             columns.clear(); // unknown schema: the statement itself reports it

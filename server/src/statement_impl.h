@@ -47,7 +47,8 @@ private:
     void executeQuery();
     void executeDml();
     void executeBlock();
-    void runBlockItem(const dialect::Translation::BlockItem &item);
+    void performBlockItem(const dialect::Translation::BlockItem &item);
+    Value blockValue(const std::string &select, bool date);
 
     SessionImpl &m_session;
     dialect::Translation m_translation;

@@ -39,8 +39,8 @@ bool isAggregateName(const Expr &call)
 class Resolver
 {
 public:
-    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds)
-        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds))
+    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds, std::vector<bool> paddedBinds)
+        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds)), m_paddedBinds(std::move(paddedBinds))
     {
     }
 
@@ -74,6 +74,7 @@ private:
 
     const Catalogue &m_catalogue;
     std::vector<bool> m_dateBinds;  // per bind of the statement: bound to a DATE
+    std::vector<bool> m_paddedBinds;  // per bind: a block's CHAR variable
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
@@ -562,6 +563,13 @@ void Resolver::name(Expr &e, const Scope &scope)
             }
         }
     }
+    // No column answers: the block's variable of that name, if any.
+    if (e.variable) {
+        e.kind = Expr::Kind::Bind;
+        e.bind = e.variable - 1;
+        e.variable = 0;
+        return expr(e, scope);
+    }
     // No column of sources whose columns are all known answers: Oracle's error, the name
     // spelled as Oracle spells it (quoted parts as written).
     bool everyKnown = true;
@@ -589,6 +597,10 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Bind:
         if (e.bind < m_dateBinds.size() && m_dateBinds[e.bind])
             e.type = Type::Date;
+        if (e.bind < m_paddedBinds.size() && m_paddedBinds[e.bind]) {
+            e.type = Type::Text;
+            e.padded = true;
+        }
         return;
     case K::Sysdate:
     case K::DateLiteral:
@@ -835,11 +847,20 @@ void Resolver::dml(Dml &d)
 
 void resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
 {
+    if (statement.kind == Statement::Kind::Block)
+        resolveDeclarations(statement, catalogue);
     std::vector<bool> dates(statement.bindNames.size());
     for (size_t i = 0; i < dates.size(); ++i)
         for (const std::string &name : dateBinds)
             dates[i] = dates[i] || equalsIgnoreCase(statement.bindNames[i], name);
-    Resolver r(catalogue, std::move(dates));
+    // a block's variables are of their declared types
+    std::vector<bool> padded(statement.bindNames.size());
+    for (const Variable &v : statement.declared) {
+        dates[v.bind] = v.type && v.type->text == "DATE";
+        padded[v.bind] = v.type && v.type->text == "CHAR";
+    }
+    Resolver r(catalogue, std::move(dates), std::move(padded));
+    const Scope none;
     switch (statement.kind) {
     case Statement::Kind::Query:
         r.query(*statement.query, nullptr);
@@ -848,30 +869,7 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
         r.dml(*statement.dml);
         return;
     case Statement::Kind::Block:
-        for (BlockStatement &b : statement.block) {
-            if (b.assigned) {
-                const Scope none;
-                r.expr(*b.assigned, none);
-                continue;
-            }
-            if (b.dml) {
-                r.dml(*b.dml);
-                continue;
-            }
-            const Path &routine = b.call->routine;
-            // A procedure the server lacks, named as Oracle's PL/SQL compiler names it.
-            if (catalogue.isRoutine && !catalogue.isRoutine(lowerDotted(routine))) {
-                std::string name;
-                for (const Ident &part : routine)
-                    name += (name.empty() ? "" : ".") + part.oracle();
-                throw oraErrorAt(routine.front().offset, Ora::PlSqlCompilation,
-                                 {"1", std::to_string(routine.front().offset + 1),
-                                  "PLS-00201: identifier '" + name + "' must be declared"});
-            }
-            const Scope none;
-            for (ExprPtr &a : b.call->args)
-                r.expr(*a, none);
-        }
+        resolveSteps(statement, catalogue, [&](Expr &e) { r.expr(e, none); }, [&](Dml &d) { r.dml(d); });
         return;
     case Statement::Kind::SetRole:
         return;

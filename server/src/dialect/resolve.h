@@ -7,9 +7,22 @@
 #include "syntax_tree.h"
 #include "translator.h"
 
+#include <functional>
+
 namespace korax::server::dialect {
 
 // dateBinds: the binds (by name, any case) that hold DATEs in this execution.
 void resolve(ast::Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds = {});
+
+// resolve_block.cpp: a block's variables get their types (table.column%TYPE from the
+// catalogue) and each assignment's value becomes a CAST to its variable's type.
+void resolveDeclarations(ast::Statement &block, const Catalogue &catalogue);
+// Each step's expressions and statements, through the resolver's own: a PL/SQL expression
+// reads the block's variables only (another bare name is PLS-00201), a procedure the server
+// lacks is PLS-00201.
+void resolveSteps(ast::Statement &block, const Catalogue &catalogue, const std::function<void(ast::Expr &)> &expression,
+                  const std::function<void(ast::Dml &)> &dml);
+// What the value of an assignment step must fit in its variable.
+Translation::Fit fitOf(const ast::Statement &block, const ast::BlockStatement &assignment);
 
 } // namespace korax::server::dialect

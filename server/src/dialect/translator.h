@@ -40,6 +40,9 @@ struct Catalogue
         bool isDate = false;
         bool isText = false;
         bool isChar = false;
+        // The type as the table declares it (NUMBER(12,3), VARCHAR2(60), character(1),
+        // numeric(12,3)...), for a block's column%TYPE; empty when unknown.
+        std::string declared;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;
@@ -75,7 +78,23 @@ struct Translation
     // whose DATE binds change is translated again, as Oracle types a bind by its value.
     std::vector<std::string> dateBinds;
 
-    // Block: the statements between BEGIN and END, in order.
+    // What a value assigned to a block's variable must fit: a text variable's length (in
+    // bytes, or characters when declared n CHAR; a CHAR is blank-padded to it), a NUMBER(p, s)'s
+    // precision (the value is rounded to s already), a PLS_INTEGER's range; a FOR loop's
+    // bounds must not be NULL.
+    struct Fit
+    {
+        long length = -1;
+        bool bytes = true;
+        bool padded = false;
+        int precision = -1;
+        int scale = 0;
+        bool plsInteger = false;
+        bool required = false;
+    };
+
+    // Block: its steps, run from the first; each runs a statement, assigns a variable, or
+    // goes on at another step (`jump`), always or after a test.
     struct BlockItem
     {
         bool isCall = false;
@@ -88,17 +107,23 @@ struct Translation
         // server calls the routine itself (SQLite).
         std::string sql;
         // An assignment: sql is a SELECT of the value, which goes into the bind
-        // variableNames[assignTo] (a DATE when assignDate).
+        // variableNames[assignTo] (a DATE when assignDate), fitted to it.
         long assignTo = -1;
         bool assignDate = false;
-        long maxLength = -1;  // a text variable's length: longer is ORA-06502
+        Fit fit;
+        // A jump: to step `jump` (the step count: past the end). A test when sql is set: a
+        // SELECT of 1 when its condition is TRUE, else 0; it jumps when that is jumpWhen.
+        long jump = -1;
+        bool jumpWhen = false;
+        bool isJump() const { return jump >= 0; }
     };
     std::vector<BlockItem> block;
-    // Block: the binds that hold its DECLARE section's variables, not the caller's to
-    // set; they come before paramNames in the engine's numbering.
+    // Block: the binds that hold its variables, not the caller's to set; they come before
+    // paramNames in the engine's numbering.
     std::vector<std::string> variableNames;
-    // The value an assignment gives its variable: ORA-06502 for a text longer than it.
-    static void checkAssigned(const BlockItem &item, const Value &value);
+    // The value an assignment gives its variable, as the variable holds it: ORA-06502 when
+    // it does not fit, a CHAR padded with blanks.
+    static Value fitted(const BlockItem &item, const Value &value);
     std::vector<std::string> boundNames() const
     {
         std::vector<std::string> all = variableNames;

@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "block_runner.h"
+
 #include "printed.h"
 
 #include "errors.h"
@@ -224,6 +226,7 @@ Fixture::Fixture()
             const std::string_view type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
             cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), equalsIgnoreCase(type, "DATE"),
                               equalsIgnoreCase(type, "TEXT"), type.starts_with("CHAR("));
+            cols.back().declared = type;
         }
         sqlite3_finalize(st);
         return cols;
@@ -247,6 +250,106 @@ Translation Fixture::translate(const std::string &oracleSql) const
     return dialect::translate(oracleSql, catalogue);
 }
 
+namespace {
+
+// A block's steps on the fixture's connection, every bind by its number (?n is the n-th of the
+// block's bound names). The fixture has no procedures to call.
+class FixtureSteps final : public BlockSteps
+{
+public:
+    FixtureSteps(Fixture &f, const Translation &t, const std::vector<std::pair<std::string, std::string>> &binds)
+        : m_fixture(f), m_names(t.boundNames()), m_values(m_names.size())
+    {
+        for (size_t i = 0; i < m_names.size(); ++i)
+            for (const auto &[name, text] : binds)
+                if (equalsIgnoreCase(name, m_names[i]))
+                    m_values[i] = valueOf(text);
+    }
+    Value value(const std::string &select, bool date) override
+    {
+        sqlite3_stmt *st = prepared(select);
+        const int rc = sqlite3_step(st);
+        Value v;
+        if (rc == SQLITE_ROW) {
+            switch (sqlite3_column_type(st, 0)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+                v = date ? Value::date(sqlite3_column_double(st, 0)) : Value::integer(sqlite3_column_int64(st, 0));
+                break;
+            case SQLITE_FLOAT:
+                v = date ? Value::date(sqlite3_column_double(st, 0)) : Value::real(sqlite3_column_double(st, 0));
+                break;
+            default: v = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))); break;
+            }
+        }
+        finish(st, rc);
+        return v;
+    }
+    void perform(const Translation::BlockItem &item) override
+    {
+        if (item.isCall)
+            throw std::runtime_error("the dialect fixture calls no procedure: " + item.routine);
+        sqlite3_stmt *st = prepared(item.sql);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        finish(st, rc);
+    }
+    void assign(const std::string &variable, const Value &value) override
+    {
+        for (size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i] == variable)
+                m_values[i] = value;
+    }
+    bool cancelled() const override { return false; }
+
+private:
+    static Value valueOf(const std::string &text)
+    {
+        double d = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (text.empty() || text == "<null>")
+            return Value::null();
+        if (const std::optional<double> day = boundDate(text))
+            return Value::date(*day);
+        if (read.ec == std::errc() && read.ptr == text.data() + text.size())
+            return Value::real(d);
+        return Value::text(text);
+    }
+    sqlite3_stmt *prepared(const std::string &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_fixture.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw sqlite::fromSqlite(sqlite3_errcode(m_fixture.db), sqlite3_errmsg(m_fixture.db), m_fixture.schemaOf());
+        for (int i = 0; i < sqlite3_bind_parameter_count(st) && size_t(i) < m_values.size(); ++i) {
+            const Value &v = m_values[size_t(i)];
+            switch (v.type()) {
+            case Value::Type::Null: sqlite3_bind_null(st, i + 1); break;
+            case Value::Type::Integer: sqlite3_bind_int64(st, i + 1, v.asInteger()); break;
+            case Value::Type::Float:
+            case Value::Type::Date: sqlite3_bind_double(st, i + 1, v.asDouble()); break;
+            case Value::Type::Text: sqlite3_bind_text(st, i + 1, v.asText().c_str(), -1, SQLITE_TRANSIENT); break;
+            }
+        }
+        return st;
+    }
+    void finish(sqlite3_stmt *st, int rc)
+    {
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const Error e = sqlite::fromSqlite(rc, sqlite3_errmsg(m_fixture.db), m_fixture.schemaOf());
+            sqlite3_finalize(st);
+            throw e;
+        }
+        sqlite3_finalize(st);
+    }
+
+    Fixture &m_fixture;
+    std::vector<std::string> m_names;
+    std::vector<Value> m_values;
+};
+
+} // namespace
+
 Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<std::string, std::string>> &binds,
                     std::vector<std::string> *columnNames)
 {
@@ -256,6 +359,19 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         if (boundDate(value))
             dateBinds.push_back(name);
     const Translation t = dialect::translate(oracleSql, catalogue, Engine::Sqlite, dateBinds);
+    if (t.kind == Translation::Kind::Block) {
+        // all or nothing, as the server runs a block
+        exec("SAVEPOINT fixture_block");
+        try {
+            FixtureSteps steps(*this, t, binds);
+            runBlock(t, steps);
+        } catch (...) {
+            exec("ROLLBACK TO fixture_block; RELEASE fixture_block");
+            throw;
+        }
+        exec("RELEASE fixture_block");
+        return {};
+    }
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());

@@ -1,0 +1,166 @@
+// A block's variables: their types (a column's through %TYPE), what an assignment's value
+// becomes in them, and the names its PL/SQL expressions may use.
+#include "resolve.h"
+
+#include "ora_errors.h"
+#include "parse.h"
+#include "tokenizer.h"
+
+#include <charconv>
+
+namespace korax::server::dialect {
+
+using namespace ast;
+
+namespace {
+
+std::string plsqlName(const Path &path)
+{
+    std::string name;
+    for (const Ident &part : path)
+        name += (name.empty() ? "" : ".") + part.oracle();
+    return name;
+}
+
+long sizeOf(const Expr &type, size_t arg, long otherwise)
+{
+    if (type.args.size() <= arg || type.args[arg]->kind != Expr::Kind::Number)
+        return otherwise;
+    long n = otherwise;
+    const std::string_view t = type.args[arg]->text;
+    std::from_chars(t.data(), t.data() + t.size(), n);
+    return n;
+}
+
+// A column's type as a declaration writes it, from either engine's spelling.
+std::string oracleType(std::string declared)
+{
+    declared = toUpperAscii(declared);
+    auto sized = [&](const char *oracle) {
+        const size_t open = declared.find('(');
+        return std::string(oracle) + (open == std::string::npos ? std::string() : declared.substr(open));
+    };
+    if (declared.find("DATE") != std::string::npos || declared.starts_with("TIMESTAMP"))
+        return "DATE";
+    if (declared.starts_with("CHARACTER VARYING") || declared.starts_with("VARCHAR"))
+        return declared.find('(') == std::string::npos ? "VARCHAR2(32767)" : sized("VARCHAR2");
+    if (declared.starts_with("CHARACTER") || declared.starts_with("BPCHAR") || declared.starts_with("CHAR")
+        || declared.starts_with("NCHAR"))
+        return sized("CHAR");
+    if (declared.starts_with("NUMERIC") || declared.starts_with("NUMBER") || declared.starts_with("DECIMAL"))
+        return sized("NUMBER");
+    if (declared.find("INT") != std::string::npos)
+        return "INTEGER";
+    if (declared.starts_with("REAL") || declared.starts_with("DOUBLE") || declared.starts_with("FLOAT"))
+        return "NUMBER";
+    // TEXT, CLOB and the like: text of no set length
+    return "VARCHAR2(32767)";
+}
+
+// table.column%TYPE or schema.table.column%TYPE.
+void columnType(Variable &v, const Catalogue &catalogue, std::string_view text)
+{
+    Path table(v.typeOf.begin(), v.typeOf.end() - 1);
+    const Ident &column = v.typeOf.back();
+    const Catalogue::Columns columns = table.empty() || !catalogue.columnsOf ? Catalogue::Columns()
+                                                                               : catalogue.columnsOf(lowerDotted(table));
+    if (columns.empty())
+        throw plsError(text, v.typeOf.front().offset, "PLS-00201: identifier '" + plsqlName(table) + "' must be declared");
+    for (const Catalogue::Column &c : columns) {
+        if (!equalsIgnoreCase(c.name, column.bare()) || (column.quoted && toUpperAscii(c.name) != column.bare()))
+            continue;
+        v.type = Parser::typeFromText(oracleType(c.declared.empty() ? (c.isDate ? "DATE" : c.isText ? "TEXT" : "NUMBER")
+                                                                      : c.declared));
+        return;
+    }
+    throw plsError(text, column.offset, "PLS-00302: component '" + column.oracle() + "' must be declared");
+}
+
+// The value as a CAST to the variable's type: NUMBER(p, s) rounds to s; text is checked
+// against the length when assigned (never cut), so it is read whole.
+ExprPtr castTo(const Variable &v, ExprPtr value)
+{
+    auto cast = std::make_unique<Expr>(Expr::Kind::Call, value->offset);
+    cast->path.push_back(Ident{"CAST", false, value->offset});
+    cast->text = v.type->text;
+    cast->args.push_back(std::move(value));
+    if (v.type->text == "VARCHAR2" || v.type->text == "CHAR") {
+        cast->text = "VARCHAR2";
+        auto longest = std::make_unique<Expr>(Expr::Kind::Number, cast->offset);
+        longest->text = "32767";
+        cast->args.push_back(std::move(longest));
+        return cast;
+    }
+    for (size_t i = 1; i < v.type->args.size(); ++i) {
+        const Expr &size = *v.type->args[i];
+        auto copy = std::make_unique<Expr>(size.kind, size.offset);
+        copy->text = size.text;
+        cast->args.push_back(std::move(copy));
+    }
+    return cast;
+}
+
+void requireDeclared(const Statement &s, const Expr &e)
+{
+    if (e.kind == Expr::Kind::Name && e.path.size() == 1)
+        throw plsError(s.text, e.offset, "PLS-00201: identifier '" + e.path[0].oracle() + "' must be declared");
+    for (const ExprPtr &a : e.args)
+        requireDeclared(s, *a);
+}
+
+} // namespace
+
+void resolveDeclarations(Statement &s, const Catalogue &catalogue)
+{
+    for (Variable &v : s.declared)
+        if (!v.typeOf.empty())
+            columnType(v, catalogue, s.text);
+    for (BlockStatement &b : s.block)
+        if (b.assigned)
+            b.assigned = castTo(s.declared[b.variable], std::move(b.assigned));
+}
+
+void resolveSteps(Statement &s, const Catalogue &catalogue, const std::function<void(Expr &)> &expression,
+                  const std::function<void(Dml &)> &dml)
+{
+    for (BlockStatement &b : s.block) {
+        if (Expr *plsql = b.assigned ? b.assigned.get() : b.condition.get()) {
+            requireDeclared(s, *plsql);
+            expression(*plsql);
+        } else if (b.dml) {
+            dml(*b.dml);
+        } else if (b.call) {
+            // A procedure the server lacks, named as Oracle's PL/SQL compiler names it.
+            if (catalogue.isRoutine && !catalogue.isRoutine(lowerDotted(b.call->routine)))
+                throw plsError(s.text, b.call->routine.front().offset,
+                               "PLS-00201: identifier '" + plsqlName(b.call->routine) + "' must be declared");
+            for (ExprPtr &a : b.call->args) {
+                requireDeclared(s, *a);
+                expression(*a);
+            }
+        }
+    }
+}
+
+Translation::Fit fitOf(const Statement &s, const BlockStatement &b)
+{
+    const Variable &v = s.declared[b.variable];
+    const Expr &type = *v.type;
+    Translation::Fit fit;
+    // a FOR loop's bounds must be numbers
+    fit.required = v.loopIndex || v.name.empty();
+    if (type.text == "VARCHAR2" || type.text == "CHAR") {
+        fit.length = sizeOf(type, 1, 1);
+        fit.bytes = v.byteLength;
+        fit.padded = type.text == "CHAR";
+    } else if (type.text == "NUMBER") {
+        fit.plsInteger = type.value == "PLS_INTEGER";
+        if (type.args.size() >= 2 && type.args[1]->kind == Expr::Kind::Number) {
+            fit.precision = static_cast<int>(sizeOf(type, 1, 38));
+            fit.scale = static_cast<int>(sizeOf(type, 2, 0));
+        }
+    }
+    return fit;
+}
+
+} // namespace korax::server::dialect
