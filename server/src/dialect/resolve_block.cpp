@@ -58,22 +58,24 @@ std::string oracleType(std::string declared)
 }
 
 // table.column%TYPE or schema.table.column%TYPE.
-void columnType(Variable &v, const Catalogue &catalogue, std::string_view text)
+void columnType(Variable &v, const Catalogue &catalogue, Statement &s)
 {
     Path table(v.typeOf.begin(), v.typeOf.end() - 1);
     const Ident &column = v.typeOf.back();
     const Catalogue::Columns columns = table.empty() || !catalogue.columnsOf ? Catalogue::Columns()
                                                                                : catalogue.columnsOf(lowerDotted(table));
     if (columns.empty())
-        throw plsError(text, v.typeOf.front().offset, "PLS-00201: identifier '" + plsqlName(table) + "' must be declared");
+        throw plsError(s.text, v.typeOf.front().offset, "PLS-00201: identifier '" + plsqlName(table) + "' must be declared");
     for (const Catalogue::Column &c : columns) {
         if (!equalsIgnoreCase(c.name, column.bare()) || (column.quoted && toUpperAscii(c.name) != column.bare()))
             continue;
-        v.type = Parser::typeFromText(oracleType(c.declared.empty() ? (c.isDate ? "DATE" : c.isText ? "TEXT" : "NUMBER")
-                                                                      : c.declared));
+        // the type's sizes are views of its text, kept with the statement
+        s.texts.push_back(std::make_unique<std::string>(
+            oracleType(c.declared.empty() ? (c.isDate ? "DATE" : c.isText ? "TEXT" : "NUMBER") : c.declared)));
+        v.type = Parser::typeFromText(*s.texts.back());
         return;
     }
-    throw plsError(text, column.offset, "PLS-00302: component '" + column.oracle() + "' must be declared");
+    throw plsError(s.text, column.offset, "PLS-00302: component '" + column.oracle() + "' must be declared");
 }
 
 // The value as a CAST to the variable's type: NUMBER(p, s) rounds to s; text is checked
@@ -114,7 +116,7 @@ void resolveDeclarations(Statement &s, const Catalogue &catalogue)
 {
     for (Variable &v : s.declared)
         if (!v.typeOf.empty())
-            columnType(v, catalogue, s.text);
+            columnType(v, catalogue, s);
     for (BlockStatement &b : s.block)
         if (b.assigned)
             b.assigned = castTo(s.declared[b.variable], std::move(b.assigned));

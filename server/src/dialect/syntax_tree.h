@@ -307,6 +307,8 @@ struct Statement
     size_t variables = 0;
     std::vector<Variable> declared;
     std::string_view text;  // the statement as sent: a block's errors give its line and column
+    // Text the tree's views read besides the statement's own (a column's type for %TYPE).
+    std::vector<std::unique_ptr<std::string>> texts;
 };
 
 } // namespace korax::server::dialect::ast

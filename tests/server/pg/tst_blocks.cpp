@@ -4,6 +4,9 @@
 
 #include <korax/server/error.h>
 
+#include <chrono>
+#include <thread>
+
 namespace korax::server::test {
 namespace {
 
@@ -73,6 +76,64 @@ TEST_F(BlocksTest, declaredVariablesHoldValuesForTheStatementsAfter)
         EXPECT_EQ(failureOf([&] { run(*session, "BEGIN nao_declarada := 1; END;"); }),
                   "ORA-06550: line 1, column 7: PLS-00201: identifier 'NAO_DECLARADA' must be declared");
         run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 96");
+    }
+}
+
+// On the plant's own schema: %TYPE takes a column's declared size (NOME VARCHAR2(60), PESO
+// NUMBER(12,3)) on both servers; a value read between two writes keeps the block one
+// transaction, undone as a whole when it fails.
+TEST_F(BlocksTest, columnTypesAndOneTransactionPerBlock)
+{
+    if (IsSkipped())
+        return;
+    std::unique_ptr<Session> embedded = loginEmbedded();
+    std::unique_ptr<Session> pg = loginPgUser();
+    const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = 97";
+    const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado >= 95";
+    for (Session *session : {embedded.get(), pg.get()}) {
+        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n korax_mat.almoxarifado.nome%TYPE := rpad('x', 61, 'x'); BEGIN NULL; END;");
+                  }),
+                  "ORA-06502: PL/SQL: numeric or value error: character string buffer too small");
+        run(*session, "DECLARE n korax_mat.almoxarifado.nome%TYPE := rpad('x', 60, 'x');"
+                      " p korax_pcp.lote_entrada.peso%TYPE := 14.7256; BEGIN"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (97, length(n) || '/' || p);"
+                      " END;");
+        EXPECT_EQ(run(*session, store).at(0).at(0).asText(), "60/14.726");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n NUMBER; BEGIN"
+                                    " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (95, 'Doca');"
+                                    " n := 1; IF n = 1 THEN"
+                                    " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (96, 'Doca');"
+                                    " END IF; raise_application_error(-20002, 'desfeito'); END;");
+                  }),
+                  "ORA-20002: desfeito");
+        EXPECT_EQ(run(*session, stores)[0][0].asInteger(), 1);
+        run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 95");
+    }
+}
+
+// A loop that runs no statement still stops when the session is cancelled.
+TEST_F(BlocksTest, anEndlessLoopStopsWhenCancelled)
+{
+    if (IsSkipped())
+        return;
+    std::unique_ptr<Session> embedded = loginEmbedded();
+    std::unique_ptr<Session> pg = loginPgUser();
+    for (Session *session : {embedded.get(), pg.get()}) {
+        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+        for (const char *block : {"BEGIN LOOP NULL; END LOOP; END;", "DECLARE i NUMBER := 0; BEGIN WHILE 1 = 1 LOOP i := i + 1; END LOOP; END;"}) {
+            auto statement = session->prepare(block);
+            std::thread canceller([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                session->cancel();
+            });
+            EXPECT_EQ(failureOf([&] { statement->execute(); }), "ORA-01013: user requested cancel of current operation")
+                << block;
+            canceller.join();
+        }
+        EXPECT_EQ(run(*session, "select 1 from dual")[0][0].asInteger(), 1);
     }
 }
 
