@@ -12,7 +12,7 @@ namespace {
 
 struct BlockCase
 {
-    const char *block;
+    std::string block;
     TextBinds binds;
     const char *query;  // what the block left, read after it ran
     const char *result;  // the query's one value, or the block's error
@@ -33,6 +33,13 @@ void expectBlocks(Backend &b, const std::vector<BlockCase> &cases)
         const std::string error = b.errorOf(c.block, c.binds);
         EXPECT_EQ(error.empty() ? outcomeOf(b, c.query) : error, c.result) << c.block;
     }
+}
+
+// A block that declares, then stores a value of what it declared as store 9.
+std::string store(const char *declaration, const char *value)
+{
+    return std::string("DECLARE ") + declaration + "; BEGIN INSERT INTO korax_mat.almoxarifado VALUES (9, " + value
+         + "); END;";
 }
 
 const char *kCount = "select count(*) from korax_mat.almoxarifado";
@@ -83,50 +90,26 @@ TEST_P(Blocks, VariablesHoldTheirTypesValues)
 {
     const char *tooLong = "ORA-06502: PL/SQL: numeric or value error: character string buffer too small";
     const char *tooLarge = "ORA-06502: PL/SQL: numeric or value error: number precision too large";
-    auto store = [](const char *declaration, const char *value) {
-        return std::string("DECLARE ") + declaration + "; BEGIN INSERT INTO korax_mat.almoxarifado VALUES (9, "
-             + value + "); END;";
-    };
-    const std::string blocks[] = {
-        store("c CHAR(5) := 'ab'", "c || '|'"),
-        store("c CHAR(5) := 'abcdef'", "c"),
-        store("c CHAR := 'a'", "c || '|'"),
-        store("v VARCHAR2(3) := 'abcd'", "v"),
-        store("v VARCHAR2(3) := 'abc'", "v || '|'"),
-        store("v VARCHAR2(3) := 'ção'", "v"),
-        store("v VARCHAR2(3 CHAR) := 'ção'", "v"),
-        store("v VARCHAR2(5) := 'ção'", "v"),
-        store("n NUMBER(5,2) := 3.14159", "to_char(n)"),
-        store("n NUMBER(5,2) := 999.994", "to_char(n)"),
-        store("n NUMBER(5,2) := 999.995", "to_char(n)"),
-        store("n NUMBER(3) := 999.4", "to_char(n)"),
-        store("n NUMBER(3) := -999.5", "to_char(n)"),
-        store("n NUMBER(4,1) := -999.94", "to_char(n)"),
-        store("n INTEGER := 2.5", "to_char(n)"),
-        store("n PLS_INTEGER := 2147483648", "to_char(n)"),
-        store("n NUMBER := 1/3 * 3", "to_char(round(n, 10))"),
-        store("d DATE := date '2026-12-15' + 1", "to_char(d + 1, 'DD/MM/YYYY')"),
-    };
     expectBlocks(b(), {
-        {blocks[0].c_str(), {}, kStore9, "ab   |"},
-        {blocks[1].c_str(), {}, kStore9, tooLong},
-        {blocks[2].c_str(), {}, kStore9, "a|"},
-        {blocks[3].c_str(), {}, kStore9, tooLong},
-        {blocks[4].c_str(), {}, kStore9, "abc|"},
-        {blocks[5].c_str(), {}, kStore9, tooLong},
-        {blocks[6].c_str(), {}, kStore9, "ção"},
-        {blocks[7].c_str(), {}, kStore9, "ção"},
-        {blocks[8].c_str(), {}, kStore9, "3.14"},
-        {blocks[9].c_str(), {}, kStore9, "999.99"},
-        {blocks[10].c_str(), {}, kStore9, tooLarge},
-        {blocks[11].c_str(), {}, kStore9, "999"},
-        {blocks[12].c_str(), {}, kStore9, tooLarge},
-        {blocks[13].c_str(), {}, kStore9, "-999.9"},
-        {blocks[14].c_str(), {}, kStore9, "3"},
+        {store("c CHAR(5) := 'ab'", "c || '|'"), {}, kStore9, "ab   |"},
+        {store("c CHAR(5) := 'abcdef'", "c"), {}, kStore9, tooLong},
+        {store("c CHAR := 'a'", "c || '|'"), {}, kStore9, "a|"},
+        {store("v VARCHAR2(3) := 'abcd'", "v"), {}, kStore9, tooLong},
+        {store("v VARCHAR2(3) := 'abc'", "v || '|'"), {}, kStore9, "abc|"},
+        {store("v VARCHAR2(3) := 'ção'", "v"), {}, kStore9, tooLong},
+        {store("v VARCHAR2(3 CHAR) := 'ção'", "v"), {}, kStore9, "ção"},
+        {store("v VARCHAR2(5) := 'ção'", "v"), {}, kStore9, "ção"},
+        {store("n NUMBER(5,2) := 3.14159", "to_char(n)"), {}, kStore9, "3.14"},
+        {store("n NUMBER(5,2) := 999.994", "to_char(n)"), {}, kStore9, "999.99"},
+        {store("n NUMBER(5,2) := 999.995", "to_char(n)"), {}, kStore9, tooLarge},
+        {store("n NUMBER(3) := 999.4", "to_char(n)"), {}, kStore9, "999"},
+        {store("n NUMBER(3) := -999.5", "to_char(n)"), {}, kStore9, tooLarge},
+        {store("n NUMBER(4,1) := -999.94", "to_char(n)"), {}, kStore9, "-999.9"},
+        {store("n INTEGER := 2.5", "to_char(n)"), {}, kStore9, "3"},
         // PLS_INTEGER holds -2147483648..2147483647 (PLS_INTEGER and BINARY_INTEGER Data Types)
-        {blocks[15].c_str(), {}, kStore9, "ORA-01426: numeric overflow"},
-        {blocks[16].c_str(), {}, kStore9, "1"},
-        {blocks[17].c_str(), {}, kStore9, "17/12/2026"},
+        {store("n PLS_INTEGER := 2147483648", "to_char(n)"), {}, kStore9, "ORA-01426: numeric overflow"},
+        {store("n NUMBER := 1/3 * 3", "to_char(round(n, 10))"), {}, kStore9, "1"},
+        {store("d DATE := date '2026-12-15' + 1", "to_char(d + 1, 'DD/MM/YYYY')"), {}, kStore9, "17/12/2026"},
         // an assignment in the block is checked as the declaration's value is
         {"DECLARE v VARCHAR2(4); BEGIN v := 'Doca'; v := v || '1'; END;", {}, kStore9, tooLong},
         {"DECLARE n NUMBER(2); BEGIN n := :n; INSERT INTO korax_mat.almoxarifado VALUES (9, to_char(n)); END;",
@@ -143,13 +126,11 @@ TEST_P(Blocks, ACharVariableComparesBlankPaddedWithACharColumn)
         return std::string("DECLARE ") + declaration + "; BEGIN INSERT INTO korax_mat.almoxarifado"
              + " SELECT 9, to_char(count(*)) FROM korax_pcp.inventario_contagem WHERE leitura = l; END;";
     };
-    const std::string blocks[] = {count("l CHAR(3) := 'M'"), count("l VARCHAR2(3) := 'M '"),
-                                  count("l VARCHAR2(3) := 'M'"), count("l korax_pcp.inventario_contagem.leitura%TYPE := 'M'")};
     expectBlocks(b(), {
-        {blocks[0].c_str(), {}, kStore9, "1"},
-        {blocks[1].c_str(), {}, kStore9, "0"},
-        {blocks[2].c_str(), {}, kStore9, "1"},
-        {blocks[3].c_str(), {}, kStore9, "1"},
+        {count("l CHAR(3) := 'M'"), {}, kStore9, "1"},
+        {count("l VARCHAR2(3) := 'M '"), {}, kStore9, "0"},
+        {count("l VARCHAR2(3) := 'M'"), {}, kStore9, "1"},
+        {count("l korax_pcp.inventario_contagem.leitura%TYPE := 'M'"), {}, kStore9, "1"},
     });
 }
 
@@ -157,45 +138,26 @@ TEST_P(Blocks, ACharVariableComparesBlankPaddedWithACharColumn)
 // needs its value and takes no other (Constant Declarations; PLS-00322, PLS-00363).
 TEST_P(Blocks, TypeOfAColumnOrVariableAndConstants)
 {
-    auto store = [](const char *declaration, const char *value) {
-        return std::string("DECLARE ") + declaration + "; BEGIN INSERT INTO korax_mat.almoxarifado VALUES (9, "
-             + value + "); END;";
-    };
-    const std::string blocks[] = {
-        store("p korax_pcp.lote_entrada.peso%TYPE := 14.7256", "to_char(p)"),
-        store("p korax_pcp.lote_entrada.peso%TYPE := 1234567890", "to_char(p)"),
-        store("l korax_pcp.inventario_contagem.leitura%TYPE := 'MA'", "l"),
-        store("l korax_pcp.inventario_contagem.leitura%TYPE := 'M'", "l || '|'"),
-        store("d korax_pcp.inventario.data%TYPE := date '2026-01-31'", "to_char(add_months(d, 1), 'DD/MM/YYYY')"),
-        store("a NUMBER(3); b a%TYPE := 1234", "to_char(b)"),
-        store("a VARCHAR2(2 CHAR) := 'çã'; b a%TYPE := 'ãé'", "a || b"),
-        store("p korax_pcp.lote_entrada.pesox%TYPE", "'x'"),
-        store("p korax_pcp.lotes.peso%TYPE", "'x'"),
-        store("b z%TYPE", "'x'"),
-        store("c CONSTANT NUMBER := 5", "to_char(c * 2)"),
-        store("c CONSTANT VARCHAR2(3) DEFAULT 'abc'", "c"),
-        store("c CONSTANT NUMBER", "'x'"),
-    };
     expectBlocks(b(), {
-        {blocks[0].c_str(), {}, kStore9, "14.726"},
-        {blocks[1].c_str(), {}, kStore9,
+        {store("p korax_pcp.lote_entrada.peso%TYPE := 14.7256", "to_char(p)"), {}, kStore9, "14.726"},
+        {store("p korax_pcp.lote_entrada.peso%TYPE := 1234567890", "to_char(p)"), {}, kStore9,
          "ORA-06502: PL/SQL: numeric or value error: number precision too large"},
-        {blocks[2].c_str(), {}, kStore9,
+        {store("l korax_pcp.inventario_contagem.leitura%TYPE := 'MA'", "l"), {}, kStore9,
          "ORA-06502: PL/SQL: numeric or value error: character string buffer too small"},
-        {blocks[3].c_str(), {}, kStore9, "M|"},
-        {blocks[4].c_str(), {}, kStore9, "28/02/2026"},
-        {blocks[5].c_str(), {}, kStore9,
+        {store("l korax_pcp.inventario_contagem.leitura%TYPE := 'M'", "l || '|'"), {}, kStore9, "M|"},
+        {store("d korax_pcp.inventario.data%TYPE := date '2026-01-31'", "to_char(add_months(d, 1), 'DD/MM/YYYY')"), {}, kStore9, "28/02/2026"},
+        {store("a NUMBER(3); b a%TYPE := 1234", "to_char(b)"), {}, kStore9,
          "ORA-06502: PL/SQL: numeric or value error: number precision too large"},
-        {blocks[6].c_str(), {}, kStore9, "çããé"},
+        {store("a VARCHAR2(2 CHAR) := 'çã'; b a%TYPE := 'ãé'", "a || b"), {}, kStore9, "çããé"},
         // Oracle follows each of these with a second ORA-06550 "PL/SQL: Item ignored"
-        {blocks[7].c_str(), {}, kStore9,
+        {store("p korax_pcp.lote_entrada.pesox%TYPE", "'x'"), {}, kStore9,
          "ORA-06550: line 1, column 34: PLS-00302: component 'PESOX' must be declared"},
-        {blocks[8].c_str(), {}, kStore9,
+        {store("p korax_pcp.lotes.peso%TYPE", "'x'"), {}, kStore9,
          "ORA-06550: line 1, column 11: PLS-00201: identifier 'KORAX_PCP.LOTES' must be declared"},
-        {blocks[9].c_str(), {}, kStore9, "ORA-06550: line 1, column 11: PLS-00201: identifier 'Z' must be declared"},
-        {blocks[10].c_str(), {}, kStore9, "10"},
-        {blocks[11].c_str(), {}, kStore9, "abc"},
-        {blocks[12].c_str(), {}, kStore9,
+        {store("b z%TYPE", "'x'"), {}, kStore9, "ORA-06550: line 1, column 11: PLS-00201: identifier 'Z' must be declared"},
+        {store("c CONSTANT NUMBER := 5", "to_char(c * 2)"), {}, kStore9, "10"},
+        {store("c CONSTANT VARCHAR2(3) DEFAULT 'abc'", "c"), {}, kStore9, "abc"},
+        {store("c CONSTANT NUMBER", "'x'"), {}, kStore9,
          "ORA-06550: line 1, column 9: PLS-00322: declaration of a constant 'C' must contain an initialization"
          " assignment"},
         {"DECLARE c CONSTANT NUMBER := 1; BEGIN c := 2; END;", {}, kStore9,
@@ -241,40 +203,24 @@ TEST_P(Blocks, Loops)
         return std::string("DECLARE ") + declarations + " BEGIN " + body
              + " INSERT INTO korax_mat.almoxarifado VALUES (9, nvl(to_char(s), 'none')); END;";
     };
-    const std::string blocks[] = {
-        run("i NUMBER := 0; s NUMBER := 0;", "LOOP i := i + 1; s := s + i; EXIT WHEN i >= 4; END LOOP;"),
-        run("i NUMBER := 0; s NUMBER := 0;", "LOOP i := i + 1; IF i > 3 THEN EXIT; END IF; s := s + i; END LOOP;"),
-        run("i NUMBER := 0; s NUMBER;", "WHILE i < 5 LOOP i := i + 2; END LOOP; s := i;"),
-        run("i NUMBER; s NUMBER := 7;", "WHILE i < 5 LOOP s := 0; END LOOP;"),
-        run("s VARCHAR2(20);", "FOR i IN 1..4 LOOP s := s || i; END LOOP;"),
-        run("s VARCHAR2(20);", "FOR i IN REVERSE 1..3 LOOP s := s || i; END LOOP;"),
-        run("s VARCHAR2(20);", "FOR i IN 3..1 LOOP s := s || i; END LOOP;"),
-        run("s VARCHAR2(20);", "FOR i IN 1.4..2.6 LOOP s := s || i; END LOOP;"),
-        run("s VARCHAR2(20); n NUMBER := 2;", "FOR i IN 1..n LOOP n := 5; s := s || i; END LOOP;"),
-        run("s VARCHAR2(20); i VARCHAR2(5) := 'x';", "FOR i IN 1..2 LOOP s := s || i; END LOOP; s := s || i;"),
-        run("s VARCHAR2(20);", "FOR i IN 1..3 LOOP FOR j IN 1..i LOOP s := s || j; END LOOP; s := s || '.'; END LOOP;"),
-        run("s VARCHAR2(20);", "FOR i IN 1..9 LOOP EXIT WHEN i > 3; s := s || i; END LOOP;"),
-        run("s NUMBER;", "FOR i IN 1..3 LOOP i := 5; END LOOP;"),
-        run("s NUMBER;", "EXIT;"),
-    };
     expectBlocks(b(), {
-        {blocks[0].c_str(), {}, kStore9, "10"},
-        {blocks[1].c_str(), {}, kStore9, "6"},
-        {blocks[2].c_str(), {}, kStore9, "6"},
+        {run("i NUMBER := 0; s NUMBER := 0;", "LOOP i := i + 1; s := s + i; EXIT WHEN i >= 4; END LOOP;"), {}, kStore9, "10"},
+        {run("i NUMBER := 0; s NUMBER := 0;", "LOOP i := i + 1; IF i > 3 THEN EXIT; END IF; s := s + i; END LOOP;"), {}, kStore9, "6"},
+        {run("i NUMBER := 0; s NUMBER;", "WHILE i < 5 LOOP i := i + 2; END LOOP; s := i;"), {}, kStore9, "6"},
         // a NULL condition is not TRUE: the loop does not run
-        {blocks[3].c_str(), {}, kStore9, "7"},
-        {blocks[4].c_str(), {}, kStore9, "1234"},
-        {blocks[5].c_str(), {}, kStore9, "321"},
-        {blocks[6].c_str(), {}, kStore9, "none"},
-        {blocks[7].c_str(), {}, kStore9, "123"},
-        {blocks[8].c_str(), {}, kStore9, "12"},
+        {run("i NUMBER; s NUMBER := 7;", "WHILE i < 5 LOOP s := 0; END LOOP;"), {}, kStore9, "7"},
+        {run("s VARCHAR2(20);", "FOR i IN 1..4 LOOP s := s || i; END LOOP;"), {}, kStore9, "1234"},
+        {run("s VARCHAR2(20);", "FOR i IN REVERSE 1..3 LOOP s := s || i; END LOOP;"), {}, kStore9, "321"},
+        {run("s VARCHAR2(20);", "FOR i IN 3..1 LOOP s := s || i; END LOOP;"), {}, kStore9, "none"},
+        {run("s VARCHAR2(20);", "FOR i IN 1.4..2.6 LOOP s := s || i; END LOOP;"), {}, kStore9, "123"},
+        {run("s VARCHAR2(20); n NUMBER := 2;", "FOR i IN 1..n LOOP n := 5; s := s || i; END LOOP;"), {}, kStore9, "12"},
         // the index is local to the loop and hides the block's variable of its name
-        {blocks[9].c_str(), {}, kStore9, "12x"},
-        {blocks[10].c_str(), {}, kStore9, "1.12.123."},
-        {blocks[11].c_str(), {}, kStore9, "123"},
-        {blocks[12].c_str(), {}, kStore9,
+        {run("s VARCHAR2(20); i VARCHAR2(5) := 'x';", "FOR i IN 1..2 LOOP s := s || i; END LOOP; s := s || i;"), {}, kStore9, "12x"},
+        {run("s VARCHAR2(20);", "FOR i IN 1..3 LOOP FOR j IN 1..i LOOP s := s || j; END LOOP; s := s || '.'; END LOOP;"), {}, kStore9, "1.12.123."},
+        {run("s VARCHAR2(20);", "FOR i IN 1..9 LOOP EXIT WHEN i > 3; s := s || i; END LOOP;"), {}, kStore9, "123"},
+        {run("s NUMBER;", "FOR i IN 1..3 LOOP i := 5; END LOOP;"), {}, kStore9,
          "ORA-06550: line 1, column 44: PLS-00363: expression 'I' cannot be used as an assignment target"},
-        {blocks[13].c_str(), {}, kStore9,
+        {run("s NUMBER;", "EXIT;"), {}, kStore9,
          "ORA-06550: line 1, column 25: PLS-00376: illegal EXIT/CONTINUE statement; it must appear inside a loop"},
         // bounds must be numbers (VALUE_ERROR; the exact text for a NULL bound is uncertain)
         {"DECLARE n NUMBER; BEGIN FOR i IN 1..n LOOP NULL; END LOOP; END;", {}, kStore9,

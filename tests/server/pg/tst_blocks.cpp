@@ -10,14 +10,23 @@
 namespace korax::server::test {
 namespace {
 
-using BlocksTest = BothServersFixture;
+class BlocksTest : public BothServersFixture
+{
+protected:
+    // A session on the embedded server and one on PostgreSQL, each with its name.
+    std::vector<std::pair<const char *, std::unique_ptr<Session>>> bothServers()
+    {
+        std::vector<std::pair<const char *, std::unique_ptr<Session>>> sessions;
+        sessions.emplace_back("embedded", loginEmbedded());
+        sessions.emplace_back("PostgreSQL", loginPgUser());
+        return sessions;
+    }
+};
 
 TEST_F(BlocksTest, raiseApplicationErrorFailsTheBlockWithItsCodeAndText)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
     struct Case { const char *block; const char *error; };
     const Case cases[] = {
         {"BEGIN raise_application_error(-20001, 'Inventário fechado'); END;", "ORA-20001: Inventário fechado"},
@@ -31,8 +40,8 @@ TEST_F(BlocksTest, raiseApplicationErrorFailsTheBlockWithItsCodeAndText)
          "ORA-21000: error number argument to raise_application_error of -21000 is out of range"},
     };
     const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado = 95";
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         for (const Case &c : cases)
             EXPECT_EQ(failureOf([&] { run(*session, c.block); }), c.error) << c.block;
         EXPECT_EQ(failureOf([&] {
@@ -50,11 +59,9 @@ TEST_F(BlocksTest, declaredVariablesHoldValuesForTheStatementsAfter)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
     const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = :c";
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         run(*session, "DECLARE n NUMBER := 2; nome_doca VARCHAR2(20); BEGIN n := n * 48; nome_doca := 'Doca ' || n;"
                       " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (n, nome_doca); END;");
         EXPECT_EQ(run(*session, store, {{"c", Value::integer(96)}}).at(0).at(0).asText(), "Doca 96");
@@ -86,12 +93,10 @@ TEST_F(BlocksTest, columnTypesAndOneTransactionPerBlock)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
     const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = 97";
     const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado >= 95";
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         EXPECT_EQ(failureOf([&] {
                       run(*session, "DECLARE n korax_mat.almoxarifado.nome%TYPE := rpad('x', 61, 'x'); BEGIN NULL; END;");
                   }),
@@ -119,10 +124,8 @@ TEST_F(BlocksTest, anEndlessLoopStopsWhenCancelled)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         for (const char *block : {"BEGIN LOOP NULL; END LOOP; END;", "DECLARE i NUMBER := 0; BEGIN WHILE 1 = 1 LOOP i := i + 1; END LOOP; END;"}) {
             auto statement = session->prepare(block);
             std::thread canceller([&] {
