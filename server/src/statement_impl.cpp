@@ -272,6 +272,11 @@ void StatementImpl::executeBlock()
         StatementImpl &statement;
         explicit Steps(StatementImpl &s) : statement(s) {}
         Value value(const std::string &select, bool date) override { return statement.blockValue(select, date); }
+        std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                             std::size_t limit) override
+        {
+            return statement.blockRows(query, dates, limit);
+        }
         void perform(const dialect::Translation::BlockItem &item) override { statement.performBlockItem(item); }
         void assign(const std::string &variable, const Value &value) override { statement.m_binds.set(variable, value); }
         bool cancelled() const override { return statement.m_session.cancelled(); }
@@ -291,6 +296,22 @@ Value StatementImpl::blockValue(const std::string &select, bool date)
     bindAll(s.get(), positional.slots);
     step(db, s.get());
     return columnValue(s.get(), 0, date);
+}
+
+std::vector<std::vector<Value>> StatementImpl::blockRows(const std::string &query, const std::vector<bool> &dates,
+                                                         std::size_t limit)
+{
+    sqlite3 *db = m_session.db();
+    const PositionalSql positional = positionalSql(query);
+    StmtHandle s = korax::server::prepare(db, positional.sql);
+    bindAll(s.get(), positional.slots);
+    std::vector<std::vector<Value>> rows;
+    while (rows.size() < limit && step(db, s.get())) {
+        std::vector<Value> &row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+            row.push_back(columnValue(s.get(), i, std::size_t(i) < dates.size() && dates[std::size_t(i)]));
+    }
+    return rows;
 }
 
 void StatementImpl::performBlockItem(const dialect::Translation::BlockItem &item)

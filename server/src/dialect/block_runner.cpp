@@ -19,11 +19,39 @@ size_t lengthOf(const std::string &text, bool bytes)
     return characters;
 }
 
+// A PL/SQL expression's value: text that is no number fails as PL/SQL fails it, not as SQL.
+Value plsqlValue(BlockSteps &steps, const std::string &select, bool date)
+{
+    try {
+        return steps.value(select, date);
+    } catch (const Error &e) {
+        if (e.code() == static_cast<int>(Ora::InvalidNumber))
+            throw oraError(Ora::ValueError, {"character to number conversion error"});
+        throw;
+    }
+}
+
+// SELECT ... INTO takes exactly one row.
+void selectInto(const Translation &block, const Translation::BlockItem &item, BlockSteps &steps)
+{
+    std::vector<bool> dates;
+    for (const Translation::BlockItem::Target &t : item.into)
+        dates.push_back(t.date);
+    const std::vector<std::vector<Value>> rows = steps.rows(item.sql, dates, 2);
+    if (rows.empty())
+        throw oraError(Ora::NoDataFound);
+    if (rows.size() > 1)
+        throw oraError(Ora::ExactFetchTooMany);
+    for (size_t i = 0; i < item.into.size() && i < rows[0].size(); ++i) {
+        const Translation::BlockItem::Target &t = item.into[i];
+        steps.assign(block.variableNames[static_cast<size_t>(t.variable)], Translation::fitted(t.fit, rows[0][i]));
+    }
+}
+
 } // namespace
 
-Value Translation::fitted(const BlockItem &item, const Value &value)
+Value Translation::fitted(const Fit &fit, const Value &value)
 {
-    const Fit &fit = item.fit;
     if (value.type() == Value::Type::Null) {
         if (fit.required)
             throw oraError(Ora::ValueError);
@@ -57,14 +85,16 @@ void runBlock(const Translation &block, BlockSteps &steps)
     while (at < items.size()) {
         const Translation::BlockItem &item = items[at];
         if (item.assignTo >= 0) {
-            const Value value = steps.value(item.sql, item.assignDate);
-            steps.assign(block.variableNames[static_cast<size_t>(item.assignTo)], Translation::fitted(item, value));
+            const Value value = plsqlValue(steps, item.sql, item.assignDate);
+            steps.assign(block.variableNames[static_cast<size_t>(item.assignTo)], Translation::fitted(item.fit, value));
+        } else if (!item.into.empty()) {
+            selectInto(block, item, steps);
         } else if (!item.isJump()) {
             steps.perform(item);
         } else {
             bool jumps = true;
             if (!item.sql.empty()) {
-                const Value truth = steps.value(item.sql, false);
+                const Value truth = plsqlValue(steps, item.sql, false);
                 jumps = (truth.type() != Value::Type::Null && truth.asDouble() == 1) == item.jumpWhen;
             }
             if (jumps) {

@@ -14,6 +14,9 @@ public:
     // The one value of a SELECT in the engine's text, binds as the block holds them now
     // (a DATE when date).
     virtual Value value(const std::string &select, bool date) = 0;
+    // At most `limit` rows of a query in the engine's text (DATEs where dates says).
+    virtual std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                                 size_t limit) = 0;
     // A DML statement or a routine call.
     virtual void perform(const Translation::BlockItem &item) = 0;
     // The variable's bind holds the value from now on.

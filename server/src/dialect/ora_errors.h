@@ -62,6 +62,7 @@ namespace korax::server {
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
     X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
+    X(ExactFetchTooMany, 1422, "exact fetch returns more than requested number of rows")                  \
     X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \

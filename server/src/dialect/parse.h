@@ -161,6 +161,8 @@ private:
     size_t m_nextLoop = 0;                    // the next FOR loop's reserved variables
     std::vector<std::vector<size_t>> m_exits;  // per loop being read: its EXIT steps
     bool m_inSql = false;                     // reading a SQL statement of a block
+    std::vector<size_t> *m_into = nullptr;     // a block's SELECT: where its INTO goes
+    void intoClause();
 
 public:
     void setText(std::string_view text) { m_text = text; }

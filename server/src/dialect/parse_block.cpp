@@ -228,9 +228,20 @@ void Parser::blockStatement(Statement &s)
         return forLoop(s);
     if (first.isWord("EXIT"))
         return exitStatement(s);
-    const bool dml = startsDml(first);
+    const bool dml = startsDml(first) || first.isWord("SELECT");
     if (peek(1).is(":=")) {
         assignment(s);
+    } else if (first.isWord("SELECT")) {
+        BlockStatement b;
+        b.offset = first.offset;
+        m_inSql = true;
+        m_into = &b.into;
+        b.query = query();
+        m_inSql = false;
+        m_into = nullptr;
+        if (b.into.empty())
+            plsFail(first.offset, "PLS-00428: an INTO clause is expected in this SELECT statement");
+        step(s, std::move(b));
     } else if (dml) {
         BlockStatement b;
         b.offset = first.offset;
@@ -266,6 +277,24 @@ void Parser::assignment(Statement &s)
     b.assigned = expression();
     b.variable = static_cast<size_t>(v - m_declared->data());
     step(s, std::move(b));
+}
+
+// SELECT items INTO variable, ... FROM ...: the block's first select takes it, no subquery.
+void Parser::intoClause()
+{
+    std::vector<size_t> &into = *m_into;
+    m_into = nullptr;
+    if (!acceptWord("INTO"))
+        return;
+    do {
+        const Token &name = next();
+        const Variable *v = variableNamed(name);
+        if (!v)
+            plsFail(name.offset, "PLS-00201: identifier '" + ident(name).oracle() + "' must be declared");
+        if (v->constant || v->loopIndex)
+            plsFail(name.offset, "PLS-00403: expression '" + v->name + "' cannot be used as an INTO-target of a SELECT/FETCH statement");
+        into.push_back(static_cast<size_t>(v - m_declared->data()));
+    } while (accept(","));
 }
 
 // IF c THEN ... [ELSIF c THEN ...]... [ELSE ...] END IF: each condition jumps past its

@@ -36,11 +36,18 @@ bool isAggregateName(const Expr &call)
     return false;
 }
 
+// A block's variable as its binds are typed.
+struct BindType
+{
+    Type type = Type::Unknown;
+    bool padded = false;  // CHAR
+};
+
 class Resolver
 {
 public:
-    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds, std::vector<bool> paddedBinds)
-        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds)), m_paddedBinds(std::move(paddedBinds))
+    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds, std::vector<BindType> variables)
+        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds)), m_variables(std::move(variables))
     {
     }
 
@@ -74,7 +81,7 @@ private:
 
     const Catalogue &m_catalogue;
     std::vector<bool> m_dateBinds;  // per bind of the statement: bound to a DATE
-    std::vector<bool> m_paddedBinds;  // per bind: a block's CHAR variable
+    std::vector<BindType> m_variables;  // per bind: a block's variable's type, Unknown for a caller's
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
@@ -597,9 +604,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Bind:
         if (e.bind < m_dateBinds.size() && m_dateBinds[e.bind])
             e.type = Type::Date;
-        if (e.bind < m_paddedBinds.size() && m_paddedBinds[e.bind]) {
-            e.type = Type::Text;
-            e.padded = true;
+        if (e.bind < m_variables.size() && m_variables[e.bind].type != Type::Unknown) {
+            e.type = m_variables[e.bind].type;
+            e.padded = m_variables[e.bind].padded;
         }
         return;
     case K::Sysdate:
@@ -854,12 +861,18 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
         for (const std::string &name : dateBinds)
             dates[i] = dates[i] || equalsIgnoreCase(statement.bindNames[i], name);
     // a block's variables are of their declared types
-    std::vector<bool> padded(statement.bindNames.size());
+    std::vector<BindType> variables(statement.bindNames.size());
     for (const Variable &v : statement.declared) {
-        dates[v.bind] = v.type && v.type->text == "DATE";
-        padded[v.bind] = v.type && v.type->text == "CHAR";
+        const std::string_view type = v.type ? v.type->text : std::string_view();
+        dates[v.bind] = type == "DATE";
+        // a VARCHAR2 stays a text bind of no known type, which no engine takes for a CHAR
+        variables[v.bind] = {type == "DATE"     ? Type::Date
+                             : type == "NUMBER" ? Type::Number
+                             : type == "CHAR"   ? Type::Text
+                                                : Type::Unknown,
+                             type == "CHAR"};
     }
-    Resolver r(catalogue, std::move(dates), std::move(padded));
+    Resolver r(catalogue, std::move(dates), std::move(variables));
     const Scope none;
     switch (statement.kind) {
     case Statement::Kind::Query:
@@ -869,7 +882,8 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
         r.dml(*statement.dml);
         return;
     case Statement::Kind::Block:
-        resolveSteps(statement, catalogue, [&](Expr &e) { r.expr(e, none); }, [&](Dml &d) { r.dml(d); });
+        resolveSteps(statement, catalogue, [&](Expr &e) { r.expr(e, none); }, [&](Dml &d) { r.dml(d); },
+                     [&](Query &q) { r.query(q, nullptr); });
         return;
     case Statement::Kind::SetRole:
         return;

@@ -21,8 +21,8 @@ void resolveDeclarations(ast::Statement &block, const Catalogue &catalogue);
 // reads the block's variables only (another bare name is PLS-00201), a procedure the server
 // lacks is PLS-00201.
 void resolveSteps(ast::Statement &block, const Catalogue &catalogue, const std::function<void(ast::Expr &)> &expression,
-                  const std::function<void(ast::Dml &)> &dml);
-// What the value of an assignment step must fit in its variable.
-Translation::Fit fitOf(const ast::Statement &block, const ast::BlockStatement &assignment);
+                  const std::function<void(ast::Dml &)> &dml, const std::function<void(ast::Query &)> &query);
+// What a value must fit in the variable (an index into block.declared).
+Translation::Fit fitOf(const ast::Statement &block, size_t variable);
 
 } // namespace korax::server::dialect

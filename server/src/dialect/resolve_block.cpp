@@ -117,16 +117,32 @@ void resolveDeclarations(Statement &s, const Catalogue &catalogue)
     for (Variable &v : s.declared)
         if (!v.typeOf.empty())
             columnType(v, catalogue, s);
-    for (BlockStatement &b : s.block)
+    for (BlockStatement &b : s.block) {
         if (b.assigned)
             b.assigned = castTo(s.declared[b.variable], std::move(b.assigned));
+        // a selected value takes its variable's type as an assigned one does, where each
+        // column is an item of one select
+        if (b.query && b.query->branches.size() == 1 && b.query->branches[0].select) {
+            std::vector<SelectItem> &items = b.query->branches[0].select->items;
+            for (size_t i = 0; i < items.size() && i < b.into.size(); ++i)
+                if (items[i].expr)
+                    items[i].expr = castTo(s.declared[b.into[i]], std::move(items[i].expr));
+        }
+    }
 }
 
 void resolveSteps(Statement &s, const Catalogue &catalogue, const std::function<void(Expr &)> &expression,
-                  const std::function<void(Dml &)> &dml)
+                  const std::function<void(Dml &)> &dml, const std::function<void(Query &)> &query)
 {
     for (BlockStatement &b : s.block) {
-        if (Expr *plsql = b.assigned ? b.assigned.get() : b.condition.get()) {
+        if (b.query) {
+            query(*b.query);
+            // as many variables as columns (Oracle reports it as the SQL statement's error)
+            const size_t columns = b.query->columns.size();
+            if (b.query->columnsKnown && columns != b.into.size())
+                throw plsError(s.text, b.offset, columns > b.into.size() ? "PL/SQL: ORA-00913: too many values"
+                                                                         : "PL/SQL: ORA-00947: not enough values");
+        } else if (Expr *plsql = b.assigned ? b.assigned.get() : b.condition.get()) {
             requireDeclared(s, *plsql);
             expression(*plsql);
         } else if (b.dml) {
@@ -144,9 +160,9 @@ void resolveSteps(Statement &s, const Catalogue &catalogue, const std::function<
     }
 }
 
-Translation::Fit fitOf(const Statement &s, const BlockStatement &b)
+Translation::Fit fitOf(const Statement &s, size_t variable)
 {
-    const Variable &v = s.declared[b.variable];
+    const Variable &v = s.declared[variable];
     const Expr &type = *v.type;
     Translation::Fit fit;
     // a FOR loop's bounds must be numbers

@@ -286,6 +286,8 @@ struct BlockStatement
     size_t offset = 0;
     std::unique_ptr<Dml> dml;   // or
     std::unique_ptr<RoutineCall> call;  // or
+    std::unique_ptr<Query> query;       // SELECT ... INTO into... (one row), or
+    std::vector<size_t> into;           //   indexes into Statement::declared
     ExprPtr assigned;           // variable := value (resolved: the value as a CAST to its type)
     size_t variable = 0;        // assigned: index into Statement::declared
     ExprPtr condition;          // a test: jumps to `jump` when the condition is (not) TRUE

@@ -61,7 +61,14 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
                 item.sql = "SELECT " + emitter.expression(*b.assigned);
                 item.assignTo = static_cast<long>(s.declared[b.variable].bind);
                 item.assignDate = b.assigned->type == ast::Type::Date;
-                item.fit = fitOf(s, b);
+                item.fit = fitOf(s, b.variable);
+            } else if (b.query) {
+                item.sql = emitter.query(*b.query);
+                for (size_t i = 0; i < b.into.size(); ++i) {
+                    const ast::Variable &v = s.declared[b.into[i]];
+                    const bool dateColumn = i < b.query->columns.size() && b.query->columns[i].isDate;
+                    item.into.push_back({static_cast<long>(v.bind), dateColumn || v.type->text == "DATE", fitOf(s, b.into[i])});
+                }
             } else if (b.dml) {
                 item.sql = emitter.dml(*b.dml);
             } else if (b.call) {

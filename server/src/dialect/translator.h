@@ -111,6 +111,15 @@ struct Translation
         long assignTo = -1;
         bool assignDate = false;
         Fit fit;
+        // A SELECT ... INTO: sql is the query, which must give one row; its columns go into
+        // these variables.
+        struct Target
+        {
+            long variable = -1;  // the bind in variableNames
+            bool date = false;
+            Fit fit;
+        };
+        std::vector<Target> into;
         // A jump: to step `jump` (the step count: past the end). A test when sql is set: a
         // SELECT of 1 when its condition is TRUE, else 0; it jumps when that is jumpWhen.
         long jump = -1;
@@ -123,7 +132,7 @@ struct Translation
     std::vector<std::string> variableNames;
     // The value an assignment gives its variable, as the variable holds it: ORA-06502 when
     // it does not fit, a CHAR padded with blanks.
-    static Value fitted(const BlockItem &item, const Value &value);
+    static Value fitted(const Fit &fit, const Value &value);
     std::vector<std::string> boundNames() const
     {
         std::vector<std::string> all = variableNames;

@@ -111,6 +111,23 @@ void PgOracleStatement::executeBlock()
                 value = Value::date(value.asDouble());
             return value;
         }
+        std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                             std::size_t limit) override
+        {
+            PgStatement select(statement.m_session, query, 1);
+            statement.run(select, query);
+            std::vector<std::vector<Value>> rows;
+            while (rows.size() < limit && select.next()) {
+                std::vector<Value> &row = rows.emplace_back();
+                for (std::size_t i = 0; i < select.columns().size(); ++i) {
+                    Value value = select.value(int(i));
+                    if (i < dates.size() && dates[i] && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
+                        value = Value::date(value.asDouble());
+                    row.push_back(std::move(value));
+                }
+            }
+            return rows;
+        }
         void perform(const dialect::Translation::BlockItem &item) override
         {
             PgStatement run(statement.m_session, item.sql, 0);

@@ -267,23 +267,22 @@ public:
     }
     Value value(const std::string &select, bool date) override
     {
-        sqlite3_stmt *st = prepared(select);
-        const int rc = sqlite3_step(st);
-        Value v;
-        if (rc == SQLITE_ROW) {
-            switch (sqlite3_column_type(st, 0)) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER:
-                v = date ? Value::date(sqlite3_column_double(st, 0)) : Value::integer(sqlite3_column_int64(st, 0));
-                break;
-            case SQLITE_FLOAT:
-                v = date ? Value::date(sqlite3_column_double(st, 0)) : Value::real(sqlite3_column_double(st, 0));
-                break;
-            default: v = Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))); break;
-            }
+        const std::vector<std::vector<Value>> one = rows(select, {date}, 1);
+        return one.empty() ? Value() : one[0][0];
+    }
+    std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                         size_t limit) override
+    {
+        sqlite3_stmt *st = prepared(query);
+        std::vector<std::vector<Value>> rows;
+        int rc = SQLITE_DONE;
+        while (rows.size() < limit && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<Value> &row = rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                row.push_back(columnValue(st, c, size_t(c) < dates.size() && dates[size_t(c)]));
         }
         finish(st, rc);
-        return v;
+        return rows;
     }
     void perform(const Translation::BlockItem &item) override
     {
@@ -304,6 +303,17 @@ public:
     bool cancelled() const override { return false; }
 
 private:
+    static Value columnValue(sqlite3_stmt *st, int c, bool date)
+    {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: return Value();
+        case SQLITE_INTEGER:
+            return date ? Value::date(sqlite3_column_double(st, c)) : Value::integer(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT:
+            return date ? Value::date(sqlite3_column_double(st, c)) : Value::real(sqlite3_column_double(st, c));
+        default: return Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+        }
+    }
     static Value valueOf(const std::string &text)
     {
         double d = 0;

@@ -75,6 +75,9 @@ TEST_P(Blocks, ANameInTheBlocksSqlIsTheColumnBeforeTheVariable)
         {"DECLARE nome VARCHAR2(10) := 'D'; BEGIN INSERT INTO korax_mat.almoxarifado (codigo_almoxarifado, nome)"
          " VALUES (9, nome); END;",
          {}, kStore9, "D"},
+        {"DECLARE nome VARCHAR2(10) := 'B'; n NUMBER; BEGIN SELECT count(*) INTO n FROM korax_mat.almoxarifado"
+         " WHERE nome = nome; INSERT INTO korax_mat.almoxarifado VALUES (9, to_char(n)); END;",
+         {}, kStore9, "3"},
         // outside SQL a name is a variable or nothing
         {"DECLARE n NUMBER; BEGIN n := nome; END;", {}, kCount,
          "ORA-06550: line 1, column 30: PLS-00201: identifier 'NOME' must be declared"},
@@ -225,6 +228,66 @@ TEST_P(Blocks, Loops)
         // bounds must be numbers (VALUE_ERROR; the exact text for a NULL bound is uncertain)
         {"DECLARE n NUMBER; BEGIN FOR i IN 1..n LOOP NULL; END LOOP; END;", {}, kStore9,
          "ORA-06502: PL/SQL: numeric or value error"},
+    });
+}
+
+// SELECT ... INTO takes exactly one row: none is NO_DATA_FOUND (ORA-01403), more than one
+// TOO_MANY_ROWS (ORA-01422); each value goes into its variable as an assignment would put it
+// (SELECT INTO Statement).
+TEST_P(Blocks, SelectIntoTakesOneRow)
+{
+    auto select = [](const char *declarations, const char *statement, const char *value) {
+        return std::string("DECLARE ") + declarations + " BEGIN " + statement
+             + " INSERT INTO korax_mat.almoxarifado VALUES (9, " + value + "); END;";
+    };
+    expectBlocks(b(), {
+        {select("c NUMBER; n VARCHAR2(10);", "SELECT codigo_almoxarifado, nome INTO c, n FROM korax_mat.almoxarifado"
+                " WHERE codigo_almoxarifado = 2;", "c || n"),
+         {}, kStore9, "2B"},
+        {select("k NUMBER := 3; v VARCHAR2(5);", "SELECT nome INTO v FROM korax_mat.almoxarifado"
+                " WHERE codigo_almoxarifado = k;", "v"),
+         {}, kStore9, "C"},
+        {select("v VARCHAR2(5);", "SELECT nome INTO v FROM korax_mat.almoxarifado WHERE codigo_almoxarifado = 7;", "v"),
+         {}, kStore9, "ORA-01403: no data found"},
+        {select("v VARCHAR2(5);", "SELECT nome INTO v FROM korax_mat.almoxarifado WHERE codigo_almoxarifado < 3;", "v"),
+         {}, kStore9, "ORA-01422: exact fetch returns more than requested number of rows"},
+        {select("n NUMBER;", "SELECT count(*) INTO n FROM korax_mat.almoxarifado WHERE codigo_almoxarifado = 7;",
+                "to_char(n)"),
+         {}, kStore9, "0"},
+        {select("v VARCHAR2(2);", "SELECT nome || 'xx' INTO v FROM korax_mat.almoxarifado WHERE codigo_almoxarifado = 1;",
+                "v"),
+         {}, kStore9, "ORA-06502: PL/SQL: numeric or value error: character string buffer too small"},
+        {select("p NUMBER(3,1);", "SELECT 2.46 INTO p FROM dual;", "to_char(p)"), {}, kStore9, "2.5"},
+        {select("c CHAR(3);", "SELECT nome INTO c FROM korax_mat.almoxarifado WHERE codigo_almoxarifado = 1;",
+                "c || '|'"),
+         {}, kStore9, "A  |"},
+        {select("d DATE;", "SELECT date '2026-12-15' + 1 INTO d FROM dual;", "to_char(d, 'DD/MM/YYYY')"), {}, kStore9,
+         "16/12/2026"},
+        {"BEGIN SELECT 1 FROM dual; END;", {}, kStore9,
+         "ORA-06550: line 1, column 7: PLS-00428: an INTO clause is expected in this SELECT statement"},
+        {"DECLARE c CONSTANT NUMBER := 1; BEGIN SELECT 2 INTO c FROM dual; END;", {}, kStore9,
+         "ORA-06550: line 1, column 53: PLS-00403: expression 'C' cannot be used as an INTO-target of a SELECT/FETCH"
+         " statement"},
+        // Oracle adds "PL/SQL: SQL Statement ignored"; where it places the column is uncertain
+        {"DECLARE n NUMBER; BEGIN SELECT 1, 2 INTO n FROM dual; END;", {}, kStore9,
+         "ORA-06550: line 1, column 25: PL/SQL: ORA-00913: too many values"},
+    });
+}
+
+// In PL/SQL a text that is no number fails as VALUE_ERROR (ORA-06502 "character to number
+// conversion error"), where SQL gives ORA-01722 (uncertain: taken from Oracle's messages as
+// PL/SQL reports them, not from a page of the reference).
+TEST_P(Blocks, TextThatIsNoNumberInPlsqlAndInSql)
+{
+    const char *plsql = "ORA-06502: PL/SQL: numeric or value error: character to number conversion error";
+    expectBlocks(b(), {
+        {"DECLARE n NUMBER := 'abc'; BEGIN NULL; END;", {}, kStore9, plsql},
+        {"DECLARE n NUMBER := 1; BEGIN IF 'x' > n THEN NULL; END IF; END;", {}, kStore9, plsql},
+        {"DECLARE a NUMBER := 2; b NUMBER := a * 3; BEGIN INSERT INTO korax_mat.almoxarifado VALUES (9, to_char(b));"
+         " END;",
+         {}, kStore9, "6"},
+        {"BEGIN INSERT INTO korax_mat.almoxarifado VALUES ('x' + 1, 'x'); END;", {}, kStore9,
+         "ORA-01722: invalid number"},
     });
 }
 

@@ -119,6 +119,39 @@ TEST_F(BlocksTest, columnTypesAndOneTransactionPerBlock)
     }
 }
 
+// A block's steps on each server's own runtime: SELECT INTO, a loop and a test between
+// the statements, the column read before a variable of its name.
+TEST_F(BlocksTest, selectIntoLoopsAndTestsRunOnBothServers)
+{
+    if (IsSkipped())
+        return;
+    const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = 99";
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
+        run(*session, "DECLARE nome korax_mat.almoxarifado.nome%TYPE; total NUMBER := 0; BEGIN"
+                      " FOR codigo IN 95..97 LOOP"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (codigo, 'Doca ' || codigo);"
+                      " END LOOP;"
+                      " SELECT count(*) INTO total FROM korax_mat.almoxarifado WHERE codigo_almoxarifado >= 95"
+                      " AND nome = nome;"
+                      " SELECT nome INTO nome FROM korax_mat.almoxarifado WHERE codigo_almoxarifado = 96;"
+                      " IF total = 3 THEN nome := nome || ' de 3'; ELSE nome := 'errado'; END IF;"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (99, nome); END;");
+        EXPECT_EQ(run(*session, store).at(0).at(0).asText(), "Doca 96 de 3");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n VARCHAR2(60); BEGIN SELECT nome INTO n FROM korax_mat.almoxarifado"
+                                    " WHERE codigo_almoxarifado >= 95; END;");
+                  }),
+                  "ORA-01422: exact fetch returns more than requested number of rows");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n VARCHAR2(60); BEGIN SELECT nome INTO n FROM korax_mat.almoxarifado"
+                                    " WHERE codigo_almoxarifado = 94; END;");
+                  }),
+                  "ORA-01403: no data found");
+        run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 95");
+    }
+}
+
 // A loop that runs no statement still stops when the session is cancelled.
 TEST_F(BlocksTest, anEndlessLoopStopsWhenCancelled)
 {
