@@ -2,6 +2,8 @@
 // becomes in them, and the names its PL/SQL expressions may use.
 #include "resolve.h"
 
+#include "declared_type.h"
+
 #include "ora_errors.h"
 #include "parse.h"
 #include "tokenizer.h"
@@ -32,29 +34,23 @@ long sizeOf(const Expr &type, size_t arg, long otherwise)
     return n;
 }
 
-// A column's type as a declaration writes it, from either engine's spelling.
-std::string oracleType(std::string declared)
+// A column's type as a declaration of a variable writes it. Text columns count
+// characters, as the plant's schema declares them.
+std::string declarationOf(const Catalogue::Column &c)
 {
-    declared = toUpperAscii(declared);
-    auto sized = [&](const char *oracle) {
-        const size_t open = declared.find('(');
-        return std::string(oracle) + (open == std::string::npos ? std::string() : declared.substr(open));
-    };
-    if (declared.find("DATE") != std::string::npos || declared.starts_with("TIMESTAMP"))
+    const DeclaredType &d = c.declared;
+    switch (d.kind) {
+    case DeclaredType::Kind::Number:
+        return d.precision == 0 ? "NUMBER"
+                                : "NUMBER(" + std::to_string(d.precision) + "," + std::to_string(d.scale) + ")";
+    case DeclaredType::Kind::Date:
         return "DATE";
-    if (declared.starts_with("CHARACTER VARYING") || declared.starts_with("VARCHAR"))
-        return declared.find('(') == std::string::npos ? "VARCHAR2(32767)" : sized("VARCHAR2");
-    if (declared.starts_with("CHARACTER") || declared.starts_with("BPCHAR") || declared.starts_with("CHAR")
-        || declared.starts_with("NCHAR"))
-        return sized("CHAR");
-    if (declared.starts_with("NUMERIC") || declared.starts_with("NUMBER") || declared.starts_with("DECIMAL"))
-        return sized("NUMBER");
-    if (declared.find("INT") != std::string::npos)
-        return "INTEGER";
-    if (declared.starts_with("REAL") || declared.starts_with("DOUBLE") || declared.starts_with("FLOAT"))
-        return "NUMBER";
-    // TEXT, CLOB and the like: text of no set length
-    return "VARCHAR2(32767)";
+    case DeclaredType::Kind::Text:
+        return (c.isChar ? "CHAR(" : "VARCHAR2(") + std::to_string(d.length > 0 ? d.length : 32767) + " CHAR)";
+    case DeclaredType::Kind::Other:
+        break;
+    }
+    return c.isDate ? "DATE" : c.isText ? "VARCHAR2(32767 CHAR)" : "NUMBER";
 }
 
 // table.column%TYPE or schema.table.column%TYPE.
@@ -70,9 +66,9 @@ void columnType(Variable &v, const Catalogue &catalogue, Statement &s)
         if (!equalsIgnoreCase(c.name, column.bare()) || (column.quoted && toUpperAscii(c.name) != column.bare()))
             continue;
         // the type's sizes are views of its text, kept with the statement
-        s.texts.push_back(std::make_unique<std::string>(
-            oracleType(c.declared.empty() ? (c.isDate ? "DATE" : c.isText ? "TEXT" : "NUMBER") : c.declared)));
+        s.texts.push_back(std::make_unique<std::string>(declarationOf(c)));
         v.type = Parser::typeFromText(*s.texts.back());
+        v.byteLength = false;
         return;
     }
     throw plsError(s.text, column.offset, "PLS-00302: component '" + column.oracle() + "' must be declared");

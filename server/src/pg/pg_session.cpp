@@ -81,8 +81,8 @@ void PgSession::readCatalogue()
         const std::string table = PQgetvalue(r.get(), i, 1);
         dialect::Catalogue::Column column(upperAscii(PQgetvalue(r.get(), i, 2)),
                                           PQgetvalue(r.get(), i, 3)[0] == 't', PQgetvalue(r.get(), i, 4)[0] == 't',
-                                          PQgetvalue(r.get(), i, 5)[0] == 't');
-        column.declared = PQgetvalue(r.get(), i, 6);
+                                          PQgetvalue(r.get(), i, 5)[0] == 't',
+                                          dialect::declaredType(PQgetvalue(r.get(), i, 6)));
         // this connection's own tables go by their bare names
         m_tables[schema.empty() ? table : schema + "." + table].push_back(column);
     }
