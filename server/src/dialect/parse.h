@@ -150,6 +150,7 @@ private:
     void exitStatement(ast::Statement &s);
     void endLoop(ast::Statement &s, size_t top, size_t loopTest);
     void assignment(ast::Statement &s);
+    size_t writtenVariable(const Token &name, std::string_view code, std::string_view target);
     size_t step(ast::Statement &s, ast::BlockStatement b);
     // The variable in scope a token names, innermost first.
     const ast::Variable *variableNamed(const Token &t) const;

@@ -265,18 +265,25 @@ void Parser::blockStatement(Statement &s)
 // variable := value
 void Parser::assignment(Statement &s)
 {
-    const Token &name = next();
-    const Variable *v = variableNamed(name);
-    if (!v)
-        plsFail(name.offset, "PLS-00201: identifier '" + ident(name).oracle() + "' must be declared");
-    if (v->constant || v->loopIndex)
-        plsFail(name.offset, "PLS-00363: expression '" + v->name + "' cannot be used as an assignment target");
+    const size_t variable = writtenVariable(next(), "PLS-00363", "an assignment target");
     next();  // :=
     BlockStatement b;
     b.offset = peek().offset;
     b.assigned = expression();
-    b.variable = static_cast<size_t>(v - m_declared->data());
+    b.variable = variable;
     step(s, std::move(b));
+}
+
+// The variable a statement writes, as an index into the block's variables: PLS-00201 when
+// none has the name, `code` when it is a constant or a loop's index.
+size_t Parser::writtenVariable(const Token &name, std::string_view code, std::string_view target)
+{
+    const Variable *v = variableNamed(name);
+    if (!v)
+        plsFail(name.offset, "PLS-00201: identifier '" + ident(name).oracle() + "' must be declared");
+    if (v->constant || v->loopIndex)
+        plsFail(name.offset, std::string(code) + ": expression '" + v->name + "' cannot be used as " + std::string(target));
+    return static_cast<size_t>(v - m_declared->data());
 }
 
 // SELECT items INTO variable, ... FROM ...: the block's first select takes it, no subquery.
@@ -286,15 +293,9 @@ void Parser::intoClause()
     m_into = nullptr;
     if (!acceptWord("INTO"))
         return;
-    do {
-        const Token &name = next();
-        const Variable *v = variableNamed(name);
-        if (!v)
-            plsFail(name.offset, "PLS-00201: identifier '" + ident(name).oracle() + "' must be declared");
-        if (v->constant || v->loopIndex)
-            plsFail(name.offset, "PLS-00403: expression '" + v->name + "' cannot be used as an INTO-target of a SELECT/FETCH statement");
-        into.push_back(static_cast<size_t>(v - m_declared->data()));
-    } while (accept(","));
+    do
+        into.push_back(writtenVariable(next(), "PLS-00403", "an INTO-target of a SELECT/FETCH statement"));
+    while (accept(","));
 }
 
 // IF c THEN ... [ELSIF c THEN ...]... [ELSE ...] END IF: each condition jumps past its

@@ -36,18 +36,10 @@ bool isAggregateName(const Expr &call)
     return false;
 }
 
-// A block's variable as its binds are typed.
-struct BindType
-{
-    Type type = Type::Unknown;
-    bool padded = false;  // CHAR
-};
-
 class Resolver
 {
 public:
-    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds, std::vector<BindType> variables)
-        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds)), m_variables(std::move(variables))
+    Resolver(const Catalogue &catalogue, std::vector<BindType> binds) : m_catalogue(catalogue), m_binds(std::move(binds))
     {
     }
 
@@ -80,8 +72,7 @@ private:
     std::vector<Column> tableColumns(const std::string &lowerName) const;
 
     const Catalogue &m_catalogue;
-    std::vector<bool> m_dateBinds;  // per bind of the statement: bound to a DATE
-    std::vector<BindType> m_variables;  // per bind: a block's variable's type, Unknown for a caller's
+    std::vector<BindType> m_binds;  // per bind of the statement
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
@@ -602,11 +593,9 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Null:
         return;
     case K::Bind:
-        if (e.bind < m_dateBinds.size() && m_dateBinds[e.bind])
-            e.type = Type::Date;
-        if (e.bind < m_variables.size() && m_variables[e.bind].type != Type::Unknown) {
-            e.type = m_variables[e.bind].type;
-            e.padded = m_variables[e.bind].padded;
+        if (e.bind < m_binds.size() && m_binds[e.bind].type != Type::Unknown) {
+            e.type = m_binds[e.bind].type;
+            e.padded = m_binds[e.bind].padded;
         }
         return;
     case K::Sysdate:
@@ -850,23 +839,7 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
 {
     if (statement.kind == Statement::Kind::Block)
         resolveDeclarations(statement, catalogue);
-    std::vector<bool> dates(statement.bindNames.size());
-    for (size_t i = 0; i < dates.size(); ++i)
-        for (const std::string &name : dateBinds)
-            dates[i] = dates[i] || equalsIgnoreCase(statement.bindNames[i], name);
-    // a block's variables are of their declared types
-    std::vector<BindType> variables(statement.bindNames.size());
-    for (const Variable &v : statement.declared) {
-        const std::string_view type = v.type ? v.type->text : std::string_view();
-        dates[v.bind] = type == "DATE";
-        // a VARCHAR2 stays a text bind of no known type, which no engine takes for a CHAR
-        variables[v.bind] = {type == "DATE"     ? Type::Date
-                             : type == "NUMBER" ? Type::Number
-                             : type == "CHAR"   ? Type::Text
-                                                : Type::Unknown,
-                             type == "CHAR"};
-    }
-    Resolver r(catalogue, std::move(dates), std::move(variables));
+    Resolver r(catalogue, bindTypes(statement, dateBinds));
     const Scope none;
     switch (statement.kind) {
     case Statement::Kind::Query:

@@ -14,6 +14,15 @@ namespace korax::server::dialect {
 // dateBinds: the binds (by name, any case) that hold DATEs in this execution.
 void resolve(ast::Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds = {});
 
+// The type of each bind of a statement: a caller's DATE as the execution binds it (dateBinds,
+// any case), a block's variable as declared; Unknown for the others.
+struct BindType
+{
+    ast::Type type = ast::Type::Unknown;
+    bool padded = false;  // a CHAR variable
+};
+std::vector<BindType> bindTypes(const ast::Statement &statement, const std::vector<std::string> &dateBinds);
+
 // resolve_block.cpp: a block's variables get their types (table.column%TYPE from the
 // catalogue) and each assignment's value becomes a CAST to its variable's type.
 void resolveDeclarations(ast::Statement &block, const Catalogue &catalogue);

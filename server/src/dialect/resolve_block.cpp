@@ -108,6 +108,25 @@ void requireDeclared(const Statement &s, const Expr &e)
 
 } // namespace
 
+std::vector<BindType> bindTypes(const Statement &statement, const std::vector<std::string> &dateBinds)
+{
+    std::vector<BindType> types(statement.bindNames.size());
+    for (size_t i = 0; i < types.size(); ++i)
+        for (const std::string &name : dateBinds)
+            if (equalsIgnoreCase(statement.bindNames[i], name))
+                types[i].type = Type::Date;
+    // a VARCHAR2 stays a text bind of no known type, which no engine takes for a CHAR
+    for (const Variable &v : statement.declared) {
+        const std::string_view type = v.type ? v.type->text : std::string_view();
+        types[v.bind] = {type == "DATE"     ? Type::Date
+                         : type == "NUMBER" ? Type::Number
+                         : type == "CHAR"   ? Type::Text
+                                            : Type::Unknown,
+                         type == "CHAR"};
+    }
+    return types;
+}
+
 void resolveDeclarations(Statement &s, const Catalogue &catalogue)
 {
     for (Variable &v : s.declared)
