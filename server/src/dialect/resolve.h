@@ -11,8 +11,10 @@
 
 namespace korax::server::dialect {
 
-// dateBinds: the binds (by name, any case) that hold DATEs in this execution.
-void resolve(ast::Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds = {});
+// dateBinds: the binds (by name, any case) that hold DATEs in this execution. Gives back
+// the error that holds only while the other binds hold no DATE (Translation::bindFailure).
+std::optional<Error> resolve(ast::Statement &statement, const Catalogue &catalogue,
+                             const std::vector<std::string> &dateBinds = {});
 
 // The type of each bind of a statement: a caller's DATE as the execution binds it (dateBinds,
 // any case), a block's variable as declared; Unknown for the others.
