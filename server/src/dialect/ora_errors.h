@@ -62,6 +62,7 @@ namespace korax::server {
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
     X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
+    X(ExactFetchTooMany, 1422, "exact fetch returns more than requested number of rows")                  \
     X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
@@ -112,7 +113,7 @@ namespace korax::server {
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
-    X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
+    X(ValueError, 6502, "PL/SQL: numeric or value error")                                                 \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
