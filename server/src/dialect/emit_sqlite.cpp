@@ -131,7 +131,9 @@ void SqliteEmitter::chain(const Expr &e, std::string &o)
     for (size_t i = 0; i < e.args.size(); ++i) {
         std::string term;
         asNumber(*e.args[i], term);
-        terms.push_back(i > 0 && e.ops[i - 1] == "-" ? "-(" + term + ")" : std::move(term));
+        const bool minus = i > 0 && e.ops[i - 1] == "-";
+        // SQLite's own minus reads a number carried exactly as another value
+        terms.push_back(!minus ? std::move(term) : (mayBeExact(*e.args[i]) ? "ora_neg(" : "-(") + term + ")");
     }
     constexpr size_t perCall = 100;
     while (terms.size() > 1) {
@@ -299,6 +301,8 @@ std::string SqliteEmitter::functionName(std::string_view oracleName)
         return "ora_sum";
     if (equalsIgnoreCase(oracleName, "AVG"))
         return "ora_avg";
+    if (equalsIgnoreCase(oracleName, "ABS"))
+        return "ora_abs";
     return std::string(oracleName);
 }
 
