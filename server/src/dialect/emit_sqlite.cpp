@@ -99,6 +99,13 @@ Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const
         expr(r, right);
     else
         asNumber(r, right);
+    if (type == Type::Date) {
+        // SQLite's own + and - move the day count: a number carried exactly goes as its double
+        if (r.type != Type::Date && mayBeExact(r))
+            right = "ora_real(" + right + ")";
+        if (l.type != Type::Date)
+            left = "ora_real(" + left + ")";
+    }
     // each step nests one call deeper, as a parenthesis would
     const bool nested = ++steps <= maxNestingDepth;
     if (type == Type::Date) {

@@ -238,6 +238,9 @@ void numberCompare(sqlite3_context *, int, sqlite3_value **);
 void exactLiteral(sqlite3_context *, int, sqlite3_value **);
 void negate(sqlite3_context *, int, sqlite3_value **);
 void absolute(sqlite3_context *, int, sqlite3_value **);
+// ora_real(x): a number carried exactly as its nearest double, where SQLite's own operators
+// take it (a day count moved by it); anything else as it is.
+void nearestDouble(sqlite3_context *, int, sqlite3_value **);
 void daysBetween(sqlite3_context *, int, sqlite3_value **);
 void subtract(sqlite3_context *, int, sqlite3_value **);
 void multiply(sqlite3_context *, int, sqlite3_value **);

@@ -211,6 +211,14 @@ void absolute(sqlite3_context *c, int, sqlite3_value **argv)
     negateIf(c, argv, true);
 }
 
+void nearestDouble(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    if (Decimal exact; exactOf(argv[0], exact))
+        sqlite3_result_double(c, exact.toDouble());
+    else
+        sqlite3_result_value(c, argv[0]);
+}
+
 namespace {
 
 // SUM and AVG keep an exact total, 38 digits as every NUMBER. The state lives in SQLite's

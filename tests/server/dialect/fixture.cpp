@@ -3,6 +3,7 @@
 #include "printed.h"
 
 #include "errors.h"
+#include "exact_value.h"
 #include "tokenizer.h"
 
 #include <charconv>
@@ -294,6 +295,10 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
                 row.push_back(printDate(sqlite3_column_double(st, c)));
             else if (type == SQLITE_FLOAT)
                 row.push_back(printNumber(sqlite3_column_double(st, c)));
+            else if (sqlite::Decimal exact;
+                     type == SQLITE_BLOB
+                     && sqlite::decodeExact(sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c), exact))
+                row.push_back(printNumber(exact.toDouble()));  // as the server gives it: the nearest double
             else
                 row.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
         }
