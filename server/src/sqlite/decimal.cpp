@@ -270,19 +270,25 @@ std::optional<Decimal> add(const Decimal &a, const Decimal &b)
         if (!__builtin_add_overflow(*ca, *cb, &sum))
             return plainlyInRange(sum, e) ? Decimal{sum, e} : inRange(rounded(sum, e));
     }
-    // The one of the larger exponent is the larger in magnitude: it keeps 37 digits, the
-    // other is rounded to the same last place, and their sum to 38 digits.
+    // The one of the larger exponent is the larger in magnitude: it keeps its place to 38
+    // digits (37 when the sum would pass 128 bits), the other is rounded to the same last
+    // place, and their sum to 38 digits.
     const Decimal &big = a.exponent > b.exponent ? a : b;
     const Decimal &small = a.exponent > b.exponent ? b : a;
-    const Decimal high = rounded(big.coefficient, big.exponent, kMaxDigits - 1);
-    const int room = kMaxDigits - 1 - digitCount(high.coefficient);
-    const int last = high.exponent - room;
-    const Decimal low = roundTo(small, -last, false);
-    const auto shifted = scaled(high.coefficient, room);
-    const auto lowAt = scaled(low.coefficient, low.exponent - last);
-    if (!shifted || !lowAt)
-        return inRange(high);
-    return inRange(rounded(*shifted + *lowAt, last));
+    for (int digits = kMaxDigits; digits >= kMaxDigits - 1; --digits) {
+        const Decimal high = rounded(big.coefficient, big.exponent, digits);
+        const int room = digits - digitCount(high.coefficient);
+        const int last = high.exponent - room;
+        const Decimal low = roundTo(small, -last, false);
+        const auto shifted = scaled(high.coefficient, room);
+        const auto lowAt = scaled(low.coefficient, low.exponent - last);
+        if (!shifted || !lowAt)
+            return inRange(high);
+        Int sum = 0;
+        if (!__builtin_add_overflow(*shifted, *lowAt, &sum))
+            return inRange(rounded(sum, last));
+    }
+    return std::nullopt;
 }
 
 std::optional<Decimal> multiply(const Decimal &a, const Decimal &b)
