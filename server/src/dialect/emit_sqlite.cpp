@@ -354,7 +354,11 @@ std::string SqliteEmitter::helper(Helper h)
 // SQLite's max() and min() of several values are NULL when one is, as Oracle's are.
 void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
 {
-    o += greatest ? "max(" : "min(";
+    // numbers that may be carried exactly are compared as decimals (SQLite puts a BLOB after
+    // every number)
+    const bool numbers = std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return a->type == Type::Number; });
+    const bool exact = numbers && std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return mayBeExact(*a); });
+    o += exact ? (greatest ? "ora_greatest(" : "ora_least(") : greatest ? "max(" : "min(";
     list(e.args, o);
     o += ')';
 }

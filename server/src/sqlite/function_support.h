@@ -241,6 +241,9 @@ void absolute(sqlite3_context *, int, sqlite3_value **);
 // ora_real(x): a number carried exactly as its nearest double, where SQLite's own operators
 // take it (a day count moved by it); anything else as it is.
 void nearestDouble(sqlite3_context *, int, sqlite3_value **);
+// GREATEST and LEAST of numbers that may be carried exactly: NULL when one is NULL.
+void greatest(sqlite3_context *, int, sqlite3_value **);
+void least(sqlite3_context *, int, sqlite3_value **);
 void daysBetween(sqlite3_context *, int, sqlite3_value **);
 void subtract(sqlite3_context *, int, sqlite3_value **);
 void multiply(sqlite3_context *, int, sqlite3_value **);

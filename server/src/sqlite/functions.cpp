@@ -64,6 +64,8 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_neg", 1, fn::negate, true},
         {"ora_abs", 1, fn::absolute, true},
         {"ora_real", 1, fn::nearestDouble, true},
+        {"ora_greatest", -1, fn::greatest, true},
+        {"ora_least", -1, fn::least, true},
         {"ora_instr", 2, fn::instr, true},
         {"ora_instr", 3, fn::instr, true},
         {"ora_instr", 4, fn::instr, true},

@@ -211,6 +211,48 @@ void absolute(sqlite3_context *c, int, sqlite3_value **argv)
     negateIf(c, argv, true);
 }
 
+namespace {
+
+void extremeOf(sqlite3_context *c, int argc, sqlite3_value **argv, int wanted)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        int best = 0;
+        Decimal bestValue;
+        if (!decimalOf(c, argv[0], bestValue)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        for (int i = 1; i < argc; ++i) {
+            Decimal d;
+            if (!decimalOf(c, argv[i], d)) {
+                sqlite3_result_null(c);
+                return;
+            }
+            if (compare(d, bestValue) == wanted) {
+                best = i;
+                bestValue = d;
+            }
+        }
+        sqlite3_result_value(c, argv[best]);
+    });
+}
+
+} // namespace
+
+void greatest(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    extremeOf(c, argc, argv, 1);
+}
+
+void least(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    extremeOf(c, argc, argv, -1);
+}
+
 void nearestDouble(sqlite3_context *c, int, sqlite3_value **argv)
 {
     if (Decimal exact; exactOf(argv[0], exact))

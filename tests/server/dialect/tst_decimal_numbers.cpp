@@ -133,6 +133,10 @@ TEST_P(DecimalNumbers, ComparisonsSeeEveryDigit)
         {"select count(*) from dual where 0.1234567890123456789 * 10 >= 1.234567890123456789", {}, "1"},
         {"select count(*) from dual where 0.1234567890123456789 * 10 > 1.234567890123456789", {}, "0"},
         {"select count(*) from dual where 1 / 3 < 0.33333333333333333334", {}, "1"},
+        {"select to_char(greatest(123456789.123456789, 123456789.12345679, 5)) from dual", {}, "123456789.12345679"},
+        {"select to_char(least(1234567890123456789012345 + 1, 1234567890123456789012345, 1e24)) from dual", {},
+         "1000000000000000000000000"},
+        {"select to_char(least(12345678901234567890.5, 12345678901234567890.25)) from dual", {}, "12345678901234567890.25"},
         // a table's weight against a long value
         {"select count(*) from korax_pcp.lote_entrada where peso < 1.00000000000000000001", {}, "0"},
     });
