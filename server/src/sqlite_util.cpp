@@ -237,6 +237,15 @@ Value columnValue(sqlite3_stmt *stmt, int column, bool asDate)
     }
 }
 
+double columnNumber(sqlite3_stmt *stmt, int column)
+{
+    if (sqlite::Decimal exact; sqlite3_column_type(stmt, column) == SQLITE_BLOB
+                               && sqlite::decodeExact(sqlite3_column_blob(stmt, column),
+                                                      sqlite3_column_bytes(stmt, column), exact))
+        return exact.toDouble();
+    return sqlite3_column_double(stmt, column);
+}
+
 std::string columnText(sqlite3_stmt *stmt, int column)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
