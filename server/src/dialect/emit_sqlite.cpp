@@ -83,6 +83,17 @@ std::string SqliteEmitter::textOperand(Operand l)
     return l.type == Type::Date ? "ora_date_text(" + l.sql + ")" : std::move(l.sql);
 }
 
+// A NUMBER(p, s) rounds and checks what it receives; one without limits reads text as a
+// number. A table keeps doubles: a number carried exactly goes in as its nearest double.
+void SqliteEmitter::storedNumber(Operand v, const DeclaredType &column, std::string &o)
+{
+    if (column.precision > 0)
+        o += "ora_stored_number(" + v.sql + ", " + std::to_string(column.precision) + ", "
+             + std::to_string(column.scale) + ")";
+    else
+        o += "ora_real(" + (v.maybeText ? "ora_number(" + v.sql + ")" : v.sql) + ")";
+}
+
 std::string SqliteEmitter::concatenation(const std::vector<std::string> &parts)
 {
     return concatSql(parts);
@@ -319,6 +330,7 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::TextAsDate: return "ora_to_date_nls";
     case Helper::TextAsNumber: return "ora_number";
     case Helper::StoredDate: return "ora_date_value";
+    case Helper::StoredText: return "ora_stored_text";
     case Helper::ToDate: return "ora_to_date";
     case Helper::DateText: return "ora_date_text";
     case Helper::DateToChar: return "ora_to_char_date";
@@ -351,7 +363,8 @@ std::string SqliteEmitter::helper(Helper h)
     return {};
 }
 
-// SQLite's max() and min() of several values are NULL when one is, as Oracle's are.
+// SQLite's max() and min() of several values are NULL when one is, as Oracle's are. The
+// values compare as the first one's type: greatest('10', 9) compares text.
 void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
 {
     // numbers that may be carried exactly are compared as decimals (SQLite puts a BLOB after
@@ -359,7 +372,11 @@ void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
     const bool numbers = std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return a->type == Type::Number; });
     const bool exact = numbers && std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return mayBeExact(*a); });
     o += exact ? (greatest ? "ora_greatest(" : "ora_least(") : greatest ? "max(" : "min(";
-    list(e.args, o);
+    for (size_t i = 0; i < e.args.size(); ++i) {
+        if (i)
+            o += ", ";
+        converted(*e.args[i], e.type, o);
+    }
     o += ')';
 }
 

@@ -62,11 +62,13 @@ namespace korax::server {
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
     X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
+    X(ExactFetchTooMany, 1422, "exact fetch returns more than requested number of rows")                  \
     X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
     X(SubqueryManyRows, 1427, "single-row subquery returns more than one row")                            \
     X(ArgumentOutOfRange, 1428, "argument is out of range")                                               \
+    X(PrecisionExceeded, 1438, "value larger than specified precision allowed for this column")           \
     X(OuterJoinOneTable, 1468, "a predicate may reference only one outer-joined table")                   \
     X(DivisorIsZero, 1476, "divisor is equal to zero")                                                    \
     X(InvalidNumberFormat, 1481, "invalid number format model")                                           \
@@ -111,10 +113,11 @@ namespace korax::server {
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
-    X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
+    X(ValueError, 6502, "PL/SQL: numeric or value error")                                                 \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
+    X(ValueTooLarge, 12899, "value too large for column %1 (actual: %2, maximum: %3)")                  \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \

@@ -4,6 +4,8 @@
 // builds them; the resolver fills the fields marked "resolved" (names, types, result
 // columns); an emitter prints them for one engine. Nothing here is about an engine.
 
+#include "declared_type.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +37,7 @@ struct Expr;
 struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
-// A result column: Oracle's name and whether it is a DATE or text, and text of
+// A result column: Oracle's name and whether it is a DATE, text or a NUMBER, and text of
 // Oracle's CHAR type (blank-padded in comparisons).
 struct Column
 {
@@ -43,6 +45,18 @@ struct Column
     bool isDate = false;
     bool isText = false;
     bool isChar = false;
+    DeclaredType declared;  // a table's column: its declared type
+    bool isNumber = false;
+
+    Type type() const { return isDate ? Type::Date : isText ? Type::Text : isNumber ? Type::Number : Type::Unknown; }
+};
+
+// A column a DML statement writes: its declared type and its name as ORA-12899 gives it
+// ("SCHEMA"."TABLE"."COLUMN").
+struct Target
+{
+    DeclaredType declared;
+    std::string name;
 };
 
 struct OrderItem
@@ -112,10 +126,14 @@ struct Expr
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+    Type compared = Type::Unknown;  // DECODE: the type its expression and searches compare as
     size_t resultColumn = 0;  // Name in ORDER BY: the position of the result column it names, from 1
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
     bool padded = false;
+    // Name in a block's SQL statement: 1 + the bind of the block's variable of that name,
+    // which the name reads only when no column answers to it (the column wins).
+    size_t variable = 0;
 
     Expr(Kind k, size_t at) : kind(k), offset(at) {}
 };
@@ -126,6 +144,8 @@ bool isTextLiteral(const Expr &e);
 bool isNullLiteral(const Expr &e);
 bool isConstant(const Expr &e);
 bool isBind(const Expr &e);
+// The bind of an isBind expression.
+size_t bindOf(const Expr &e);
 // Text meets a number: the text must read as one.
 bool mayBeText(const Expr &e);
 // A number whose value may hold more digits than a double keeps: a long literal, a result
@@ -235,7 +255,7 @@ struct Assignment
 {
     Path column;
     ExprPtr value;
-    bool date = false;  // resolved: the column is a DATE
+    Target target;  // resolved
 };
 
 struct Dml
@@ -255,7 +275,7 @@ struct Dml
 
     // resolved
     bool sessionTable = false;
-    std::vector<bool> dateTargets;  // Insert: per value
+    std::vector<Target> targets;  // Insert: per value, or per column of the query
     std::vector<Column> tableColumns;
 };
 
@@ -265,13 +285,34 @@ struct RoutineCall
     std::vector<ExprPtr> args;
 };
 
+// A variable of a block's DECLARE section, or a FOR loop's index.
+struct Variable
+{
+    std::string name;   // Oracle's spelling
+    size_t bind = 0;    // the statement's bind that holds it
+    size_t offset = 0;
+    // The type as CAST takes it: text NUMBER, VARCHAR2, CHAR or DATE, args [NULL, sizes...];
+    // null until a declaration (or its %TYPE) gives it.
+    ExprPtr type;
+    Path typeOf;        // name%TYPE as written: a column (table.column) or a variable
+    bool constant = false;
+    bool loopIndex = false;  // a FOR loop's index: read-only, a PLS_INTEGER
+    bool byteLength = true;  // VARCHAR2(n) / CHAR(n) count bytes unless declared n CHAR
+};
+
+// One step of a block, flattened: control flow is a test or a jump to another step.
 struct BlockStatement
 {
+    size_t offset = 0;
     std::unique_ptr<Dml> dml;   // or
     std::unique_ptr<RoutineCall> call;  // or
-    ExprPtr assigned;           // variable := value (value as a CAST to the variable's type)
-    size_t variable = 0;        // assigned: the variable's bind
-    long maxLength = -1;        // assigned: a text variable's length
+    std::unique_ptr<Query> query;       // SELECT ... INTO into... (one row), or
+    std::vector<size_t> into;           //   indexes into Statement::declared
+    ExprPtr assigned;           // variable := value (resolved: the value as a CAST to its type)
+    size_t variable = 0;        // assigned: index into Statement::declared
+    ExprPtr condition;          // a test: jumps to `jump` when the condition is (not) TRUE
+    bool jumpWhen = false;      // a test: jump when TRUE (true) or when FALSE or NULL (false)
+    long jump = -1;             // a test's target, or an unconditional jump's (no condition)
 };
 
 struct Statement
@@ -283,8 +324,13 @@ struct Statement
     std::string role;
     std::string rolePassword;
     std::vector<std::string> bindNames;
-    // Block: the first `variables` binds are the variables of its DECLARE section.
+    // Block: the first `variables` binds are the variables of its DECLARE section and its
+    // loops, as `declared` describes them.
     size_t variables = 0;
+    std::vector<Variable> declared;
+    std::string_view text;  // the statement as sent: a block's errors give its line and column
+    // Text the tree's views read besides the statement's own (a column's type for %TYPE).
+    std::vector<std::unique_ptr<std::string>> texts;
 };
 
 } // namespace korax::server::dialect::ast

@@ -33,16 +33,11 @@ std::vector<std::string> bindNames(std::string_view oracleSql)
     return std::move(binds.names);
 }
 
-void Translation::checkAssigned(const BlockItem &item, const Value &value)
+void Translation::checkBindsReadAsDates(const std::vector<Value> &values) const
 {
-    if (item.maxLength < 0 || value.type() != Value::Type::Text)
-        return;
-    size_t characters = 0;
-    for (const char c : value.asText())
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++characters;
-    if (characters > static_cast<size_t>(item.maxLength))
-        throw oraError(Ora::ValueError, {"character string buffer too small"});
+    for (const size_t i : bindsReadAsDates)
+        if (i < values.size() && (values[i].type() == Value::Type::Integer || values[i].type() == Value::Type::Float))
+            throw oraError(Ora::InconsistentDatatypes, {"expected DATE got NUMBER"});
 }
 
 namespace {
@@ -71,17 +66,29 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
             Translation::BlockItem item;
             if (b.assigned) {
                 item.sql = "SELECT " + emitter.expression(*b.assigned);
-                item.assignTo = static_cast<long>(b.variable);
+                item.assignTo = static_cast<long>(s.declared[b.variable].bind);
                 item.assignDate = b.assigned->type == ast::Type::Date;
-                item.maxLength = b.maxLength;
+                item.fit = fitOf(s, b.variable);
+            } else if (b.query) {
+                item.sql = emitter.query(*b.query);
+                for (size_t i = 0; i < b.into.size(); ++i) {
+                    const ast::Variable &v = s.declared[b.into[i]];
+                    const bool dateColumn = i < b.query->columns.size() && b.query->columns[i].isDate;
+                    item.into.push_back({static_cast<long>(v.bind), dateColumn || v.type->text == "DATE", fitOf(s, b.into[i])});
+                }
             } else if (b.dml) {
                 item.sql = emitter.dml(*b.dml);
-            } else {
+            } else if (b.call) {
                 item.isCall = true;
                 item.routine = ast::lowerDotted(b.call->routine);
                 for (const ast::ExprPtr &a : b.call->args)
                     item.argumentSql.push_back(emitter.expression(*a));
                 item.sql = emitter.blockCall(*b.call);
+            } else {
+                item.jump = b.jump;
+                item.jumpWhen = b.jumpWhen;
+                if (b.condition)
+                    item.sql = "SELECT CASE WHEN " + emitter.expression(*b.condition) + " THEN 1 ELSE 0 END";
             }
             t.block.push_back(std::move(item));
         }
@@ -94,6 +101,7 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
     }
     t.variableNames.assign(s.bindNames.begin(), s.bindNames.begin() + static_cast<std::ptrdiff_t>(s.variables));
     t.paramNames.assign(s.bindNames.begin() + static_cast<std::ptrdiff_t>(s.variables), s.bindNames.end());
+    t.bindsReadAsDates = emitter.bindsReadAsDates();
     return t;
 }
 
@@ -104,8 +112,9 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue, En
 {
     try {
         ast::Statement s = parseStatement(oracleSql);
-        resolve(s, catalogue, dateBinds);
+        std::optional<Error> bindFailure = resolve(s, catalogue, dateBinds);
         Translation t = emit(s, *emitterFor(engine));
+        t.bindFailure = std::move(bindFailure);
         for (const std::string &name : t.paramNames)
             if (std::any_of(dateBinds.begin(), dateBinds.end(),
                             [&](const std::string &d) { return equalsIgnoreCase(d, name); }))

@@ -3,9 +3,13 @@
 // Oracle dialect -> SQLite or PostgreSQL. Tokenizer based; never regular expressions
 // over raw SQL. This header is the contract between the dialect and the engines.
 
+#include "declared_type.h"
+
+#include "korax/server/error.h"
 #include "korax/server/value.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,16 +34,20 @@ struct Catalogue
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
     // when it is one), and to expand `*` into Oracle column names. A CHAR column
     // (isChar, text too) compares blank-padded with text literals and other CHARs.
+    // `declared`: what a value written into the column must fit (a table's; a table
+    // function's says only which columns are numbers); a NUMBER column's values are numbers
+    // where text or a DATE meets them.
     struct Column
     {
-        Column(std::string name, bool isDate, bool isText = false, bool isChar = false)
-            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar)
+        Column(std::string name, bool isDate, bool isText = false, bool isChar = false, DeclaredType declared = {})
+            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar), declared(declared)
         {
         }
         std::string name;
         bool isDate = false;
         bool isText = false;
         bool isChar = false;
+        DeclaredType declared;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;
@@ -74,8 +82,34 @@ struct Translation
     // The binds read as DATEs (spelled as in paramNames, in their order): a statement
     // whose DATE binds change is translated again, as Oracle types a bind by its value.
     std::vector<std::string> dateBinds;
+    // Oracle's error for the statement as long as its binds hold no more DATEs than
+    // dateBinds (a number bind less a DATE): raised when it is executed, not when it is
+    // prepared, because a DATE bound by then translates it again.
+    std::optional<Error> bindFailure;
+    // The binds (positions in boundNames()) whose text is read as a DATE where one is
+    // wanted (:p > sysdate): a number there is Oracle's ORA-00932, checked by
+    // checkBindsReadAsDates when the statement executes.
+    std::vector<size_t> bindsReadAsDates;
+    // The binds' values in boundNames() order: ORA-00932 for a number read as a DATE.
+    void checkBindsReadAsDates(const std::vector<Value> &values) const;
 
-    // Block: the statements between BEGIN and END, in order.
+    // What a value assigned to a block's variable must fit: a text variable's length (in
+    // bytes, or characters when declared n CHAR; a CHAR is blank-padded to it), a NUMBER(p, s)'s
+    // precision (the value is rounded to s already), a PLS_INTEGER's range; a FOR loop's
+    // bounds must not be NULL.
+    struct Fit
+    {
+        long length = -1;
+        bool bytes = true;
+        bool padded = false;
+        int precision = -1;
+        int scale = 0;
+        bool plsInteger = false;
+        bool required = false;
+    };
+
+    // Block: its steps, run from the first; each runs a statement, assigns a variable, or
+    // goes on at another step (`jump`), always or after a test.
     struct BlockItem
     {
         bool isCall = false;
@@ -88,17 +122,32 @@ struct Translation
         // server calls the routine itself (SQLite).
         std::string sql;
         // An assignment: sql is a SELECT of the value, which goes into the bind
-        // variableNames[assignTo] (a DATE when assignDate).
+        // variableNames[assignTo] (a DATE when assignDate), fitted to it.
         long assignTo = -1;
         bool assignDate = false;
-        long maxLength = -1;  // a text variable's length: longer is ORA-06502
+        Fit fit;
+        // A SELECT ... INTO: sql is the query, which must give one row; its columns go into
+        // these variables.
+        struct Target
+        {
+            long variable = -1;  // the bind in variableNames
+            bool date = false;
+            Fit fit;
+        };
+        std::vector<Target> into;
+        // A jump: to step `jump` (the step count: past the end). A test when sql is set: a
+        // SELECT of 1 when its condition is TRUE, else 0; it jumps when that is jumpWhen.
+        long jump = -1;
+        bool jumpWhen = false;
+        bool isJump() const { return jump >= 0; }
     };
     std::vector<BlockItem> block;
-    // Block: the binds that hold its DECLARE section's variables, not the caller's to
-    // set; they come before paramNames in the engine's numbering.
+    // Block: the binds that hold its variables, not the caller's to set; they come before
+    // paramNames in the engine's numbering.
     std::vector<std::string> variableNames;
-    // The value an assignment gives its variable: ORA-06502 for a text longer than it.
-    static void checkAssigned(const BlockItem &item, const Value &value);
+    // The value an assignment gives its variable, as the variable holds it: ORA-06502 when
+    // it does not fit, a CHAR padded with blanks.
+    static Value fitted(const Fit &fit, const Value &value);
     std::vector<std::string> boundNames() const
     {
         std::vector<std::string> all = variableNames;

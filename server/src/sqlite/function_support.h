@@ -232,6 +232,9 @@ bool decimalOf(sqlite3_context *c, sqlite3_value *v, Decimal &out);
 // A decimal result: past NUMBER's range ORA-01426; a value a double holds as that double (a
 // whole number as an integer when wholeAsInteger), any other carried exactly.
 void resultDecimal(sqlite3_context *c, const Decimal &d, bool wholeAsInteger = true);
+// What a table's column keeps of a decimal: always a double (the nearest) or an integer,
+// never a value carried exactly; past NUMBER's range ORA-01426.
+void resultStored(sqlite3_context *c, const Decimal &d, bool wholeAsInteger);
 // ora_cmp(a, b): -1, 0 or 1 for two numbers, NULL when one is; ora_dec(text): a literal
 // of more digits than a double keeps; ora_neg(x): -x; ora_abs(x): ABS(x).
 void numberCompare(sqlite3_context *, int, sqlite3_value **);
@@ -250,6 +253,9 @@ void multiply(sqlite3_context *, int, sqlite3_value **);
 // ora_sum and ora_avg, aggregates and window functions; false when SQLite refused one.
 bool registerTotals(sqlite3 *db, void *userData, void (*destroy)(void *));
 bool registerAverage(sqlite3 *db, void *userData, void (*destroy)(void *));
+// functions_stored.cpp
+void storedNumber(sqlite3_context *, int, sqlite3_value **);
+void storedText(sqlite3_context *, int, sqlite3_value **);
 // functions_date.cpp
 void truncDate(sqlite3_context *, int, sqlite3_value **);
 void roundDate(sqlite3_context *, int, sqlite3_value **);

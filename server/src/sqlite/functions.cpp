@@ -52,6 +52,8 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_to_number", 1, fn::toNumber, true},
         {"ora_to_number", 2, fn::toNumberModel, true},
         {"ora_number", 1, fn::number, true},
+        {"ora_stored_number", 3, fn::storedNumber, true},
+        {"ora_stored_text", 3, fn::storedText, true},
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},
         {"ora_add", 2, fn::add, true},

@@ -40,6 +40,19 @@ void resultDecimal(sqlite3_context *c, const Decimal &value, bool wholeAsInteger
     }
 }
 
+void resultStored(sqlite3_context *c, const Decimal &value, bool wholeAsInteger)
+{
+    const auto d = inRange(value);
+    if (!d)
+        throw OraFailure{Ora::NumericOverflow};
+    if (const auto whole = wholeAsInteger ? d->toInteger() : std::nullopt) {
+        sqlite3_result_int64(c, *whole);
+    } else {
+        const double x = d->toDouble();
+        sqlite3_result_double(c, x == 0 ? 0.0 : x);
+    }
+}
+
 namespace {
 
 enum class Op { Add, Subtract, Multiply, Divide };

@@ -187,9 +187,25 @@ TEST_P(DecimalNumbers, AWeightColumnKeepsItsScale)
 {
     boxes(b(), {"1.23456", "2.0005"});
     expectOutcomes(b(), {
-        // the embedded server keeps what it is given, for now
-        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "1.235", false},
-        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 2", {}, "2.001", false},
+        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "1.235"},
+        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 2", {}, "2.001"},
+    });
+}
+
+// A value of more digits than a double keeps goes into a table as a number: rounded to a
+// NUMBER(p, s) column's scale, and into a NUMBER without limits as a number the next statement
+// compares as one.
+TEST_P(DecimalNumbers, AColumnReceivesAValueOfManyDigitsAsANumber)
+{
+    boxes(b(), {"123456789.123456789"});
+    b().run({"insert into korax.korax_session (name, n_value) values ('n', 1234567890123456789012345 + 1)"});
+    b().run({"update korax_pcp.lote_entrada set peso = peso + 0.0000000000001 where id_lote_entrada = 1"});
+    expectOutcomes(b(), {
+        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "123456789.123"},
+        {"select count(*) from korax.korax_session where n_value < 2e24 and n_value > 1e24", {}, "1"},
+        {"select count(*) from korax.korax_session where n_value * 2 < 3e24", {}, "1"},
+        // the embedded server's tables keep doubles: 17 digits of it
+        {"select to_char(n_value) from korax.korax_session", {}, "1234567890123456789012346", false},
     });
 }
 
