@@ -15,6 +15,7 @@ namespace korax::server {
 
 #define KORAX_ORA_ERRORS(X)                                                                              \
     X(UniqueViolated, 1, "unique constraint (%1) violated")                                               \
+    X(MaxSessions, 18, "maximum number of sessions exceeded")                                            \
     X(ResourceBusy, 54, "resource busy and acquire with NOWAIT specified or timeout expired")             \
     X(Deadlock, 60, "deadlock detected while waiting for resource")                                       \
     X(InternalError, 600, "internal error code, arguments: [%1]")                                         \
@@ -40,8 +41,10 @@ namespace korax::server {
     X(InconsistentDatatypes, 932, "inconsistent datatypes: %1")                                           \
     X(NotProperlyEnded, 933, "SQL command not properly ended")                                            \
     X(GroupFunctionNotAllowed, 934, "group function is not allowed here")                                 \
+    X(NestedTooDeeply, 935, "group function is nested too deeply")                                        \
     X(MissingExpression, 936, "missing expression")                                                       \
     X(NotSingleGroup, 937, "not a single-group group function")                                           \
+    X(NestedWithoutGroupBy, 978, "nested group function without GROUP BY")                                \
     X(NotEnoughArguments, 938, "not enough arguments for function")                                       \
     X(TooManyArguments, 939, "too many arguments for function")                                           \
     X(TableDoesNotExist, 942, "table or view does not exist")                                             \
@@ -54,6 +57,8 @@ namespace korax::server {
     X(NotInSelectList, 1007, "variable not in select list")                                               \
     X(Cancelled, 1013, "user requested cancel of current operation")                                      \
     X(LogonDenied, 1017, "invalid username/password; logon denied")                                       \
+    X(ShutdownInProgress, 1089, "immediate shutdown or close in progress - no operations are permitted") \
+    X(InitializationOrShutdown, 1033, "ORACLE initialization or shutdown in progress")                   \
     X(InsufficientPrivileges, 1031, "insufficient privileges")                                            \
     X(IllegalVariable, 1036, "illegal variable name/number")                                              \
     X(IoError, 1114, "IO error writing to %1")                                                            \
@@ -62,6 +67,7 @@ namespace korax::server {
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
     X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
+    X(ExactFetchTooMany, 1422, "exact fetch returns more than requested number of rows")                  \
     X(IllegalEscape, 1424, "missing or illegal character following the escape character")                 \
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
@@ -108,6 +114,7 @@ namespace korax::server {
     X(CheckViolated, 2290, "check constraint (%1) violated")                                              \
     X(ParentKeyNotFound, 2291, "integrity constraint violated - parent key not found")                    \
     X(ChildRecordFound, 2292, "integrity constraint violated - child record found")                       \
+    X(CannotSerialize, 8177, "can't serialize access for this transaction")                              \
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
@@ -122,8 +129,10 @@ namespace korax::server {
     X(RaiseNumberOutOfRange, 21000, "error number argument to raise_application_error of %1 is out of range") \
     X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
+    X(DataValueOutOfRange, 25137, "Data value out of range")                                              \
     X(TrimSetLength, 30001, "trim set should have only one character")                                   \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
+    X(WindowFunctionNotAllowed, 30483, "window functions are not allowed here")                           \
     X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")
 
 enum class Ora : int {

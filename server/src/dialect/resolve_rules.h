@@ -10,6 +10,13 @@
 
 namespace korax::server::dialect {
 
+// COUNT, SUM, AVG, MIN or MAX without OVER.
+bool isAggregateName(const ast::Expr &call);
+// Group functions of group functions (SUM(COUNT(*))) under a GROUP BY: the select becomes
+// the outer functions over an inline view of the inner ones per group. Three levels, two in
+// HAVING, is ORA-00935; two without GROUP BY ORA-00978.
+void nestGroupFunctions(ast::Select &s);
+
 // "D"."X": a name in Oracle's spelling, each part quoted.
 std::string spelled(const ast::Path &path);
 // Oracle's ORA-00932 for a value of the wrong type where the operation wants another.
