@@ -51,6 +51,8 @@ enum class Helper {
     Trim,            // (side, character, text): side 'LEADING', 'TRAILING' or 'BOTH'
     MonthsBetween,
     NextDay,
+    NumericCharacters, // an NLS parameter text -> its NLS_NUMERIC_CHARACTERS (decimal, group), else the session's
+    FitText,         // (text, n): the text of a number or date cast to n characters, ORA-25137 if longer
 };
 
 class Emitter
@@ -130,6 +132,8 @@ protected:
     void call(const ast::Expr &e, std::string &o);
     void decode(const ast::Expr &e, std::string &o);
     void cast(const ast::Expr &e, std::string &o);
+    // TO_NUMBER's and TO_CHAR's NLS parameter as the decimal and group characters it names
+    void numericCharacters(const ast::Expr &nls, std::string &o);
     bool builtin(const ast::Expr &e, std::string &o);
 
     // ---- what each engine spells its own way ----

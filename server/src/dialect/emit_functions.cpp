@@ -132,7 +132,8 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     } else if (name == "CONCAT") {
         helped(Helper::Concat, 2);
     } else if (name == "TO_CHAR" || name == "TO_DATE") {
-        // The helpers take the value and its model; a third argument (NLS) is not passed on.
+        // The helpers take the value and its model; a number's third argument (NLS) names its
+        // D and G, a date's is not passed on.
         const std::span<const ExprPtr> valueAndModel = std::span(a).first(std::min<size_t>(a.size(), 2));
         const bool date = a[0]->type == Type::Date;
         if (name == "TO_DATE" && date) {
@@ -151,11 +152,30 @@ bool Emitter::builtin(const Expr &e, std::string &o)
             helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel, 0, o);
         } else if (date) {
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
+        } else if (a.size() == 3) {
+            o += helper(Helper::NumberToChar);
+            o += '(';
+            expr(*a[0], o);
+            o += ", ";
+            expr(*a[1], o);
+            o += ", ";
+            numericCharacters(*a[2], o);
+            o += ')';
         } else {
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
         }
-    } else if (name == "TO_NUMBER" && a.size() >= 2) {
-        // text read by its model; a third argument (NLS) is not passed on
+    } else if (name == "TO_NUMBER" && a.size() == 3) {
+        // text read by its model, D and G the characters the third argument names
+        o += helper(Helper::ToNumber);
+        o += '(';
+        asText(*a[0], o);
+        o += ", ";
+        asText(*a[1], o);
+        o += ", ";
+        numericCharacters(*a[2], o);
+        o += ')';
+    } else if (name == "TO_NUMBER" && a.size() == 2) {
+        // text read by its model
         helperCall(Helper::ToNumber, std::span(a).first(2), 2, o);
     } else if (name == "TO_NUMBER") {
         o += helper(Helper::ToNumber);
@@ -236,8 +256,9 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     return true;
 }
 
-// CAST(value AS type): NUMBER(p, s) rounds to its scale, VARCHAR2(n) keeps n characters,
-// CHAR(n) pads with blanks to n, DATE reads text in the NLS format.
+// CAST(value AS type): NUMBER(p, s) rounds to its scale, VARCHAR2(n) keeps n characters of
+// a text, CHAR(n) pads with blanks to n, DATE reads text in the NLS format. A number or a
+// date is never cut: its text longer than n is ORA-25137.
 void Emitter::cast(const Expr &e, std::string &o)
 {
     const std::vector<ExprPtr> &a = e.args;
@@ -255,8 +276,25 @@ void Emitter::cast(const Expr &e, std::string &o)
         o += ')';
         return;
     }
-    o += helper(e.text == "CHAR" ? Helper::Rpad : Helper::Substr);
+    const bool whole = value.type == Type::Number || value.type == Type::Date;
+    const std::string length = e.text == "CHAR" && a.size() < 2 ? std::string("1") : std::string(a[1]->text);
+    o += helper(e.text == "CHAR" ? Helper::Rpad : whole ? Helper::FitText : Helper::Substr);
     o += '(';
+    if (whole) {
+        if (e.text == "CHAR") {
+            o += helper(Helper::FitText);
+            o += '(';
+        }
+        asText(value, o);
+        o += ", ";
+        o += length;
+        if (e.text == "CHAR") {
+            o += "), ";
+            o += length;
+        }
+        o += ')';
+        return;
+    }
     asText(value, o);
     if (e.text == "CHAR") {
         o += ", ";
@@ -265,6 +303,14 @@ void Emitter::cast(const Expr &e, std::string &o)
         o += ", 1, ";
         o += a[1]->text;
     }
+    o += ')';
+}
+
+void Emitter::numericCharacters(const Expr &nls, std::string &o)
+{
+    o += helper(Helper::NumericCharacters);
+    o += '(';
+    asText(nls, o);
     o += ')';
 }
 

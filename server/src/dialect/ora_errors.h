@@ -120,6 +120,7 @@ namespace korax::server {
     X(OutOfMemory, 4030, "out of process memory")                                                         \
     X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
+    X(BadNlsParameter, 12702, "invalid NLS parameter string used in SQL function")                       \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \
