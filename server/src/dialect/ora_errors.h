@@ -81,6 +81,7 @@ namespace korax::server {
     X(OuterJoinInOr, 1719, "outer join operator (+) not allowed in operand of OR or IN")                  \
     X(InvalidNumber, 1722, "invalid number")                                                              \
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
+    X(ZeroLengthIdentifier, 1741, "illegal zero-length identifier")                                       \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
     X(OrderByNotPosition, 1785, "ORDER BY item must be the number of a SELECT-list expression")         \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
@@ -129,6 +130,7 @@ namespace korax::server {
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
     X(RaiseNumberOutOfRange, 21000, "error number argument to raise_application_error of %1 is out of range") \
     X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
+    X(RecursiveBranchUnsupported, 32486, "unsupported operation in recursive branch of recursive WITH clause") \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
     X(DataValueOutOfRange, 25137, "Data value out of range")                                              \
     X(TrimSetLength, 30001, "trim set should have only one character")                                   \

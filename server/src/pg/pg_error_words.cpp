@@ -97,7 +97,12 @@ std::string missingColumn(std::string_view message)
         || message.substr(message.size() - suffix.size()) != suffix)
         return {};
     // PostgreSQL quotes a column's name in this text whether or not the statement did.
-    return oracleName(message.substr(prefix.size(), message.size() - prefix.size() - suffix.size()), false);
+    std::string_view name = message.substr(prefix.size(), message.size() - prefix.size() - suffix.size());
+    // 'column "x" of relation "t" does not exist': the column alone, as Oracle names it
+    const size_t of = name.find("\" of relation ");
+    if (of != std::string_view::npos)
+        name = name.substr(0, of + 1);
+    return oracleName(name, false);
 }
 
 std::string missingFunction(std::string_view message)

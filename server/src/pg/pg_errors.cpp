@@ -149,6 +149,8 @@ Error oraErrorOf(const ErrorFields &f)
             return oraError(Ora::WindowFunctionNotAllowed);
         return oraError(Ora::NotGroupByExpression);
     }
+    if (s == "42P19")
+        return oraError(Ora::RecursiveBranchUnsupported);
     if (s == "42P20")
         return oraError(Ora::WindowFunctionNotAllowed);
     if (s == "42P10") {
