@@ -132,8 +132,9 @@ protected:
     void call(const ast::Expr &e, std::string &o);
     void decode(const ast::Expr &e, std::string &o);
     void cast(const ast::Expr &e, std::string &o);
-    // TO_NUMBER's and TO_CHAR's NLS parameter as the decimal and group characters it names
-    void numericCharacters(const ast::Expr &nls, std::string &o);
+    // h(value, model, the decimal and group characters args[2], an NLS parameter, names): TO_NUMBER
+    // and TO_CHAR of a number with their third argument
+    void withNumericCharacters(Helper h, const std::vector<ast::ExprPtr> &args, size_t textArgs, std::string &o);
     bool builtin(const ast::Expr &e, std::string &o);
 
     // ---- what each engine spells its own way ----

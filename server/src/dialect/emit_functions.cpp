@@ -153,27 +153,13 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         } else if (date) {
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
         } else if (a.size() == 3) {
-            o += helper(Helper::NumberToChar);
-            o += '(';
-            expr(*a[0], o);
-            o += ", ";
-            expr(*a[1], o);
-            o += ", ";
-            numericCharacters(*a[2], o);
-            o += ')';
+            withNumericCharacters(Helper::NumberToChar, a, 0, o);
         } else {
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
         }
     } else if (name == "TO_NUMBER" && a.size() == 3) {
         // text read by its model, D and G the characters the third argument names
-        o += helper(Helper::ToNumber);
-        o += '(';
-        asText(*a[0], o);
-        o += ", ";
-        asText(*a[1], o);
-        o += ", ";
-        numericCharacters(*a[2], o);
-        o += ')';
+        withNumericCharacters(Helper::ToNumber, a, 2, o);
     } else if (name == "TO_NUMBER" && a.size() == 2) {
         // text read by its model
         helperCall(Helper::ToNumber, std::span(a).first(2), 2, o);
@@ -306,12 +292,21 @@ void Emitter::cast(const Expr &e, std::string &o)
     o += ')';
 }
 
-void Emitter::numericCharacters(const Expr &nls, std::string &o)
+void Emitter::withNumericCharacters(Helper h, const std::vector<ExprPtr> &args, size_t textArgs, std::string &o)
 {
+    o += helper(h);
+    o += '(';
+    for (size_t i = 0; i < 2; ++i) {
+        if (i < textArgs)
+            asText(*args[i], o);
+        else
+            expr(*args[i], o);
+        o += ", ";
+    }
     o += helper(Helper::NumericCharacters);
     o += '(';
-    asText(nls, o);
-    o += ')';
+    asText(*args[2], o);
+    o += "))";
 }
 
 void Emitter::converted(const Expr &e, Type type, std::string &o)
