@@ -1,6 +1,6 @@
-// Group functions of group functions: Oracle computes the inner ones per group of the
-// GROUP BY and the outer ones over those groups, giving one row. The select is written
-// anew as that: the outer functions over an inline view of the inner ones per group.
+// Selects Oracle groups in ways the engines do not, written anew as inline views they read:
+// group functions of group functions (the inner ones per group of the GROUP BY, the outer
+// ones over those groups, one row), and HAVING without GROUP BY (the rows one group).
 #include "resolve_rules.h"
 
 #include "ora_errors.h"
@@ -94,6 +94,62 @@ void moveInner(ExprPtr &e, bool underOuter, Select &view)
         moveInner(a, underOuter || isAggregateName(*e), view);
 }
 
+// Reads a column, a routine or a group function outside subqueries.
+bool readsRows(const Expr &e)
+{
+    if (isAggregateName(e) || e.kind == Expr::Kind::Name || e.kind == Expr::Kind::Rownum)
+        return true;
+    for (const ExprPtr &a : e.args)
+        if (readsRows(*a))
+            return true;
+    return false;
+}
+
+// FROM, WHERE and HAVING move into an inline view of one column per item of `view`.
+void intoView(Select &s, std::unique_ptr<Select> view)
+{
+    view->offset = s.offset;
+    view->from = std::move(s.from);
+    view->where = std::move(s.where);
+    view->grouped = s.grouped;
+    view->groupBy = std::move(s.groupBy);
+    view->having = std::move(s.having);
+    TableRef ref;
+    ref.kind = TableRef::Kind::View;
+    ref.offset = s.offset;
+    ref.query = std::make_unique<Query>();
+    ref.query->offset = s.offset;
+    ref.query->branches.emplace_back();
+    ref.query->branches.back().select = std::move(view);
+    s.from.clear();
+    s.from.push_back(std::move(ref));
+    s.where.reset();
+    s.grouped = false;
+    s.groupBy.clear();
+    s.having.reset();
+}
+
+// HAVING without GROUP BY over a select list of constants: the rows are one group, which the
+// view counts, so that the engines see a select that aggregates.
+void oneGroup(Select &s)
+{
+    if (!s.having || s.grouped)
+        return;
+    for (const SelectItem &item : s.items)
+        if (!item.expr || readsRows(*item.expr))
+            return;
+    auto view = std::make_unique<Select>();
+    SelectItem count;
+    count.offset = s.offset;
+    count.alias = Ident{kInnerNames[0], true, s.offset};
+    count.text = count.alias->bare();
+    count.expr = std::make_unique<Expr>(Expr::Kind::Call, s.offset);
+    count.expr->path.push_back(Ident{"COUNT", false, s.offset});
+    count.expr->star = true;
+    view->items.push_back(std::move(count));
+    intoView(s, std::move(view));
+}
+
 } // namespace
 
 void nestGroupFunctions(Select &s)
@@ -110,7 +166,7 @@ void nestGroupFunctions(Select &s)
         nested = nested || depth(*item.expr) == 2;
     }
     if (!nested)
-        return;
+        return oneGroup(s);
     if (!s.grouped)
         throw oraErrorAt(s.items.front().offset, Ora::NestedWithoutGroupBy);
     for (const SelectItem &item : s.items) {
@@ -120,27 +176,9 @@ void nestGroupFunctions(Select &s)
     }
     // FROM, WHERE, GROUP BY and HAVING make the groups inside the view.
     auto view = std::make_unique<Select>();
-    view->offset = s.offset;
-    view->from = std::move(s.from);
-    view->where = std::move(s.where);
-    view->grouped = true;
-    view->groupBy = std::move(s.groupBy);
-    view->having = std::move(s.having);
     for (SelectItem &item : s.items)
         moveInner(item.expr, false, *view);
-    TableRef ref;
-    ref.kind = TableRef::Kind::View;
-    ref.offset = s.offset;
-    ref.query = std::make_unique<Query>();
-    ref.query->offset = s.offset;
-    ref.query->branches.emplace_back();
-    ref.query->branches.back().select = std::move(view);
-    s.from.clear();
-    s.from.push_back(std::move(ref));
-    s.where.reset();
-    s.grouped = false;
-    s.groupBy.clear();
-    s.having.reset();
+    intoView(s, std::move(view));
 }
 
 } // namespace korax::server::dialect

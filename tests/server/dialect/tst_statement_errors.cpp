@@ -84,6 +84,20 @@ TEST_P(StatementErrors, FaultsOfTheStatementAreNeverInternalErrors)
     for (const Case &c : cases)
         EXPECT_EQ(b().errorOf(c.sql), c.error) << c.sql;
     EXPECT_EQ(rowsTextOf(b(), "select 2, count(*) from dual group by 2"), "2,1");
+    // HAVING without GROUP BY makes the rows one group, even none (Oracle's reference, "HAVING
+    // Clause" and "Aggregate Functions"; the answer for no rows is our reading of it: uncertain)
+    struct Rows { const char *sql; const char *rows; };
+    const Rows oneGroup[] = {
+        {"select 1 from dual having 1 = 1", "1"},
+        {"select 1 from dual having 1 = 0", ""},
+        {"select 1 from dual where 1 = 0 having 1 = 1", "1"},
+        {"select 'x' from dual having count(*) = 1", "x"},
+        {"select 'x' from dual having count(*) > 1", ""},
+        {"select count(*) from dual having count(*) = 1", "1"},
+        {"select dummy from dual having 1 = 1", "ORA-00937: not a single-group group function"},
+    };
+    for (const Rows &c : oneGroup)
+        EXPECT_EQ(rowsTextOf(b(), c.sql), c.rows) << c.sql;
 }
 
 // The plant's users own no tables and have no synonyms for the plant's: a table is named
