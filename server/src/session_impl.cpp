@@ -167,7 +167,7 @@ dialect::Catalogue::Columns SessionImpl::columnsOf(const std::string &dottedLowe
                 columns.emplace_back(columnText(info.get(), 0), type.find("DATE") != std::string::npos,
                                      type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos
                                          || type.find("TEXT") != std::string::npos,
-                                     blankPadded);
+                                     blankPadded, dialect::declaredType(type));
             }
         } catch (const Error &) {
             columns.clear(); // unknown schema: the statement itself reports it

@@ -124,20 +124,25 @@ TEST_F(StorageFaults, aFullDiskIsNamedWithTheFolderAndKeepsWhatWasThere)
 {
     createServer();
     auto session = login();
-    run(*session, "insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (1, 'A')");
+    // long findings fill the disk fast: DESCRICAO_ERRO is a VARCHAR2(4000)
+    const auto pending = [](int id, const std::string &finding) {
+        return "insert into korax_fis.contabilizacao_pendente (id_contabilizacao_pendente, codigo_empresa, data,"
+               " chave, especie, documento, descricao_erro) values ("
+               + std::to_string(id) + ", 1, sysdate, " + std::to_string(id) + ", 'NF', 'D', " + finding + ")";
+    };
+    run(*session, pending(1, "'A'"));
     std::string failure;
     {
         const korax::test::FileSizeLimit limit(
-            std::filesystem::file_size(dataDir() + "/korax_mat.db-wal") + 64 * 1024);
+            std::filesystem::file_size(dataDir() + "/korax_fis.db-wal") + 64 * 1024);
         failure = failureOf([&] {
                 for (int i = 2; i < 200; ++i)
-                    run(*session, "insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values ("
-                                      + std::to_string(i) + ", rpad('x', 3000, 'x'))");
+                    run(*session, pending(i, "rpad('x', 3000, 'x')"));
             });
     }
     EXPECT_EQ(failure.rfind("ORA-01114: IO error", 0), 0u) << failure;
     EXPECT_NE(failure.find("'" + dataDir() + "'"), std::string::npos) << failure;
-    EXPECT_GE(run(*session, "select count(*) from korax_mat.almoxarifado").at(0).at(0).asInteger(), 1);
+    EXPECT_GE(run(*session, "select count(*) from korax_fis.contabilizacao_pendente").at(0).at(0).asInteger(), 1);
 }
 
 } // namespace

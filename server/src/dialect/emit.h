@@ -22,6 +22,7 @@ std::string sqlTextLiteral(std::string_view text);
 enum class Helper {
     TextAsDate,       // text read in the session's NLS date format (TO_DATE(text), text where a DATE is wanted)
     TextAsNumber,     // text where a number is wanted: the whole text a number, or ORA-01722
+    StoredText,       // (text, maximum, 'column'): what a VARCHAR2(n) / CHAR(n) receives, ORA-12899 when longer
     StoredDate,       // what a DATE column receives: text as TextAsDate, a date checked against the range of dates
     ToDate,           // TO_DATE(text, model)
     DateText,         // TO_CHAR(date): the NLS date format
@@ -180,7 +181,6 @@ protected:
     virtual void asText(const ast::Expr &e, std::string &o) = 0;  // DATE (and numbers, where needed) -> text
     void asDate(const ast::Expr &e, std::string &o);                // text literal / bind / text -> DATE
     void asNumber(const ast::Expr &e, std::string &o);              // text -> number, whole text or ORA-01722
-    void stored(const ast::Expr &e, bool date, std::string &o);     // what a column receives
     // + - || left to right: runs of || are one concatenation of text; + and - a step each.
     // + - and || from left to right; an engine may write a chain of numbers its own way.
     virtual void chain(const ast::Expr &e, std::string &o);
@@ -190,6 +190,14 @@ protected:
         ast::Type type;
         bool maybeText;
     };
+    // emit_stored.cpp: what a table's column receives from INSERT and UPDATE.
+    static bool needsStoring(const ast::Target &t);
+    void stored(const ast::Expr &e, const ast::Target &t, std::string &o);
+    void stored(Operand v, const ast::Target &t, std::string &o);
+    void insertedQuery(const ast::Dml &d, std::string &o);
+    // A value going into a NUMBER column: text read in the session's NLS (else ORA-01722),
+    // rounded to the column's scale, ORA-01438 past its precision.
+    virtual void storedNumber(Operand v, const DeclaredType &column, std::string &o) = 0;
     // The text of the value so far, as an operand of ||; a run of || joined; one + or - step
     // (`steps` counts the steps of this chain).
     virtual std::string textOperand(Operand l) = 0;

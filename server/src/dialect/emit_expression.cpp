@@ -88,18 +88,6 @@ void Emitter::asNumber(const Expr &e, std::string &o)
     o += ')';
 }
 
-// What a DATE column receives: text read in the NLS format, a date checked against
-// the range of dates.
-void Emitter::stored(const Expr &e, bool date, std::string &o)
-{
-    if (!date)
-        return expr(e, o);
-    o += helper(Helper::StoredDate);
-    o += '(';
-    expr(e, o);
-    o += ')';
-}
-
 // One side of a blank-padded comparison: the text without its trailing blanks, so that
 // values differing only in them meet ('M ' = 'M'); a literal loses them here.
 void Emitter::blankPadded(const Expr &e, std::string &o)

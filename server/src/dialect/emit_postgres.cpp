@@ -232,6 +232,13 @@ void PostgresEmitter::asText(const Expr &e, std::string &o)
     o += ')';
 }
 
+// The column's numeric(p, s) rounds what it receives and refuses what its precision cannot
+// hold (ORA-01438, read from PostgreSQL's error); text is read in the session's NLS first.
+void PostgresEmitter::storedNumber(Operand v, const DeclaredType &, std::string &o)
+{
+    o += v.maybeText ? "korax_ora.num(" + v.sql + ")" : v.sql;
+}
+
 std::string PostgresEmitter::textOperand(Operand l)
 {
     return l.type == Type::Text ? std::move(l.sql) : "korax_ora.text(" + l.sql + ")";
@@ -317,6 +324,7 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::TextAsDate: return "korax_ora.to_date_nls";
     case Helper::TextAsNumber: return "korax_ora.num";
     case Helper::StoredDate: return "korax_ora.date_value";
+    case Helper::StoredText: return "korax_ora.stored_text";
     case Helper::ToDate: return "korax_ora.to_date";
     case Helper::DateText: return "korax_ora.text";
     case Helper::DateToChar: return "korax_ora.to_char_date";

@@ -27,6 +27,7 @@ protected:
     std::string textLiteral(std::string_view text) override;
     void asText(const ast::Expr &e, std::string &o) override;
     std::string textOperand(Operand l) override;
+    void storedNumber(Operand v, const DeclaredType &column, std::string &o) override;
     std::string concatenation(const std::vector<std::string> &parts) override;
     Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) override;
     void product(const ast::Expr &e, std::string &o) override;

@@ -372,14 +372,14 @@ void Emitter::dml(const Dml &d, std::string &o)
             o += ')';
         if (d.query) {
             o += ' ';
-            query(*d.query, o);
+            insertedQuery(d, o);
             return;
         }
         o += " VALUES (";
         for (size_t i = 0; i < d.values.size(); ++i) {
             if (i)
                 o += ", ";
-            stored(*d.values[i], i < d.dateTargets.size() && d.dateTargets[i], o);
+            stored(*d.values[i], i < d.targets.size() ? d.targets[i] : Target(), o);
         }
         o += ')';
         return;
@@ -396,7 +396,7 @@ void Emitter::dml(const Dml &d, std::string &o)
                 o += ", ";
             ident(d.set[i].column.back(), o);
             o += " = ";
-            stored(*d.set[i].value, d.set[i].date, o);
+            stored(*d.set[i].value, d.set[i].target, o);
         }
         break;
     case Dml::Kind::Delete:

@@ -83,6 +83,17 @@ std::string SqliteEmitter::textOperand(Operand l)
     return l.type == Type::Date ? "ora_date_text(" + l.sql + ")" : std::move(l.sql);
 }
 
+// A NUMBER(p, s) rounds and checks what it receives; one without limits reads text as a
+// number.
+void SqliteEmitter::storedNumber(Operand v, const DeclaredType &column, std::string &o)
+{
+    if (column.precision > 0)
+        o += "ora_stored_number(" + v.sql + ", " + std::to_string(column.precision) + ", "
+             + std::to_string(column.scale) + ")";
+    else
+        o += v.maybeText ? "ora_number(" + v.sql + ")" : v.sql;
+}
+
 std::string SqliteEmitter::concatenation(const std::vector<std::string> &parts)
 {
     return concatSql(parts);
@@ -308,6 +319,7 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::TextAsDate: return "ora_to_date_nls";
     case Helper::TextAsNumber: return "ora_number";
     case Helper::StoredDate: return "ora_date_value";
+    case Helper::StoredText: return "ora_stored_text";
     case Helper::ToDate: return "ora_to_date";
     case Helper::DateText: return "ora_date_text";
     case Helper::DateToChar: return "ora_to_char_date";

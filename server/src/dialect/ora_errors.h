@@ -73,6 +73,7 @@ namespace korax::server {
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
     X(SubqueryManyRows, 1427, "single-row subquery returns more than one row")                            \
     X(ArgumentOutOfRange, 1428, "argument is out of range")                                               \
+    X(PrecisionExceeded, 1438, "value larger than specified precision allowed for this column")           \
     X(OuterJoinOneTable, 1468, "a predicate may reference only one outer-joined table")                   \
     X(DivisorIsZero, 1476, "divisor is equal to zero")                                                    \
     X(InvalidNumberFormat, 1481, "invalid number format model")                                           \
@@ -124,6 +125,7 @@ namespace korax::server {
     X(BadNlsParameter, 12702, "invalid NLS parameter string used in SQL function")                       \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
+    X(ValueTooLarge, 12899, "value too large for column %1 (actual: %2, maximum: %3)")                  \
     X(ReadOnly, 16000, "database or pluggable database open for read-only access")                        \
     X(DemoSizes, 20001, "tamanhos da massa de dados devem ser positivos")                                 \
     X(DemoDataPresent, 20002, "o servidor já contém dados da planta")                                     \

@@ -76,7 +76,7 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
 {
     std::vector<Column> cols;
     if (lowerName == "dual" || lowerName == "sys.dual") {
-        cols.push_back(Column{"DUMMY", false});
+        cols.push_back(Column{"DUMMY", false, false, false, {}});
         return cols;
     }
     for (auto it = m_ctes.rbegin(); it != m_ctes.rend(); ++it)
@@ -85,7 +85,7 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
     if (!m_catalogue.columnsOf)
         return cols;
     for (const Catalogue::Column &c : m_catalogue.columnsOf(lowerName))
-        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar});
+        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar, c.declared});
     return cols;
 }
 
@@ -237,7 +237,7 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         item.name = item.alias                                          ? item.alias->oracle()
             : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
                                                                          : item.text;
-        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded});
+        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded, {}});
         return;
     }
     // * or alias.*
@@ -777,12 +777,6 @@ void Resolver::dml(Dml &d)
     target.known = !target.columns.empty();
     target.aliasName = d.alias ? d.alias->bare() : d.table.back().bare();
     d.sessionTable = m_catalogue.isSessionTable && m_catalogue.isSessionTable(lower);
-    auto isDate = [&](const std::string &column) {
-        for (const Column &c : target.columns)
-            if (equalsIgnoreCase(c.name, column))
-                return c.isDate;
-        return false;
-    };
     Scope none;
     Scope scope;
     scope.sources.push_back(&target);
@@ -790,10 +784,10 @@ void Resolver::dml(Dml &d)
     case Dml::Kind::Insert:
         if (!d.columns.empty()) {
             for (const Ident &c : d.columns)
-                d.dateTargets.push_back(isDate(c.bare()));
+                d.targets.push_back(dmlTarget(d.table, target.columns, c.bare()));
         } else {
             for (const Column &c : target.columns)
-                d.dateTargets.push_back(c.isDate);
+                d.targets.push_back(dmlTarget(d.table, target.columns, c.name));
         }
         for (ExprPtr &v : d.values)
             expr(*v, none);
@@ -813,7 +807,7 @@ void Resolver::dml(Dml &d)
     case Dml::Kind::Update:
         for (Assignment &a : d.set) {
             expr(*a.value, scope);
-            a.date = isDate(a.column.back().bare());
+            a.target = dmlTarget(d.table, target.columns, a.column.back().bare());
         }
         [[fallthrough]];
     case Dml::Kind::Delete:

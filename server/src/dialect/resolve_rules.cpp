@@ -1,6 +1,7 @@
 #include "resolve_rules.h"
 
 #include "ora_errors.h"
+#include "tokenizer.h"
 
 namespace korax::server::dialect {
 
@@ -13,6 +14,22 @@ std::string spelled(const Path &path)
     for (const Ident &part : path)
         s += (s.empty() ? "\"" : ".\"") + part.oracle() + "\"";
     return s;
+}
+
+Target dmlTarget(const Path &table, const std::vector<Column> &columns, std::string_view column)
+{
+    Target t;
+    t.name = spelled(table) + ".\"" + toUpperAscii(column) + "\"";
+    for (const Column &c : columns) {
+        if (equalsIgnoreCase(c.name, column)) {
+            t.declared = c.declared;
+            // a DATE whose declared type the catalogue does not give
+            if (c.isDate)
+                t.declared.kind = DeclaredType::Kind::Date;
+            t.name = spelled(table) + ".\"" + c.name + "\"";
+        }
+    }
+    return t;
 }
 
 // Oracle's ORA-00932 for a value of the wrong type where the operation wants another.

@@ -20,6 +20,9 @@ void nestGroupFunctions(ast::Select &s);
 
 // "D"."X": a name in Oracle's spelling, each part quoted.
 std::string spelled(const ast::Path &path);
+// The column `column` of the DML statement's table (its columns known or empty) as the
+// statement writes it: its declared type, and its name in ORA-12899's spelling.
+ast::Target dmlTarget(const ast::Path &table, const std::vector<ast::Column> &columns, std::string_view column);
 // Oracle's ORA-00932 for a value of the wrong type where the operation wants another.
 [[noreturn]] void inconsistent(const ast::Expr &at, std::string_view expected, std::string_view got);
 std::string_view typeName(ast::Type t);

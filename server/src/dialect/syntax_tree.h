@@ -4,6 +4,8 @@
 // builds them; the resolver fills the fields marked "resolved" (names, types, result
 // columns); an emitter prints them for one engine. Nothing here is about an engine.
 
+#include "declared_type.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +45,15 @@ struct Column
     bool isDate = false;
     bool isText = false;
     bool isChar = false;
+    DeclaredType declared;  // a table's column: its declared type
+};
+
+// A column a DML statement writes: its declared type and its name as ORA-12899 gives it
+// ("SCHEMA"."TABLE"."COLUMN").
+struct Target
+{
+    DeclaredType declared;
+    std::string name;
 };
 
 struct OrderItem
@@ -232,7 +243,7 @@ struct Assignment
 {
     Path column;
     ExprPtr value;
-    bool date = false;  // resolved: the column is a DATE
+    Target target;  // resolved
 };
 
 struct Dml
@@ -252,7 +263,7 @@ struct Dml
 
     // resolved
     bool sessionTable = false;
-    std::vector<bool> dateTargets;  // Insert: per value
+    std::vector<Target> targets;  // Insert: per value, or per column of the query
     std::vector<Column> tableColumns;
 };
 

@@ -3,6 +3,8 @@
 // Oracle dialect -> SQLite or PostgreSQL. Tokenizer based; never regular expressions
 // over raw SQL. This header is the contract between the dialect and the engines.
 
+#include "declared_type.h"
+
 #include "korax/server/value.h"
 
 #include <functional>
@@ -30,16 +32,19 @@ struct Catalogue
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
     // when it is one), and to expand `*` into Oracle column names. A CHAR column
     // (isChar, text too) compares blank-padded with text literals and other CHARs.
+    // `declared`: what a value written into the column must fit (a table's; Other for a
+    // table function's).
     struct Column
     {
-        Column(std::string name, bool isDate, bool isText = false, bool isChar = false)
-            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar)
+        Column(std::string name, bool isDate, bool isText = false, bool isChar = false, DeclaredType declared = {})
+            : name(std::move(name)), isDate(isDate), isText(isText || isChar), isChar(isChar), declared(declared)
         {
         }
         std::string name;
         bool isDate = false;
         bool isText = false;
         bool isChar = false;
+        DeclaredType declared;
     };
     using Columns = std::vector<Column>;
     std::function<Columns(const std::string &dottedLowerName)> columnsOf;

@@ -108,6 +108,9 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::ResourceBusy);
     if (s == "22012")
         return oraError(Ora::DivisorIsZero);
+    // a value past a numeric(p, s) column's (or CAST's) precision
+    if (s == "22003" && f.message == "numeric field overflow")
+        return oraError(Ora::PrecisionExceeded);
     if (s == "22P02")
         return oraError(Ora::InvalidNumber);
     if (s == "22003")

@@ -7,7 +7,28 @@
 
 #include "dialect/ora_errors.h"
 
+#include <cstdio>
+
 namespace korax::server::pg {
+
+namespace {
+
+// The catalogue's text of a code as an SQL literal, its placeholders unfilled.
+std::string catalogueLiteral(Ora code)
+{
+    std::string literal = "'";
+    char number[16];
+    std::snprintf(number, sizeof number, "ORA-%05d: ", static_cast<int>(code));
+    const std::string text = number + std::string(oraText(code));
+    for (const char c : text) {
+        literal += c;
+        if (c == '\'')
+            literal += c;
+    }
+    return literal + "'";
+}
+
+} // namespace
 
 void createOracleFunctions(Connection &conn)
 {
@@ -21,15 +42,9 @@ void createOracleFunctions(Connection &conn)
                                           sql::kOraNumberModel})
         conn.exec(sqlText(source));
     // the catalogue's text for a code outside -20999..-20000, its number filled in by the procedure
-    std::string outOfRange = "'";
-    const std::string text = "ORA-" + std::to_string(static_cast<int>(Ora::RaiseNumberOutOfRange)) + ": "
-        + oraText(Ora::RaiseNumberOutOfRange);
-    for (const char c : text) {
-        outOfRange += c;
-        if (c == '\'')
-            outOfRange += c;
-    }
-    conn.exec(sqlText(sql::kOraRaise, {{"out of range", outOfRange + "'"}}));
+    conn.exec(sqlText(sql::kOraRaise, {{"out of range", catalogueLiteral(Ora::RaiseNumberOutOfRange)}}));
+    // the column and both lengths filled in by the function
+    conn.exec(sqlText(sql::kOraStored, {{"value too large", catalogueLiteral(Ora::ValueTooLarge)}}));
 }
 
 } // namespace korax::server::pg

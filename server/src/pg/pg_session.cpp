@@ -69,7 +69,8 @@ void PgSession::readCatalogue()
     const Result r = m_conn.exec(
         "SELECT CASE WHEN n.oid = pg_my_temp_schema() THEN '' ELSE n.nspname END, c.relname, a.attname,"
         " a.atttypid IN ('timestamp'::regtype, 'date'::regtype, 'timestamptz'::regtype),"
-        " a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype), a.atttypid = 'bpchar'::regtype"
+        " a.atttypid IN ('text'::regtype, 'varchar'::regtype, 'bpchar'::regtype), a.atttypid = 'bpchar'::regtype,"
+        " format_type(a.atttypid, a.atttypmod)"
         " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
         " JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped"
         " WHERE c.relkind IN ('r', 'v', 'p') AND (n.nspname = ANY ($1::text[]) OR n.oid = pg_my_temp_schema())"
@@ -80,7 +81,8 @@ void PgSession::readCatalogue()
         const std::string table = PQgetvalue(r.get(), i, 1);
         dialect::Catalogue::Column column(upperAscii(PQgetvalue(r.get(), i, 2)),
                                           PQgetvalue(r.get(), i, 3)[0] == 't', PQgetvalue(r.get(), i, 4)[0] == 't',
-                                          PQgetvalue(r.get(), i, 5)[0] == 't');
+                                          PQgetvalue(r.get(), i, 5)[0] == 't',
+                                          dialect::declaredType(PQgetvalue(r.get(), i, 6)));
         // this connection's own tables go by their bare names
         m_tables[schema.empty() ? table : schema + "." + table].push_back(column);
     }

@@ -233,6 +233,9 @@ void multiply(sqlite3_context *, int, sqlite3_value **);
 // ora_sum and ora_avg, aggregates and window functions; false when SQLite refused one.
 bool registerTotals(sqlite3 *db, void *userData, void (*destroy)(void *));
 bool registerAverage(sqlite3 *db, void *userData, void (*destroy)(void *));
+// functions_stored.cpp
+void storedNumber(sqlite3_context *, int, sqlite3_value **);
+void storedText(sqlite3_context *, int, sqlite3_value **);
 // functions_date.cpp
 void truncDate(sqlite3_context *, int, sqlite3_value **);
 void roundDate(sqlite3_context *, int, sqlite3_value **);

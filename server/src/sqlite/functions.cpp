@@ -54,6 +54,8 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_to_number", 3, fn::toNumberModel, true},
         {"ora_numeric_characters", 1, fn::numericCharacters, true},
         {"ora_number", 1, fn::number, true},
+        {"ora_stored_number", 3, fn::storedNumber, true},
+        {"ora_stored_text", 3, fn::storedText, true},
         {"ora_single_row", 2, fn::singleRow, true},
         {"ora_divide", 2, fn::divide, true},
         {"ora_add", 2, fn::add, true},

@@ -50,7 +50,7 @@ public:
 // or the error text it fails with.
 struct OutcomeCase
 {
-    const char *sql;
+    std::string sql;
     TextBinds binds;
     const char *result;
     // false: the embedded server does not give Oracle's answer yet, and the case is left out

@@ -166,7 +166,7 @@ CREATE TABLE korax_pcp.inventario_contagem(id_inventario_produto INTEGER, id_lot
 CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada INTEGER PRIMARY KEY, sequencial_produto INTEGER,
   numero_caixa INTEGER, peso NUMBER(12,3), data_etiqueta DATE, data_movimentacao_saida DATE);
 CREATE TABLE korax_ven.produto(sequencial_produto INTEGER PRIMARY KEY, codigo_produto INTEGER, descricao TEXT);
-CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado INTEGER PRIMARY KEY, nome TEXT NOT NULL);
+CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado INTEGER PRIMARY KEY, nome VARCHAR2(60) NOT NULL);
 CREATE TABLE korax_fis.empresa(codigo_empresa INTEGER PRIMARY KEY, razao_social TEXT);
 CREATE TABLE korax_fis.inconsistencia_contabilizacao(codigo_empresa INTEGER, data DATE, chave TEXT,
   especie TEXT, documento TEXT, descricao_erro TEXT);
@@ -222,8 +222,9 @@ Fixture::Fixture()
         sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
         while (sqlite3_step(st) == SQLITE_ROW) {
             const std::string_view type = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+            const DeclaredType declared = declaredType(type);
             cols.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), equalsIgnoreCase(type, "DATE"),
-                              equalsIgnoreCase(type, "TEXT"), type.starts_with("CHAR("));
+                              declared.kind == DeclaredType::Kind::Text, type.starts_with("CHAR("), declared);
         }
         sqlite3_finalize(st);
         return cols;

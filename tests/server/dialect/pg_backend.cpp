@@ -31,7 +31,7 @@ const char *kTables[] = {
     "CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada BIGINT PRIMARY KEY, sequencial_produto BIGINT, "
     "numero_caixa BIGINT, peso NUMERIC(12,3), data_etiqueta TIMESTAMP, data_movimentacao_saida TIMESTAMP)",
     "CREATE TABLE korax_ven.produto(sequencial_produto BIGINT PRIMARY KEY, codigo_produto BIGINT, descricao TEXT)",
-    "CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado BIGINT PRIMARY KEY, nome TEXT NOT NULL)",
+    "CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado BIGINT PRIMARY KEY, nome VARCHAR(60) NOT NULL)",
     "CREATE TABLE korax_fis.empresa(codigo_empresa BIGINT PRIMARY KEY, razao_social TEXT)",
 };
 const char *kTableNames = "korax_pcp.inventario, korax_pcp.inventario_produto, korax_pcp.inventario_contagem, "

@@ -88,9 +88,8 @@ TEST_P(DecimalNumbers, AWeightColumnKeepsItsScale)
 {
     boxes(b(), {"1.23456", "2.0005"});
     expectOutcomes(b(), {
-        // the embedded server keeps what it is given, for now
-        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "1.235", false},
-        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 2", {}, "2.001", false},
+        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "1.235"},
+        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 2", {}, "2.001"},
     });
 }
 
