@@ -285,9 +285,11 @@ dialect::Catalogue::Columns tableFunctionColumns(const std::string &dottedLowerN
 {
     if (dottedLowerName != "korax_pcp.pkg_inventario.ppl_saldo_anterior")
         return {};
-    return {{"ID_INVENTARIO", false},     {"ID_INVENTARIO_PRODUTO", false},
-            {"CODIGO_PRODUTO", false},    {"DESCRICAO_PRODUTO", false, true},
-            {"PESO_ESTOQUE", false},      {"QUANTIDADE_ESTOQUE", false}};
+    auto number = [](const char *name) {
+        return dialect::Catalogue::Column(name, false, false, false, {dialect::DeclaredType::Kind::Number});
+    };
+    return {number("ID_INVENTARIO"), number("ID_INVENTARIO_PRODUTO"), number("CODIGO_PRODUTO"),
+            {"DESCRICAO_PRODUTO", false, true}, number("PESO_ESTOQUE"), number("QUANTIDADE_ESTOQUE")};
 }
 
 void registerSaldoAnterior(sqlite3 *db, SessionImpl &session)

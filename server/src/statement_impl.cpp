@@ -209,6 +209,9 @@ void StatementImpl::execute()
     m_session.refreshClock();
     m_rowsAffected = 0;
     typeBinds();
+    if (m_translation.bindFailure)
+        throw *m_translation.bindFailure;
+    m_translation.checkBindsReadAsDates(m_binds.values());
     switch (m_translation.kind) {
     case Kind::Query: executeQuery(); break;
     case Kind::Dml: executeDml(); break;

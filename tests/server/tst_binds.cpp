@@ -1,5 +1,7 @@
 #include "server_fixture.h"
 
+#include "korax/server/error.h"
+
 #include <string>
 
 namespace korax::server::test {
@@ -109,4 +111,42 @@ TEST_F(BindsTest, aStatementPreparedAgainReadsItsOwnBindsFromTheStart)
 }
 
 } // namespace
+// One prepared statement takes a number and then a DATE in the bind before "- date": the
+// number is Oracle's ORA-00932 when the statement executes, the DATE gives the days between;
+// so for a bind compared with a DATE.
+TEST_F(BindsTest, aBindLessADateIsAnErrorUntilTheBindHoldsADate)
+{
+    auto statement = m_session->prepare("select :n - date '2024-01-01' v from dual");
+    statement->bind("n", Value::integer(5));
+    try {
+        statement->execute();
+        ADD_FAILURE() << "a number less a DATE ran";
+    } catch (const Error &e) {
+        EXPECT_STREQ(e.what(), "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+    }
+    // 2024-01-06 is 45297 days after 1899-12-30
+    statement->bind("n", Value::date(45297));
+    statement->execute();
+    ASSERT_TRUE(statement->next());
+    EXPECT_EQ(statement->value(0).asDouble(), 5);
+    statement->bind("n", Value::real(2.5));
+    EXPECT_THROW(statement->execute(), Error);
+    // compared with a DATE: a number is refused, a DATE or a text in the NLS format is read
+    auto compared = m_session->prepare("select count(*) c from dual where :n < date '2024-01-02'");
+    for (const auto &[value, expected] : std::vector<std::pair<Value, std::string>>{
+             {Value::integer(5), "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+             {Value::date(45292), "1"},
+             {Value::text("01-JAN-2024"), "1"},
+             {Value::real(45292.5), "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"}}) {
+        compared->bind("n", value);
+        try {
+            compared->execute();
+            ASSERT_TRUE(compared->next());
+            EXPECT_EQ(std::to_string(compared->value(0).asInteger()), expected);
+        } catch (const Error &e) {
+            EXPECT_EQ(e.what(), expected);
+        }
+    }
+}
+
 } // namespace korax::server::test

@@ -69,6 +69,9 @@ public:
     // A routine called from a block, as the engine runs it: its CALL statement, or "" where
     // the server calls the routine itself with the arguments' values.
     virtual std::string blockCall(const ast::RoutineCall &c) = 0;
+    // The binds (by position) written so far where a DATE is wanted and their text is read
+    // as one (:p > sysdate): a number bound there is ORA-00932.
+    const std::vector<size_t> &bindsReadAsDates() const { return m_bindsReadAsDates; }
 
 protected:
     // emit_query.cpp
@@ -98,6 +101,7 @@ protected:
         std::string name;    // view alias and column
     };
     std::vector<Rerouted> m_rerouted;
+    std::vector<size_t> m_bindsReadAsDates;
     int m_limitedViews = 0;
     const std::string *rerouted(const ast::TableRef *source, std::string_view column) const;
     // The select the query's ORDER BY and limit belong to is being written limited first.

@@ -72,6 +72,8 @@ void Emitter::asDate(const Expr &e, std::string &o)
 {
     if (e.type == Type::Date || !(isTextLiteral(e) || isBind(e) || e.type == Type::Text))
         return expr(e, o);
+    if (isBind(e) && std::find(m_bindsReadAsDates.begin(), m_bindsReadAsDates.end(), bindOf(e)) == m_bindsReadAsDates.end())
+        m_bindsReadAsDates.push_back(bindOf(e));
     o += helper(Helper::TextAsDate);
     o += '(';
     expr(e, o);
@@ -297,6 +299,17 @@ std::string_view Emitter::comparisonOperator(std::string_view op)
     return (op == "!=" || op == "^=") ? std::string_view("<>") : op;
 }
 
+namespace {
+
+// A bind compared with a number column: each engine types the bind by the column (SQLite's
+// affinity, PostgreSQL's parameter type), so the column's index still finds the row.
+bool bindBesideColumn(const Expr &number, const Expr &other)
+{
+    return isBind(other) && number.kind == Expr::Kind::Name;
+}
+
+} // namespace
+
 void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, std::string &o)
 {
     const std::string_view op = comparisonOperator(written);
@@ -313,13 +326,13 @@ void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, st
         o += op;
         o += ' ';
         expr(r, o);
-    } else if (l.type == Type::Number && mayBeText(r)) {
+    } else if (l.type == Type::Number && mayBeText(r) && !bindBesideColumn(l, r)) {
         expr(l, o);
         o += ' ';
         o += op;
         o += ' ';
         asNumber(r, o);
-    } else if (r.type == Type::Number && mayBeText(l)) {
+    } else if (r.type == Type::Number && mayBeText(l) && !bindBesideColumn(r, l)) {
         asNumber(l, o);
         o += ' ';
         o += op;

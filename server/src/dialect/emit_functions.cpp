@@ -60,26 +60,28 @@ void Emitter::call(const Expr &e, std::string &o)
 void Emitter::decode(const Expr &e, std::string &o)
 {
     const std::vector<ExprPtr> &args = e.args;
-    const Expr &x = *args[0];
     const size_t pairs = (args.size() - 1) / 2;
     bool allConstant = true;
     for (size_t i = 0; i < pairs; ++i)
         if (!isConstant(*args[1 + 2 * i]) || isNullLiteral(*args[1 + 2 * i]))
             allConstant = false;
+    // the expression and the searches compare as the first search's type
+    std::string x;
+    converted(*args[0], e.compared, x);
     o += "(CASE";
     if (allConstant) {
         o += ' ';
-        expr(x, o);
+        o += x;
     }
     for (size_t i = 0; i < pairs; ++i) {
         const Expr &search = *args[1 + 2 * i];
         o += " WHEN ";
         if (!allConstant) {
-            expr(x, o);
+            o += x;
             o += isNullLiteral(search) ? std::string_view(" IS NULL") : matches();
         }
         if (!isNullLiteral(search) || allConstant)
-            converted(search, x.type, o);
+            converted(search, e.compared, o);
         o += " THEN ";
         converted(*args[2 + 2 * i], e.type, o);
     }
@@ -96,12 +98,13 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     const std::vector<ExprPtr> &a = e.args;
     auto helped = [&](Helper fn, size_t textArgs) { helperCall(fn, a, textArgs, o); };
     if (name == "NVL" || (name == "COALESCE" && a.size() > 1)) {
-        // the others take the first one's type: NVL(date, 'text') reads the text as a date
+        // the others take the first one's type: NVL(date, 'text') reads the text as a date,
+        // NVL(text, 5) writes the number as text
         o += "coalesce(";
         for (size_t i = 0; i < a.size(); ++i) {
             if (i)
                 o += ", ";
-            converted(*a[i], a[0]->type, o);
+            converted(*a[i], i == 0 ? a[0]->type : name == "NVL" ? e.type : a[0]->type, o);
         }
         o += ')';
     } else if (name == "NVL2") {
@@ -319,6 +322,14 @@ void Emitter::converted(const Expr &e, Type type, std::string &o)
     case Type::Number:
         return asNumber(e, o);
     case Type::Text:
+        // a number becomes the text TO_CHAR writes of it
+        if (e.type == Type::Number) {
+            o += helper(Helper::NumberToChar);
+            o += '(';
+            expr(e, o);
+            o += ')';
+            return;
+        }
         return asText(e, o);
     case Type::Unknown:
         break;

@@ -354,11 +354,16 @@ std::string SqliteEmitter::helper(Helper h)
     return {};
 }
 
-// SQLite's max() and min() of several values are NULL when one is, as Oracle's are.
+// SQLite's max() and min() of several values are NULL when one is, as Oracle's are. The
+// values compare as the first one's type: greatest('10', 9) compares text.
 void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
 {
     o += greatest ? "max(" : "min(";
-    list(e.args, o);
+    for (size_t i = 0; i < e.args.size(); ++i) {
+        if (i)
+            o += ", ";
+        converted(*e.args[i], e.type, o);
+    }
     o += ')';
 }
 

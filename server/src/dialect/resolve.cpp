@@ -3,6 +3,7 @@
 #include "ora_errors.h"
 #include "resolve_functions.h"
 #include "resolve_rules.h"
+#include "resolve_types.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect {
@@ -37,6 +38,7 @@ public:
     void query(Query &q, const Scope *parent);
     void dml(Dml &d);
     void expr(Expr &e, const Scope &scope);
+    std::optional<Error> bindFailure() const { return m_bindFailure; }
 
 private:
     // What one select core reads, clause by clause, for the GROUP BY rules.
@@ -67,6 +69,7 @@ private:
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
+    std::optional<Error> m_bindFailure;  // an error while no more binds than m_dateBinds hold DATEs
     bool m_orderByNames = false;      // reading ORDER BY, whose names the engine may know as aliases
     Usage *m_usage = nullptr;        // where the current select item's reads go
     const Scope *m_usageScope = nullptr;  // the select core they belong to
@@ -85,7 +88,8 @@ std::vector<Column> Resolver::tableColumns(const std::string &lowerName) const
     if (!m_catalogue.columnsOf)
         return cols;
     for (const Catalogue::Column &c : m_catalogue.columnsOf(lowerName))
-        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar, c.declared});
+        cols.push_back(Column{toUpperAscii(c.name), c.isDate, c.isText, c.isChar, c.declared,
+                              c.declared.kind == DeclaredType::Kind::Number});
     return cols;
 }
 
@@ -116,8 +120,15 @@ void Resolver::query(Query &q, const Scope *parent)
             throw oraErrorAt(q.branches[i].select ? q.branches[i].select->offset : q.offset, Ora::WrongResultColumns);
         if (q.branches[i].select)
             checkGrouping(*q.branches[i].select, grouping, {}, {});
-        for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c)
-            q.columns[c].isDate = q.columns[c].isDate || more[c].isDate;
+        for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c) {
+            Column &column = q.columns[c];
+            // a first branch's NULL takes the type of the branches after it
+            if (column.type() == Type::Unknown) {
+                column.isText = more[c].isText;
+                column.isNumber = more[c].isNumber;
+            }
+            column.isDate = column.isDate || more[c].isDate;
+        }
     }
     // ORDER BY reads the first branch's sources; for a single select it obeys its GROUP BY too.
     std::vector<Usage> order(q.orderBy.size());
@@ -237,7 +248,7 @@ void Resolver::selectItem(SelectItem &item, const Scope &scope, std::vector<Colu
         item.name = item.alias                                          ? item.alias->oracle()
             : e.kind == Expr::Kind::Name && !e.routine                   ? e.path.back().oracle()
                                                                          : item.text;
-        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded, {}});
+        columns.push_back(Column{item.name, e.type == Type::Date, e.type == Type::Text, e.padded, {}, e.type == Type::Number});
         return;
     }
     // * or alias.*
@@ -297,7 +308,7 @@ void Resolver::orderItem(const Query &q, Expr &e, const Scope &first)
         if (matches == 1 || (matches > 1 && !single)) {
             const Column &c = q.columns[position - 1];
             e.resultColumn = position;
-            e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+            e.type = c.type();
             return;
         }
     }
@@ -538,7 +549,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                 // A quoted name is the name exactly as written.
                 if (last.quoted && c.name != col)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
-                e.type = c.isDate ? Type::Date : c.isText ? Type::Text : Type::Unknown;
+                e.type = c.type();
                 e.padded = c.isChar;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
@@ -597,8 +608,8 @@ void Resolver::expr(Expr &e, const Scope &scope)
         // A value is one column.
         if (e.kind == K::Subquery && e.query->columnsKnown && e.query->columns.size() > 1)
             throw oraErrorAt(e.query->offset, Ora::TooManyValues);
-        if (e.kind == K::Subquery && !e.query->columns.empty() && e.query->columns.front().isDate)
-            e.type = Type::Date;
+        if (e.kind == K::Subquery && !e.query->columns.empty())
+            e.type = e.query->columns.front().type();
         if (e.kind == K::Subquery && !e.query->columns.empty())
             e.padded = e.query->columns.front().isChar;
         if (e.kind == K::Exists)
@@ -647,55 +658,17 @@ void Resolver::expr(Expr &e, const Scope &scope)
         e.padded = e.args[0]->padded;
         return;
     case K::Sign:
-        e.type = e.args[0]->type == Type::Date ? Type::Date : Type::Number;
+        // a sign takes a number: -date is no date
+        if (e.args[0]->type == Type::Date)
+            inconsistent(*e.args[0], "NUMBER", "DATE");
+        e.type = Type::Number;
         return;
-    case K::Chain: {
-        Type t = e.args[0]->type;
-        for (size_t i = 0; i < e.ops.size(); ++i) {
-            const std::string_view op = e.ops[i];
-            const Expr &r = *e.args[i + 1];
-            if (op == "||") {
-                t = Type::Text;
-                continue;
-            }
-            // A date moves by days and two dates differ by days; nothing else takes a date.
-            if (op == "+" && t == Type::Date && r.type == Type::Date)
-                throw oraErrorAt(r.offset, Ora::DatePlusDate);
-            if (op == "-" && t == Type::Number && r.type == Type::Date)
-                inconsistent(r, "NUMBER", "DATE");
-            if ((op == "*" || op == "/") && (t == Type::Date || r.type == Type::Date))
-                inconsistent(t == Type::Date ? *e.args[i] : r, "NUMBER", "DATE");
-            t = op == "+" || op == "-" ? arithmeticType(t, op, r.type) : Type::Number;
-        }
-        e.type = t;
+    case K::Chain:
+        e.type = chainType(e, m_bindFailure);
         return;
-    }
-    case K::Case: {
-        Type t = Type::Unknown;
-        const size_t first = e.caseSubject ? 1 : 0;
-        const size_t pairsEnd = e.args.size() - (e.caseElse ? 1 : 0);
-        auto consider = [&](const Expr &r) {
-            if (t == Type::Unknown && !isNullLiteral(r))
-                t = r.type;
-        };
-        for (size_t i = first + 1; i < pairsEnd; i += 2)
-            consider(*e.args[i]);
-        if (e.caseElse)
-            consider(*e.args.back());
-        e.type = t;
-        // Oracle converts none of CASE's values: the results share one type, and so do the
-        // subject and the values it is compared with.
-        sameTypes(e, first + 1, pairsEnd, 2, e.caseElse);
-        if (e.caseSubject) {
-            Type subject = e.args[0]->type;
-            for (size_t i = 1; i < pairsEnd; i += 2) {
-                const Expr &w = *e.args[i];
-                if (subject != Type::Unknown && w.type != Type::Unknown && !isNullLiteral(w) && w.type != subject)
-                    inconsistent(w, typeName(subject), typeName(w.type));
-            }
-        }
+    case K::Case:
+        e.type = caseType(e);
         return;
-    }
     case K::Tuple:
         return;
     case K::InQuery:
@@ -819,7 +792,7 @@ void Resolver::dml(Dml &d)
 
 } // namespace
 
-void resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
+std::optional<Error> resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
 {
     std::vector<bool> dates(statement.bindNames.size());
     for (size_t i = 0; i < dates.size(); ++i)
@@ -829,10 +802,10 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
     switch (statement.kind) {
     case Statement::Kind::Query:
         r.query(*statement.query, nullptr);
-        return;
+        break;
     case Statement::Kind::Dml:
         r.dml(*statement.dml);
-        return;
+        break;
     case Statement::Kind::Block:
         for (BlockStatement &b : statement.block) {
             if (b.assigned) {
@@ -858,10 +831,11 @@ void resolve(Statement &statement, const Catalogue &catalogue, const std::vector
             for (ExprPtr &a : b.call->args)
                 r.expr(*a, none);
         }
-        return;
+        break;
     case Statement::Kind::SetRole:
-        return;
+        break;
     }
+    return r.bindFailure();
 }
 
 } // namespace korax::server::dialect

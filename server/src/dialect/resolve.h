@@ -9,7 +9,9 @@
 
 namespace korax::server::dialect {
 
-// dateBinds: the binds (by name, any case) that hold DATEs in this execution.
-void resolve(ast::Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds = {});
+// dateBinds: the binds (by name, any case) that hold DATEs in this execution. Gives back
+// the error that holds only while the other binds hold no DATE (Translation::bindFailure).
+std::optional<Error> resolve(ast::Statement &statement, const Catalogue &catalogue,
+                             const std::vector<std::string> &dateBinds = {});
 
 } // namespace korax::server::dialect

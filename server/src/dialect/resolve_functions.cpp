@@ -1,6 +1,7 @@
 #include "resolve_functions.h"
 
 #include "ora_errors.h"
+#include "resolve_conversions.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect {
@@ -23,19 +24,6 @@ void needArgs(const Expr &call, size_t min, size_t max)
         throw oraErrorAt(call.offset, Ora::NotEnoughArguments);
     if (call.args.size() > max)
         throw oraErrorAt(call.offset, Ora::TooManyArguments);
-}
-
-// DECODE's result: the first result that is not NULL, else the default.
-Type decodeType(const std::vector<ExprPtr> &args)
-{
-    const size_t pairs = (args.size() - 1) / 2;
-    Type type = Type::Unknown;
-    for (size_t i = 0; i < pairs && type == Type::Unknown; ++i)
-        if (!isNullLiteral(*args[2 + 2 * i]))
-            type = args[2 + 2 * i]->type;
-    if (type == Type::Unknown && args.size() % 2 == 0)
-        type = args.back()->type;
-    return type;
 }
 
 // CAST(value AS type): a DATE is no number and a number no DATE.
@@ -64,9 +52,10 @@ Type firstKnown(const std::vector<ExprPtr> &a) { return firstKnownType(a, 0, 1);
 Type dateOrNumber(const std::vector<ExprPtr> &a) { return a[0]->type == Type::Date ? Type::Date : Type::Number; }
 
 constexpr Builtin builtins[] = {
+    // NVL, NVL2, DECODE, GREATEST and LEAST take their type as resolve_conversions says
     {"NVL", 2, 2, firstKnown},
-    {"NVL2", 3, 3, [](const std::vector<ExprPtr> &a) { return firstKnownType(a, 1, 1); }},
-    {"DECODE", 3, 255, decodeType},
+    {"NVL2", 3, 3, firstKnown},
+    {"DECODE", 3, 255, firstKnown},
     {"COALESCE", 1, 255, firstKnown},
     {"TRUNC", 1, 2, dateOrNumber},
     {"ROUND", 1, 2, dateOrNumber},
@@ -120,7 +109,8 @@ void resolveBuiltin(Expr &call)
                 throw oraErrorAt(call.offset, Ora::InvalidNumberOfArguments);
             needArgs(call, b.min, b.max);
             call.builtin = true;
-            call.type = b.type(call.args);
+            if (!resolveConverting(call))
+                call.type = b.type(call.args);
             return;
         }
     }

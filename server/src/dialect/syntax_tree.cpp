@@ -67,6 +67,7 @@ bool isCondition(const Expr &e)
 bool isTextLiteral(const Expr &e) { return inside(e).kind == Expr::Kind::String; }
 bool isNullLiteral(const Expr &e) { return inside(e).kind == Expr::Kind::Null; }
 bool isBind(const Expr &e) { return inside(e).kind == Expr::Kind::Bind; }
+size_t bindOf(const Expr &e) { return inside(e).bind; }
 
 bool isConstant(const Expr &e)
 {

@@ -37,7 +37,7 @@ struct Expr;
 struct TableRef;
 using ExprPtr = std::unique_ptr<Expr>;
 
-// A result column: Oracle's name and whether it is a DATE or text, and text of
+// A result column: Oracle's name and whether it is a DATE, text or a NUMBER, and text of
 // Oracle's CHAR type (blank-padded in comparisons).
 struct Column
 {
@@ -46,6 +46,9 @@ struct Column
     bool isText = false;
     bool isChar = false;
     DeclaredType declared;  // a table's column: its declared type
+    bool isNumber = false;
+
+    Type type() const { return isDate ? Type::Date : isText ? Type::Text : isNumber ? Type::Number : Type::Unknown; }
 };
 
 // A column a DML statement writes: its declared type and its name as ORA-12899 gives it
@@ -123,6 +126,7 @@ struct Expr
     bool aggregate = false;  // Call: COUNT/SUM/AVG/MIN/MAX without OVER
     bool builtin = false;    // Call: one of the server's own functions (one-part name)
     const TableRef *source = nullptr;  // Name: the FROM item of its column, when known
+    Type compared = Type::Unknown;  // DECODE: the type its expression and searches compare as
     size_t resultColumn = 0;  // Name in ORDER BY: the position of the result column it names, from 1
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
@@ -137,6 +141,8 @@ bool isTextLiteral(const Expr &e);
 bool isNullLiteral(const Expr &e);
 bool isConstant(const Expr &e);
 bool isBind(const Expr &e);
+// The bind of an isBind expression.
+size_t bindOf(const Expr &e);
 // Text meets a number: the text must read as one.
 bool mayBeText(const Expr &e);
 // The type of l op r for + and -: DATE when a date is moved by a number; date - date

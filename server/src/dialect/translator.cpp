@@ -45,6 +45,13 @@ void Translation::checkAssigned(const BlockItem &item, const Value &value)
         throw oraError(Ora::ValueError, {"character string buffer too small"});
 }
 
+void Translation::checkBindsReadAsDates(const std::vector<Value> &values) const
+{
+    for (const size_t i : bindsReadAsDates)
+        if (i < values.size() && (values[i].type() == Value::Type::Integer || values[i].type() == Value::Type::Float))
+            throw oraError(Ora::InconsistentDatatypes, {"expected DATE got NUMBER"});
+}
+
 namespace {
 
 Translation emit(const ast::Statement &s, Emitter &emitter)
@@ -94,6 +101,7 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
     }
     t.variableNames.assign(s.bindNames.begin(), s.bindNames.begin() + static_cast<std::ptrdiff_t>(s.variables));
     t.paramNames.assign(s.bindNames.begin() + static_cast<std::ptrdiff_t>(s.variables), s.bindNames.end());
+    t.bindsReadAsDates = emitter.bindsReadAsDates();
     return t;
 }
 
@@ -104,8 +112,9 @@ Translation translate(std::string_view oracleSql, const Catalogue &catalogue, En
 {
     try {
         ast::Statement s = parseStatement(oracleSql);
-        resolve(s, catalogue, dateBinds);
+        std::optional<Error> bindFailure = resolve(s, catalogue, dateBinds);
         Translation t = emit(s, *emitterFor(engine));
+        t.bindFailure = std::move(bindFailure);
         for (const std::string &name : t.paramNames)
             if (std::any_of(dateBinds.begin(), dateBinds.end(),
                             [&](const std::string &d) { return equalsIgnoreCase(d, name); }))

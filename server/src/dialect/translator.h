@@ -5,9 +5,11 @@
 
 #include "declared_type.h"
 
+#include "korax/server/error.h"
 #include "korax/server/value.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,8 +34,9 @@ struct Catalogue
     // DATEs (they read as NLS text in text contexts) or text (read as a number only
     // when it is one), and to expand `*` into Oracle column names. A CHAR column
     // (isChar, text too) compares blank-padded with text literals and other CHARs.
-    // `declared`: what a value written into the column must fit (a table's; Other for a
-    // table function's).
+    // `declared`: what a value written into the column must fit (a table's; a table
+    // function's says only which columns are numbers); a NUMBER column's values are numbers
+    // where text or a DATE meets them.
     struct Column
     {
         Column(std::string name, bool isDate, bool isText = false, bool isChar = false, DeclaredType declared = {})
@@ -79,6 +82,16 @@ struct Translation
     // The binds read as DATEs (spelled as in paramNames, in their order): a statement
     // whose DATE binds change is translated again, as Oracle types a bind by its value.
     std::vector<std::string> dateBinds;
+    // Oracle's error for the statement as long as its binds hold no more DATEs than
+    // dateBinds (a number bind less a DATE): raised when it is executed, not when it is
+    // prepared, because a DATE bound by then translates it again.
+    std::optional<Error> bindFailure;
+    // The binds (positions in boundNames()) whose text is read as a DATE where one is
+    // wanted (:p > sysdate): a number there is Oracle's ORA-00932, checked by
+    // checkBindsReadAsDates when the statement executes.
+    std::vector<size_t> bindsReadAsDates;
+    // The binds' values in boundNames() order: ORA-00932 for a number read as a DATE.
+    void checkBindsReadAsDates(const std::vector<Value> &values) const;
 
     // Block: the statements between BEGIN and END, in order.
     struct BlockItem

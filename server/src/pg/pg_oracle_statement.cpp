@@ -60,11 +60,17 @@ void PgOracleStatement::typeBinds()
 {
     std::vector<std::string> dates = m_binds.dateNames();
     if (dates == m_translation.dateBinds) {
+        if (m_translation.bindFailure)
+            throw *m_translation.bindFailure;
+        m_translation.checkBindsReadAsDates(m_binds.values());
         if (m_untypedError)
             throw *m_untypedError;
         return;
     }
     dialect::Translation retyped = dialect::translate(m_sql, m_session.catalogue(), dialect::Engine::Postgres, dates);
+    if (retyped.bindFailure)
+        throw *retyped.bindFailure;
+    retyped.checkBindsReadAsDates(m_binds.values());
     std::unique_ptr<PgStatement> statement;
     if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
         statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0);

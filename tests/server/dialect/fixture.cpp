@@ -6,6 +6,7 @@
 #include "tokenizer.h"
 
 #include <charconv>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -203,7 +204,9 @@ Fixture::Fixture()
         if (name == "korax_pcp.pkg_inventario.ppl_saldo_anterior") {
             for (const char *c : {"id_inventario", "id_inventario_produto", "codigo_produto", "descricao_produto",
                                   "peso_estoque", "quantidade_estoque"})
-                cols.emplace_back(c, false, std::string_view(c) == "descricao_produto");
+                cols.emplace_back(c, false, std::string_view(c) == "descricao_produto", false,
+                                  DeclaredType{std::string_view(c) == "descricao_produto" ? DeclaredType::Kind::Text
+                                                                                         : DeclaredType::Kind::Number});
             return cols;
         }
         std::string schema = "main", table = name;
@@ -257,6 +260,21 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         if (boundDate(value))
             dateBinds.push_back(name);
     const Translation t = dialect::translate(oracleSql, catalogue, Engine::Sqlite, dateBinds);
+    if (t.bindFailure)
+        throw *t.bindFailure;
+    // Numbers read in the C locale, whatever the process's.
+    auto number = [](const std::string &value) -> std::optional<double> {
+        double d = 0;
+        const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
+        if (value.empty() || read.ec != std::errc() || read.ptr != value.data() + value.size())
+            return std::nullopt;
+        return d;
+    };
+    // a number where a bind's text is read as a DATE, as the server checks it
+    for (const size_t i : t.bindsReadAsDates)
+        for (const auto &[name, value] : binds)
+            if (equalsIgnoreCase(name, t.boundNames()[i]) && number(value))
+                throw oraError(Ora::InconsistentDatatypes, {"expected DATE got NUMBER"});
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());
@@ -264,15 +282,12 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         for (const auto &[name, value] : binds) {
             if (!equalsIgnoreCase(name, t.paramNames[i]))
                 continue;
-            // Numbers read in the C locale, whatever the process's.
-            double d = 0;
-            const auto read = std::from_chars(value.data(), value.data() + value.size(), d);
             if (value == "<null>" || value.empty())  // as the server binds an empty text
                 sqlite3_bind_null(st, static_cast<int>(i + 1));
             else if (const std::optional<double> day = boundDate(value))
                 sqlite3_bind_double(st, static_cast<int>(i + 1), *day);
-            else if (!value.empty() && read.ec == std::errc() && read.ptr == value.data() + value.size())
-                sqlite3_bind_double(st, static_cast<int>(i + 1), d);
+            else if (const std::optional<double> d = number(value))
+                sqlite3_bind_double(st, static_cast<int>(i + 1), *d);
             else
                 sqlite3_bind_text(st, static_cast<int>(i + 1), value.c_str(), -1, SQLITE_TRANSIENT);
         }

@@ -138,4 +138,178 @@ TEST_P(OracleTypes, ADateBindIsADate)
     });
 }
 
+// A number bind meets a DATE as a number literal does: a DATE less a number is a DATE, a
+// number less a DATE or compared with one is ORA-00932.
+TEST_P(OracleTypes, ANumberBindMeetsADateAsANumber)
+{
+    const TextBinds five{{"n", "5"}};
+    expectOutcomes(b(), {
+        {"select :n - date '2024-01-01' from dual", five, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select (:n) - sysdate from dual", five, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE"},
+        {"select to_char(date '2024-01-10' - :n, 'YYYY-MM-DD') from dual", five, "2024-01-05"},
+        {"select to_char(:n + date '2024-01-01', 'YYYY-MM-DD') from dual", five, "2024-01-06"},
+        {"select to_char(date '2024-01-01' + :n, 'YYYY-MM-DD') from dual", five, "2024-01-06"},
+        {"select :n - 1 from dual", five, "4"},
+        // still a DATE when one is bound: the statement is translated again for it
+        {"select :n - date '2024-01-01' from dual", {{"n", "DATE '2024-01-06'"}}, "5"},
+        // where a DATE is wanted a number bind is refused, a text bind read in the NLS format
+        {"select count(*) from dual where :n > sysdate", five, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select count(*) from dual where date '2024-01-01' between :n and sysdate", five,
+         "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select decode(sysdate, :n, 'y', 'n') from dual", five, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select nvl(to_date(null), :n) from dual", five, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER"},
+        {"select count(*) from dual where :n < date '2024-01-02'", {{"n", "01/01/2024"}}, "1"},
+        {"select count(*) from dual where :n < date '2024-01-02'", {{"n", ""}}, "0"},
+        {"select to_char(greatest(date '2024-01-01', :n), 'YYYY-MM-DD') from dual", {{"n", "05/01/2024"}}, "2024-01-05"},
+    });
+}
+
+// DECODE compares its expression and every search as the first search's type and returns
+// every result as the first result's (Oracle's SQL reference, "DECODE": "Oracle
+// automatically converts expr and each search value to the data type of the first search
+// value before comparing. Oracle automatically converts the return value to the same data
+// type as the first result."; a numeric first search converts the others to a number).
+TEST_P(OracleTypes, DecodeComparesAsTheFirstSearchAndReturnsAsTheFirstResult)
+{
+    const char *numberGotDate = "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
+    const char *dateGotNumber = "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
+    expectOutcomes(b(), {
+        // a number search: the text is read as a number
+        {"select decode('01', 1, 'one', 'other') from dual", {}, "one"},
+        {"select decode('1', 1, 'one', 'other') from dual", {}, "one"},
+        {"select decode(' 2 ', 1, 'one', 2, 'two', 'other') from dual", {}, "two"},
+        {"select decode('a', 1, 'one', 'other') from dual", {}, "ORA-01722: invalid number"},
+        {"select decode(2, 1, 'one', '2', 'two', 'other') from dual", {}, "two"},
+        // a text search: the number is written as text, '1' is not '01'
+        {"select decode(1, '01', 'one', 'other') from dual", {}, "other"},
+        {"select decode(1, '1', 'one', 'other') from dual", {}, "one"},
+        {"select decode(1.5, '1.5', 'y', 'n') from dual", {}, "y"},
+        {"select decode(1, 'a', 'y', 'n') from dual", {}, "n"},
+        // the default is no search
+        {"select decode(:p, 1, 'y', 'n') from dual", {{"p", "1"}}, "y"},
+        {"select decode(:p, 1, 'y', 'n') from dual", {{"p", " 1"}}, "y"},
+        {"select decode(1, :p, 'y', 'n') from dual", {{"p", "1"}}, "y"},
+        // a DATE search reads text in the NLS format; a text search writes the DATE in it
+        {"select decode('01/01/2024', date '2024-01-01', 'y', 'n') from dual", {}, "y"},
+        {"select decode(date '2024-01-01', '01/01/2024', 'y', 'n') from dual", {}, "y"},
+        {"select decode(sysdate, 1, 'y', 'n') from dual", {}, numberGotDate},
+        {"select decode(1, sysdate, 'y', 'n') from dual", {}, dateGotNumber},
+        // NULL matches NULL, whatever the first search is
+        {"select decode(null, 1, 'one', null, 'null', 'other') from dual", {}, "null"},
+        {"select decode(to_number(null), null, 'null', 'other') from dual", {}, "null"},
+        // the results as the first one's type
+        {"select decode(2, 1, 'one', 2) from dual", {}, "2"},
+        {"select decode(2, 1, 10, '2.5') from dual", {}, "2.5"},
+        {"select decode(2, 1, 10, '2.5') + 1 from dual", {}, "3.5"},
+        {"select decode(2, 1, 10, 'x') from dual", {}, "ORA-01722: invalid number"},
+        {"select decode(1, 1, 'a', 2, 'b', 3) || 'x' from dual", {}, "ax"},
+        {"select decode(3, 1, 'a', 2, 'b', 3) || 'x' from dual", {}, "3x"},
+        {"select decode(1, 1, sysdate, 5) from dual", {}, dateGotNumber},
+        {"select decode(1, 1, 5, sysdate) from dual", {}, numberGotDate},
+        {"select to_char(decode(2, 1, sysdate, '05/01/2024'), 'YYYY-MM-DD') from dual", {}, "2024-01-05"},
+    });
+}
+
+// GREATEST and LEAST compare as their first value's type and return it (Oracle's SQL
+// reference, "GREATEST": "Oracle Database uses the first expr to determine the return
+// type. If the first expr is numeric, then Oracle determines the argument with the highest
+// numeric precedence, implicitly converts the remaining arguments to that data type before
+// the comparison ... If the first expr is not numeric, then each expr after the first is
+// implicitly converted to the data type of the first expr"); text compares binary.
+TEST_P(OracleTypes, GreatestAndLeastCompareAsTheirFirstValue)
+{
+    const char *dateGotNumber = "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
+    expectOutcomes(b(), {
+        {"select greatest('10', 9) from dual", {}, "9"},
+        {"select greatest(9, '10') from dual", {}, "10"},
+        {"select greatest(9, '10') + 1 from dual", {}, "11"},
+        {"select least('10', 9) from dual", {}, "10"},
+        {"select least(9, '10') from dual", {}, "9"},
+        {"select greatest(2, '5', 12, 3) from dual", {}, "12"},
+        {"select greatest(2, 'A', 12) from dual", {}, "ORA-01722: invalid number"},
+        {"select greatest('A', 6, 7, 5000, 'E') from dual", {}, "E"},
+        {"select least('b', 'a', 10) from dual", {}, "10"},
+        {"select greatest('HARRY', 'HARRIOT', 'HAROLD') from dual", {}, "HARRY"},
+        {"select greatest('a', 'B') from dual", {}, "a"},
+        {"select to_char(greatest(date '2024-01-01', '02/01/2024'), 'YYYY-MM-DD') from dual", {}, "2024-01-02"},
+        {"select to_char(least(date '2024-01-01', '02/01/2024'), 'YYYY-MM-DD') from dual", {}, "2024-01-01"},
+        {"select greatest(sysdate, 5) from dual", {}, dateGotNumber},
+        {"select greatest(1, null, 3) from dual", {}, "<null>"},
+        {"select least(null, 1) from dual", {}, "<null>"},
+        {"select greatest('10', null) from dual", {}, "<null>"},
+    });
+}
+
+// NVL returns expr2 as expr1's type: text when expr1 is text, a number when it is a number
+// (Oracle's SQL reference, "NVL"); NVL2 returns expr3 as expr2's type ("NVL2"). A DATE and a
+// number do not convert into each other (ORA-00932).
+TEST_P(OracleTypes, NvlAndNvl2ReturnTheDecidingValuesType)
+{
+    const char *numberGotDate = "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
+    const char *dateGotNumber = "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
+    expectOutcomes(b(), {
+        {"select nvl(to_char(null), 5) || 'x' from dual", {}, "5x"},
+        {"select nvl(to_char(null), 1.5) from dual", {}, "1.5"},
+        {"select nvl(to_number(null), '5') + 1 from dual", {}, "6"},
+        {"select nvl(to_number(null), 'a') from dual", {}, "ORA-01722: invalid number"},
+        {"select to_char(nvl(to_date(null), '05/01/2024'), 'YYYY-MM-DD') from dual", {}, "2024-01-05"},
+        {"select nvl(to_char(null), date '2024-01-05') from dual", {}, "05/01/2024"},
+        {"select nvl(1, sysdate) from dual", {}, numberGotDate},
+        {"select nvl(sysdate, 1) from dual", {}, dateGotNumber},
+        {"select nvl(null, 5) from dual", {}, "5"},
+        {"select nvl2(1, 'a', 5) || 'x' from dual", {}, "ax"},
+        {"select nvl2(null, 'a', 5) || 'x' from dual", {}, "5x"},
+        {"select nvl2(null, 1, '2') + 1 from dual", {}, "3"},
+        {"select nvl2(null, 1, 'a') from dual", {}, "ORA-01722: invalid number"},
+        {"select nvl2(1, 1, sysdate) from dual", {}, numberGotDate},
+        {"select nvl2(1, sysdate, 1) from dual", {}, dateGotNumber},
+        {"select nvl2(null, null, 3) from dual", {}, "3"},
+    });
+}
+
+// A table's columns have their declared types in expressions: a NUMBER column is a number
+// where a DATE or text meets it, as a number literal is.
+TEST_P(OracleTypes, ColumnsHaveTheirDeclaredTypes)
+{
+    b().run({"insert into korax_pcp.lote_entrada (id_lote_entrada, numero_caixa, peso, data_etiqueta) "
+             "values (1, 20240105, 12.5, date '2024-01-01')",
+             "insert into korax_ven.produto (sequencial_produto, codigo_produto, descricao) values (1, 10, '9')"});
+    const char *numberGotDate = "ORA-00932: inconsistent datatypes: expected NUMBER got DATE";
+    const char *dateGotNumber = "ORA-00932: inconsistent datatypes: expected DATE got NUMBER";
+    const std::string lote = " from korax_pcp.lote_entrada";
+    const std::string produto = " from korax_ven.produto";
+    expectOutcomes(b(), {
+        // TO_DATE of a number column reads its text
+        {("select to_char(to_date(numero_caixa, 'YYYYMMDD'), 'YYYY-MM-DD')" + lote).c_str(), {}, "2024-01-05"},
+        // a number less a DATE, a DATE negated or compared with a number
+        {("select peso - data_etiqueta" + lote).c_str(), {}, numberGotDate},
+        {("select -data_etiqueta" + lote).c_str(), {}, numberGotDate},
+        {"select -sysdate from dual", {}, numberGotDate},
+        {("select count(*)" + lote + " where peso > data_etiqueta").c_str(), {}, numberGotDate},
+        {("select count(*)" + lote + " where data_etiqueta < numero_caixa").c_str(), {}, dateGotNumber},
+        {("select data_etiqueta * peso" + lote).c_str(), {}, numberGotDate},
+        {("select to_char(data_etiqueta - peso, 'YYYY-MM-DD HH24:MI')" + lote).c_str(), {}, "2023-12-19 12:00"},
+        {("select to_char(peso + data_etiqueta, 'YYYY-MM-DD HH24:MI')" + lote).c_str(), {}, "2024-01-13 12:00"},
+        // text meeting a number column is read as a number
+        {("select count(*)" + lote + " where numero_caixa = '20240105'").c_str(), {}, "1"},
+        {("select count(*)" + lote + " where peso = ' 12.50 '").c_str(), {}, "1"},
+        {("select count(*)" + lote + " where numero_caixa = 'abc'").c_str(), {}, "ORA-01722: invalid number"},
+        // the conversions of DECODE, GREATEST, NVL, CASE and COALESCE see the column's type
+        {("select decode(numero_caixa, '20240105', 'y', 'n')" + lote).c_str(), {}, "y"},
+        {("select decode(descricao, 9, 'y', 'n')" + produto).c_str(), {}, "y"},
+        {("select greatest(descricao, codigo_produto)" + produto).c_str(), {}, "9"},
+        {("select greatest(codigo_produto, descricao)" + produto).c_str(), {}, "10"},
+        {("select nvl(peso, sysdate)" + lote).c_str(), {}, numberGotDate},
+        {("select nvl(data_etiqueta, peso)" + lote).c_str(), {}, dateGotNumber},
+        {("select case when 1 = 1 then peso else 'x' end" + lote).c_str(), {},
+         "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+        {("select coalesce(descricao, codigo_produto)" + produto).c_str(), {},
+         "ORA-00932: inconsistent datatypes: expected CHAR got NUMBER"},
+        {("select case numero_caixa when 20240105 then 'y' end" + lote).c_str(), {}, "y"},
+        // through an inline view and a scalar subquery
+        {("select v.p - v.d from (select peso p, data_etiqueta d" + lote + ") v").c_str(), {}, numberGotDate},
+        {("select (select max(peso)" + lote + ") - sysdate from dual").c_str(), {}, numberGotDate},
+    });
+}
+
 KORAX_ON_BOTH_BACKENDS(OracleTypes);
