@@ -39,6 +39,7 @@ public:
     void setProgressHook(std::function<void()> hook) override;
     // A statement starts: an earlier cancel no longer counts.
     void startStatement() { m_cancelled.store(false); }
+    bool cancelled() const { return m_cancelled.load(); }
     // ORA-03127 while the progress hook runs: the engine is in the middle of a
     // statement of this session and must not be used again until it returns.
     void requireIdle() const;

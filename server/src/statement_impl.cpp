@@ -2,6 +2,8 @@
 
 #include "dml_errors.h"
 
+#include "dialect/block_runner.h"
+
 #include "sqlite/nls_date.h"
 #include "positional_binds.h"
 #include "routines.h"
@@ -268,30 +270,56 @@ void StatementImpl::executeDml()
 
 void StatementImpl::executeBlock()
 {
-    // the variables start NULL at each run
-    for (const std::string &variable : m_translation.variableNames)
-        m_binds.set(variable, Value::null());
+    struct Steps final : dialect::BlockSteps
+    {
+        StatementImpl &statement;
+        explicit Steps(StatementImpl &s) : statement(s) {}
+        Value value(const std::string &select, bool date) override { return statement.blockValue(select, date); }
+        std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                             std::size_t limit) override
+        {
+            return statement.blockRows(query, dates, limit);
+        }
+        void perform(const dialect::Translation::BlockItem &item) override { statement.performBlockItem(item); }
+        void assign(const std::string &variable, const Value &value) override { statement.m_binds.set(variable, value); }
+        bool cancelled() const override { return statement.m_session.cancelled(); }
+    } steps(*this);
     Savepoint savepoint(m_session);
-    for (const auto &item : m_translation.block)
-        runBlockItem(item);
+    dialect::runBlock(m_translation, steps);
     m_session.requireOwnFiles();
     savepoint.release();
     m_session.requireOwnFiles();
 }
 
-void StatementImpl::runBlockItem(const dialect::Translation::BlockItem &item)
+Value StatementImpl::blockValue(const std::string &select, bool date)
 {
     sqlite3 *db = m_session.db();
-    if (item.assignTo >= 0) {
-        const PositionalSql select = positionalSql(item.sql);
-        StmtHandle s = korax::server::prepare(db, select.sql);
-        bindAll(s.get(), select.slots);
-        step(db, s.get());
-        const Value value = columnValue(s.get(), 0, item.assignDate);
-        dialect::Translation::checkAssigned(item, value);
-        m_binds.set(m_translation.variableNames[std::size_t(item.assignTo)], value);
-        return;
+    const PositionalSql positional = positionalSql(select);
+    StmtHandle s = korax::server::prepare(db, positional.sql);
+    bindAll(s.get(), positional.slots);
+    step(db, s.get());
+    return columnValue(s.get(), 0, date);
+}
+
+std::vector<std::vector<Value>> StatementImpl::blockRows(const std::string &query, const std::vector<bool> &dates,
+                                                         std::size_t limit)
+{
+    sqlite3 *db = m_session.db();
+    const PositionalSql positional = positionalSql(query);
+    StmtHandle s = korax::server::prepare(db, positional.sql);
+    bindAll(s.get(), positional.slots);
+    std::vector<std::vector<Value>> rows;
+    while (rows.size() < limit && step(db, s.get())) {
+        std::vector<Value> &row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(s.get()); ++i)
+            row.push_back(columnValue(s.get(), i, std::size_t(i) < dates.size() && dates[std::size_t(i)]));
     }
+    return rows;
+}
+
+void StatementImpl::performBlockItem(const dialect::Translation::BlockItem &item)
+{
+    sqlite3 *db = m_session.db();
     if (!item.isCall) {
         const PositionalSql dml = positionalSql(item.sql);
         StmtHandle s = korax::server::prepare(db, dml.sql);

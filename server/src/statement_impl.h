@@ -47,7 +47,10 @@ private:
     void executeQuery();
     void executeDml();
     void executeBlock();
-    void runBlockItem(const dialect::Translation::BlockItem &item);
+    void performBlockItem(const dialect::Translation::BlockItem &item);
+    Value blockValue(const std::string &select, bool date);
+    std::vector<std::vector<Value>> blockRows(const std::string &query, const std::vector<bool> &dates,
+                                              std::size_t limit);
 
     SessionImpl &m_session;
     dialect::Translation m_translation;

@@ -120,7 +120,7 @@ namespace korax::server {
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
-    X(ValueError, 6502, "PL/SQL: numeric or value error: %1")                                             \
+    X(ValueError, 6502, "PL/SQL: numeric or value error")                                                 \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
     X(BadNlsParameter, 12702, "invalid NLS parameter string used in SQL function")                       \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \

@@ -40,6 +40,9 @@ inline constexpr size_t maxColumnReferences = 65535;
 // Distinct binds of one statement (PostgreSQL numbers at most 65,535 parameters).
 inline constexpr size_t maxBinds = 65535;
 
+// A block's compile error (ORA-06550) at a byte offset of the text: its line and column.
+Error plsError(std::string_view text, size_t offset, const std::string &what);
+
 // The whole text as one statement.
 ast::Statement parseStatement(std::string_view sql);
 
@@ -127,24 +130,45 @@ private:
     // The type after CAST's AS or a variable's name: e's text and size arguments.
     void castType(ast::Expr &e);
 
-    // A block's DECLARE section: its variables become the statement's first binds, read
-    // wherever a later statement names them.
 public:
-    struct Variable
-    {
-        std::string name;  // Oracle's spelling
-        ast::ExprPtr type; // a CAST of nothing: the type's text and sizes
-    };
-    void declareVariables();
-    // variable := value, the value converted to the variable's type.
-    bool isVariable(const Token &t) const;
-    ast::BlockStatement assignment();
-    ast::BlockStatement declaration();
-    size_t variableCount() const { return m_variables.size(); }
+    // parse_block.cpp: [DECLARE ...] BEGIN ... END and CALL. Variables are the statement's
+    // first binds; in a PL/SQL expression a variable's name is its bind, in a SQL statement
+    // of the block a name that a column may answer to (resolve.h decides).
+    void block(ast::Statement &s);
+    void callStatement(ast::Statement &s);
+    // The type after CAST's AS or a declared name, from its text alone.
+    static ast::ExprPtr typeFromText(std::string_view text);
 
 private:
-    ast::BlockStatement assigned(const Variable &v, ast::ExprPtr value);
-    std::vector<Variable> m_variables;
+    void reserveVariables(ast::Statement &s);
+    void declaration(ast::Statement &s, size_t index);
+    void statements(ast::Statement &s, std::initializer_list<std::string_view> ends);
+    void blockStatement(ast::Statement &s);
+    void ifStatement(ast::Statement &s);
+    void loopStatement(ast::Statement &s);
+    void forLoop(ast::Statement &s);
+    void exitStatement(ast::Statement &s);
+    void endLoop(ast::Statement &s, size_t top, size_t loopTest);
+    void assignment(ast::Statement &s);
+    size_t writtenVariable(const Token &name, std::string_view code, std::string_view target);
+    size_t step(ast::Statement &s, ast::BlockStatement b);
+    // The variable in scope a token names, innermost first.
+    const ast::Variable *variableNamed(const Token &t) const;
+    [[noreturn]] void plsFail(size_t offset, const std::string &what) const;
+
+    std::string_view m_text;                  // the whole statement, for a block's line numbers
+    std::vector<ast::Variable> *m_declared = nullptr;
+    std::vector<size_t> m_inScope;            // indexes into *m_declared
+    size_t m_nextLoop = 0;                    // the next FOR loop's reserved variables
+    std::vector<std::vector<size_t>> m_exits;  // per loop being read: its EXIT steps
+    bool m_inSql = false;                     // reading a SQL statement of a block
+    std::vector<size_t> *m_into = nullptr;     // a block's SELECT: where its INTO goes
+    void intoClause();
+
+public:
+    void setText(std::string_view text) { m_text = text; }
+
+private:
     void overClause(ast::Expr &call);
     ast::ExprPtr requireCondition(ast::ExprPtr e) const;
 

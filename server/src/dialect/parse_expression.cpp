@@ -259,6 +259,7 @@ ExprPtr Parser::primary()
 ExprPtr Parser::identifierExpr()
 {
     const Token &first = peek();
+    size_t variable = 0;
     if (first.kind == Token::Kind::Identifier) {
         static constexpr std::string_view reserved[] = {
             "FROM", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "MINUS", "INTERSECT", "SELECT", "AND", "OR",
@@ -304,13 +305,16 @@ ExprPtr Parser::identifierExpr()
             return trimCall();
         if (first.isWord("CAST") && peek(1).is("("))
             return castCall();
-        if (!peek(1).is(".") && !peek(1).is("(") && isVariable(first)) {
+        // A variable outside SQL; in SQL a name the resolver reads as a column first.
+        const Variable *v = !peek(1).is(".") && !peek(1).is("(") ? variableNamed(first) : nullptr;
+        if (v && !m_inSql) {
             next();
             ExprPtr e = node(Expr::Kind::Bind, first.offset);
-            e->bind = m_binds.add(":\x01" + ident(first).oracle());
+            e->bind = v->bind;
             e->text = first.text;
             return e;
         }
+        variable = v ? v->bind + 1 : 0;
         if (!peek(1).is(".") && !peek(1).is("(")) {
             Expr::Kind k = Expr::Kind::Null;
             if (first.isWord("SYSDATE") || first.isWord("CURRENT_DATE") || first.isWord("SYSTIMESTAMP"))
@@ -338,6 +342,7 @@ ExprPtr Parser::identifierExpr()
                                    + " references to columns"});
     ExprPtr e = node(Expr::Kind::Name, first.offset);
     e->path = std::move(path);
+    e->variable = e->path.size() == 1 ? variable : 0;
     e->outerJoin = accept("(+)");
     return e;
 }
@@ -433,33 +438,6 @@ ExprPtr Parser::castCall()
     return e;
 }
 
-bool Parser::isVariable(const Token &t) const
-{
-    if (t.kind != Token::Kind::Identifier)
-        return false;
-    const std::string name = ident(t).oracle();
-    for (const Variable &v : m_variables)
-        if (v.name == name)
-            return true;
-    return false;
-}
-
-// DECLARE name type [:= value | DEFAULT value]; ... up to BEGIN. Every name is a bind
-// before any of the section's values is read, so that the variables come first.
-void Parser::declareVariables()
-{
-    next();  // DECLARE
-    for (size_t k = m_pos; k < m_tokens.size() && !m_tokens[k].isWord("BEGIN"); ++k) {
-        const bool startsDeclaration = k == m_pos || m_tokens[k - 1].is(";");
-        if (startsDeclaration && m_tokens[k].kind == Token::Kind::Identifier) {
-            Variable v;
-            v.name = ident(m_tokens[k]).oracle();
-            m_binds.add(":\x01" + v.name);
-            m_variables.push_back(std::move(v));
-        }
-    }
-}
-
 void Parser::castType(Expr &call)
 {
     Expr *e = &call;
@@ -491,6 +469,8 @@ void Parser::castType(Expr &call)
     } else if (type.isWord("INTEGER") || type.isWord("INT") || type.isWord("SMALLINT") || type.isWord("PLS_INTEGER")
                || type.isWord("BINARY_INTEGER")) {
         e->text = "NUMBER";
+        if (type.isWord("PLS_INTEGER") || type.isWord("BINARY_INTEGER"))
+            e->value = "PLS_INTEGER";
         ExprPtr p = node(Expr::Kind::Number, type.offset);
         p->text = "38";
         e->args.push_back(std::move(p));

@@ -129,6 +129,8 @@ std::unique_ptr<Select> Parser::select()
     do
         selectItem(*s);
     while (accept(","));
+    if (m_into)
+        intoClause();
     if (!acceptWord("FROM"))
         raise(Ora::FromNotFound);
     fromClause(*s);

@@ -1,4 +1,4 @@
-// The reader's frame: one statement, a block of statements, CALL, SET ROLE; the
+// The reader's frame: one statement (a block is read by parse_block.cpp), SET ROLE; the
 // token cursor and its errors.
 #include "parse.h"
 
@@ -117,98 +117,19 @@ bool Parser::isReservedAfterItem(const Token &t)
 
 namespace {
 
-// A block's error at a byte offset of the statement (its text is one line).
-Error plsError(size_t offset, const std::string &what)
-{
-    return oraErrorAt(offset, Ora::PlSqlCompilation, {"1", std::to_string(offset + 1), what});
-}
-
-std::string encountered(const Token &t)
-{
-    return "PLS-00103: Encountered the symbol \""
-        + (t.kind == Token::Kind::End ? std::string("end-of-file") : std::string(t.text)) + "\"";
-}
-
 bool startsDml(const Token &t) { return t.isWord("INSERT") || t.isWord("UPDATE") || t.isWord("DELETE"); }
-
-BlockStatement blockStatement(Parser &p)
-{
-    BlockStatement s;
-    if (p.peek(1).is(":="))
-        return p.assignment();
-    if (startsDml(p.peek())) {
-        s.dml = p.dml();
-        return s;
-    }
-    s.call = p.routineCall();
-    return s;
-}
-
-// [DECLARE declaration; ...] BEGIN statement; ... END[;]
-void block(Parser &p, Statement &s)
-{
-    if (p.peek().isWord("DECLARE")) {
-        p.declareVariables();
-        s.variables = p.variableCount();
-        // each declaration with a value is an assignment at the block's start
-        while (!p.peek().isWord("BEGIN")) {
-            if (p.atEnd())
-                throw plsError(p.peek().offset, encountered(p.peek()));
-            BlockStatement initial = p.declaration();
-            if (initial.assigned)
-                s.block.push_back(std::move(initial));
-            if (!p.accept(";"))
-                throw plsError(p.peek().offset, encountered(p.peek()));
-        }
-    }
-    p.next();  // BEGIN
-    if (p.peek().isWord("END"))
-        throw plsError(p.peek().offset, encountered(p.peek()));
-    while (!p.peek().isWord("END")) {
-        if (p.atEnd())
-            throw plsError(p.peek().offset, encountered(p.peek()));
-        if (p.peek().isWord("NULL") && p.peek(1).is(";")) {
-            p.next();
-            p.next();
-            continue;
-        }
-        const bool dml = startsDml(p.peek());
-        s.block.push_back(blockStatement(p));
-        if (p.accept(";"))
-            continue;
-        if (dml && !p.peek().isWord("END"))
-            p.fail(Ora::NotProperlyEnded);
-        throw plsError(p.peek().offset, encountered(p.peek()));
-    }
-    p.next();  // END
-    while (p.accept(";")) {
-    }
-    if (!p.atEnd())
-        throw plsError(p.peek().offset, encountered(p.peek()));
-}
-
-// CALL name(args)
-void call(Parser &p, Statement &s)
-{
-    p.next();  // CALL
-    s.block.push_back(blockStatement(p));
-    while (p.accept(";")) {
-    }
-    if (!p.atEnd())
-        throw plsError(p.peek().offset, encountered(p.peek()));
-}
 
 void readStatement(Parser &p, Statement &s)
 {
     const Token &first = p.peek();
     if (first.isWord("BEGIN") || first.isWord("DECLARE")) {
         s.kind = Statement::Kind::Block;
-        block(p, s);
+        p.block(s);
         return;
     }
     if (first.isWord("CALL")) {
         s.kind = Statement::Kind::Block;
-        call(p, s);
+        p.callStatement(s);
         return;
     }
     if (first.isWord("SET")) {
@@ -229,75 +150,13 @@ void readStatement(Parser &p, Statement &s)
 
 } // namespace
 
-// name type [:= value | DEFAULT value]: the value, if any, as an assignment.
-BlockStatement Parser::declaration()
-{
-    const Token &name = next();
-    Variable *v = nullptr;
-    for (Variable &candidate : m_variables)
-        if (isName(name) && candidate.name == ident(name).oracle() && !candidate.type)
-            v = &candidate;
-    if (!v)
-        throw plsError(name.offset, encountered(name));
-    v->type = std::make_unique<Expr>(Expr::Kind::Call, name.offset);
-    v->type->args.push_back(std::make_unique<Expr>(Expr::Kind::Null, name.offset));
-    castType(*v->type);
-    BlockStatement s;
-    if (accept(":=") || acceptWord("DEFAULT"))
-        s = assigned(*v, expression());
-    return s;
-}
-
-BlockStatement Parser::assignment()
-{
-    const Token &name = next();
-    Variable *v = nullptr;
-    for (Variable &candidate : m_variables)
-        if (isVariable(name) && candidate.name == ident(name).oracle())
-            v = &candidate;
-    if (!v)
-        throw plsError(name.offset, "PLS-00201: identifier '" + ident(name).oracle() + "' must be declared");
-    next();  // :=
-    return assigned(*v, expression());
-}
-
-// The value as a CAST to the variable's type, into the variable's bind.
-BlockStatement Parser::assigned(const Variable &v, ExprPtr value)
-{
-    BlockStatement s;
-    auto cast = std::make_unique<Expr>(Expr::Kind::Call, value->offset);
-    cast->path.push_back(Ident{"CAST", false, value->offset});
-    cast->text = v.type->text;
-    cast->args.push_back(std::move(value));
-    // a text longer than the variable is refused when it is assigned, never cut
-    if (v.type->text == "VARCHAR2" || v.type->text == "CHAR") {
-        s.maxLength = v.type->args.size() > 1 ? std::stol(std::string(v.type->args[1]->text)) : 1;
-        cast->text = "VARCHAR2";
-        auto longest = std::make_unique<Expr>(Expr::Kind::Number, cast->offset);
-        longest->text = "32767";
-        cast->args.push_back(std::move(longest));
-        s.assigned = std::move(cast);
-        s.variable = m_binds.add(":\x01" + v.name);
-        return s;
-    }
-    for (size_t i = 1; i < v.type->args.size(); ++i) {
-        const Expr &size = *v.type->args[i];
-        auto copy = std::make_unique<Expr>(size.kind, size.offset);
-        copy->text = size.text;
-        cast->args.push_back(std::move(copy));
-    }
-    s.assigned = std::move(cast);
-    s.variable = m_binds.add(":\x01" + v.name);
-    return s;
-}
-
 std::unique_ptr<RoutineCall> Parser::routineCall()
 {
     auto call = std::make_unique<RoutineCall>();
     do {
         const Token &t = next();
         if (!isName(t))
-            throw plsError(t.offset, "PLS-00103: Encountered an unexpected symbol");
+            plsFail(t.offset, "PLS-00103: Encountered an unexpected symbol");
         call->routine.push_back(ident(t));
     } while (accept("."));
     if (accept("(")) {
@@ -355,6 +214,8 @@ Statement parseStatement(std::string_view sql)
     Statement s;
     Binds binds;
     Parser p(tokens, binds);
+    p.setText(sql);
+    s.text = sql;
     readStatement(p, s);
     s.bindNames = std::move(binds.names);
     return s;

@@ -30,8 +30,7 @@ struct Usage
 class Resolver
 {
 public:
-    Resolver(const Catalogue &catalogue, std::vector<bool> dateBinds)
-        : m_catalogue(catalogue), m_dateBinds(std::move(dateBinds))
+    Resolver(const Catalogue &catalogue, std::vector<BindType> binds) : m_catalogue(catalogue), m_binds(std::move(binds))
     {
     }
 
@@ -65,11 +64,11 @@ private:
     std::vector<Column> tableColumns(const std::string &lowerName) const;
 
     const Catalogue &m_catalogue;
-    std::vector<bool> m_dateBinds;  // per bind of the statement: bound to a DATE
+    std::vector<BindType> m_binds;  // per bind of the statement
     // Common table expressions seen so far: lower-case name -> columns.
     std::vector<std::pair<std::string, std::vector<Column>>> m_ctes;
     bool m_outerJoinAllowed = false;  // reading the conditions of a WHERE
-    std::optional<Error> m_bindFailure;  // an error while no more binds than m_dateBinds hold DATEs
+    std::optional<Error> m_bindFailure;  // an error while no more binds than m_binds says hold DATEs
     bool m_orderByNames = false;      // reading ORDER BY, whose names the engine may know as aliases
     Usage *m_usage = nullptr;        // where the current select item's reads go
     const Scope *m_usageScope = nullptr;  // the select core they belong to
@@ -564,6 +563,13 @@ void Resolver::name(Expr &e, const Scope &scope)
             }
         }
     }
+    // No column answers: the block's variable of that name, if any.
+    if (e.variable) {
+        e.kind = Expr::Kind::Bind;
+        e.bind = e.variable - 1;
+        e.variable = 0;
+        return expr(e, scope);
+    }
     // No column of sources whose columns are all known answers: Oracle's error, the name
     // spelled as Oracle spells it (quoted parts as written).
     bool everyKnown = true;
@@ -589,8 +595,10 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Null:
         return;
     case K::Bind:
-        if (e.bind < m_dateBinds.size() && m_dateBinds[e.bind])
-            e.type = Type::Date;
+        if (e.bind < m_binds.size() && m_binds[e.bind].type != Type::Unknown) {
+            e.type = m_binds[e.bind].type;
+            e.padded = m_binds[e.bind].padded;
+        }
         return;
     case K::Sysdate:
     case K::DateLiteral:
@@ -794,11 +802,10 @@ void Resolver::dml(Dml &d)
 
 std::optional<Error> resolve(Statement &statement, const Catalogue &catalogue, const std::vector<std::string> &dateBinds)
 {
-    std::vector<bool> dates(statement.bindNames.size());
-    for (size_t i = 0; i < dates.size(); ++i)
-        for (const std::string &name : dateBinds)
-            dates[i] = dates[i] || equalsIgnoreCase(statement.bindNames[i], name);
-    Resolver r(catalogue, std::move(dates));
+    if (statement.kind == Statement::Kind::Block)
+        resolveDeclarations(statement, catalogue);
+    Resolver r(catalogue, bindTypes(statement, dateBinds));
+    const Scope none;
     switch (statement.kind) {
     case Statement::Kind::Query:
         r.query(*statement.query, nullptr);
@@ -807,30 +814,8 @@ std::optional<Error> resolve(Statement &statement, const Catalogue &catalogue, c
         r.dml(*statement.dml);
         break;
     case Statement::Kind::Block:
-        for (BlockStatement &b : statement.block) {
-            if (b.assigned) {
-                const Scope none;
-                r.expr(*b.assigned, none);
-                continue;
-            }
-            if (b.dml) {
-                r.dml(*b.dml);
-                continue;
-            }
-            const Path &routine = b.call->routine;
-            // A procedure the server lacks, named as Oracle's PL/SQL compiler names it.
-            if (catalogue.isRoutine && !catalogue.isRoutine(lowerDotted(routine))) {
-                std::string name;
-                for (const Ident &part : routine)
-                    name += (name.empty() ? "" : ".") + part.oracle();
-                throw oraErrorAt(routine.front().offset, Ora::PlSqlCompilation,
-                                 {"1", std::to_string(routine.front().offset + 1),
-                                  "PLS-00201: identifier '" + name + "' must be declared"});
-            }
-            const Scope none;
-            for (ExprPtr &a : b.call->args)
-                r.expr(*a, none);
-        }
+        resolveSteps(statement, catalogue, [&](Expr &e) { r.expr(e, none); }, [&](Dml &d) { r.dml(d); },
+                     [&](Query &q) { r.query(q, nullptr); });
         break;
     case Statement::Kind::SetRole:
         break;

@@ -131,6 +131,9 @@ struct Expr
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
     bool padded = false;
+    // Name in a block's SQL statement: 1 + the bind of the block's variable of that name,
+    // which the name reads only when no column answers to it (the column wins).
+    size_t variable = 0;
 
     Expr(Kind k, size_t at) : kind(k), offset(at) {}
 };
@@ -279,13 +282,34 @@ struct RoutineCall
     std::vector<ExprPtr> args;
 };
 
+// A variable of a block's DECLARE section, or a FOR loop's index.
+struct Variable
+{
+    std::string name;   // Oracle's spelling
+    size_t bind = 0;    // the statement's bind that holds it
+    size_t offset = 0;
+    // The type as CAST takes it: text NUMBER, VARCHAR2, CHAR or DATE, args [NULL, sizes...];
+    // null until a declaration (or its %TYPE) gives it.
+    ExprPtr type;
+    Path typeOf;        // name%TYPE as written: a column (table.column) or a variable
+    bool constant = false;
+    bool loopIndex = false;  // a FOR loop's index: read-only, a PLS_INTEGER
+    bool byteLength = true;  // VARCHAR2(n) / CHAR(n) count bytes unless declared n CHAR
+};
+
+// One step of a block, flattened: control flow is a test or a jump to another step.
 struct BlockStatement
 {
+    size_t offset = 0;
     std::unique_ptr<Dml> dml;   // or
     std::unique_ptr<RoutineCall> call;  // or
-    ExprPtr assigned;           // variable := value (value as a CAST to the variable's type)
-    size_t variable = 0;        // assigned: the variable's bind
-    long maxLength = -1;        // assigned: a text variable's length
+    std::unique_ptr<Query> query;       // SELECT ... INTO into... (one row), or
+    std::vector<size_t> into;           //   indexes into Statement::declared
+    ExprPtr assigned;           // variable := value (resolved: the value as a CAST to its type)
+    size_t variable = 0;        // assigned: index into Statement::declared
+    ExprPtr condition;          // a test: jumps to `jump` when the condition is (not) TRUE
+    bool jumpWhen = false;      // a test: jump when TRUE (true) or when FALSE or NULL (false)
+    long jump = -1;             // a test's target, or an unconditional jump's (no condition)
 };
 
 struct Statement
@@ -297,8 +321,13 @@ struct Statement
     std::string role;
     std::string rolePassword;
     std::vector<std::string> bindNames;
-    // Block: the first `variables` binds are the variables of its DECLARE section.
+    // Block: the first `variables` binds are the variables of its DECLARE section and its
+    // loops, as `declared` describes them.
     size_t variables = 0;
+    std::vector<Variable> declared;
+    std::string_view text;  // the statement as sent: a block's errors give its line and column
+    // Text the tree's views read besides the statement's own (a column's type for %TYPE).
+    std::vector<std::unique_ptr<std::string>> texts;
 };
 
 } // namespace korax::server::dialect::ast

@@ -219,7 +219,7 @@ std::vector<Token> tokenize(std::string_view sql)
             }
             push(Token::Kind::Bind, start, i);
         } else {
-            static constexpr std::string_view twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", "**"};
+            static constexpr std::string_view twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", "**", ".."};
             const size_t start = i;
             size_t len = 0;
             if (c == '(' && i + 2 < n && sql[i + 1] == '+' && sql[i + 2] == ')')

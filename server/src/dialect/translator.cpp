@@ -33,18 +33,6 @@ std::vector<std::string> bindNames(std::string_view oracleSql)
     return std::move(binds.names);
 }
 
-void Translation::checkAssigned(const BlockItem &item, const Value &value)
-{
-    if (item.maxLength < 0 || value.type() != Value::Type::Text)
-        return;
-    size_t characters = 0;
-    for (const char c : value.asText())
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            ++characters;
-    if (characters > static_cast<size_t>(item.maxLength))
-        throw oraError(Ora::ValueError, {"character string buffer too small"});
-}
-
 void Translation::checkBindsReadAsDates(const std::vector<Value> &values) const
 {
     for (const size_t i : bindsReadAsDates)
@@ -78,17 +66,29 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
             Translation::BlockItem item;
             if (b.assigned) {
                 item.sql = "SELECT " + emitter.expression(*b.assigned);
-                item.assignTo = static_cast<long>(b.variable);
+                item.assignTo = static_cast<long>(s.declared[b.variable].bind);
                 item.assignDate = b.assigned->type == ast::Type::Date;
-                item.maxLength = b.maxLength;
+                item.fit = fitOf(s, b.variable);
+            } else if (b.query) {
+                item.sql = emitter.query(*b.query);
+                for (size_t i = 0; i < b.into.size(); ++i) {
+                    const ast::Variable &v = s.declared[b.into[i]];
+                    const bool dateColumn = i < b.query->columns.size() && b.query->columns[i].isDate;
+                    item.into.push_back({static_cast<long>(v.bind), dateColumn || v.type->text == "DATE", fitOf(s, b.into[i])});
+                }
             } else if (b.dml) {
                 item.sql = emitter.dml(*b.dml);
-            } else {
+            } else if (b.call) {
                 item.isCall = true;
                 item.routine = ast::lowerDotted(b.call->routine);
                 for (const ast::ExprPtr &a : b.call->args)
                     item.argumentSql.push_back(emitter.expression(*a));
                 item.sql = emitter.blockCall(*b.call);
+            } else {
+                item.jump = b.jump;
+                item.jumpWhen = b.jumpWhen;
+                if (b.condition)
+                    item.sql = "SELECT CASE WHEN " + emitter.expression(*b.condition) + " THEN 1 ELSE 0 END";
             }
             t.block.push_back(std::move(item));
         }

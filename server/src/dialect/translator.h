@@ -93,7 +93,23 @@ struct Translation
     // The binds' values in boundNames() order: ORA-00932 for a number read as a DATE.
     void checkBindsReadAsDates(const std::vector<Value> &values) const;
 
-    // Block: the statements between BEGIN and END, in order.
+    // What a value assigned to a block's variable must fit: a text variable's length (in
+    // bytes, or characters when declared n CHAR; a CHAR is blank-padded to it), a NUMBER(p, s)'s
+    // precision (the value is rounded to s already), a PLS_INTEGER's range; a FOR loop's
+    // bounds must not be NULL.
+    struct Fit
+    {
+        long length = -1;
+        bool bytes = true;
+        bool padded = false;
+        int precision = -1;
+        int scale = 0;
+        bool plsInteger = false;
+        bool required = false;
+    };
+
+    // Block: its steps, run from the first; each runs a statement, assigns a variable, or
+    // goes on at another step (`jump`), always or after a test.
     struct BlockItem
     {
         bool isCall = false;
@@ -106,17 +122,32 @@ struct Translation
         // server calls the routine itself (SQLite).
         std::string sql;
         // An assignment: sql is a SELECT of the value, which goes into the bind
-        // variableNames[assignTo] (a DATE when assignDate).
+        // variableNames[assignTo] (a DATE when assignDate), fitted to it.
         long assignTo = -1;
         bool assignDate = false;
-        long maxLength = -1;  // a text variable's length: longer is ORA-06502
+        Fit fit;
+        // A SELECT ... INTO: sql is the query, which must give one row; its columns go into
+        // these variables.
+        struct Target
+        {
+            long variable = -1;  // the bind in variableNames
+            bool date = false;
+            Fit fit;
+        };
+        std::vector<Target> into;
+        // A jump: to step `jump` (the step count: past the end). A test when sql is set: a
+        // SELECT of 1 when its condition is TRUE, else 0; it jumps when that is jumpWhen.
+        long jump = -1;
+        bool jumpWhen = false;
+        bool isJump() const { return jump >= 0; }
     };
     std::vector<BlockItem> block;
-    // Block: the binds that hold its DECLARE section's variables, not the caller's to
-    // set; they come before paramNames in the engine's numbering.
+    // Block: the binds that hold its variables, not the caller's to set; they come before
+    // paramNames in the engine's numbering.
     std::vector<std::string> variableNames;
-    // The value an assignment gives its variable: ORA-06502 for a text longer than it.
-    static void checkAssigned(const BlockItem &item, const Value &value);
+    // The value an assignment gives its variable, as the variable holds it: ORA-06502 when
+    // it does not fit, a CHAR padded with blanks.
+    static Value fitted(const Fit &fit, const Value &value);
     std::vector<std::string> boundNames() const
     {
         std::vector<std::string> all = variableNames;

@@ -5,6 +5,7 @@
 #include "pg_session.h"
 #include "pg_statement.h"
 
+#include "dialect/block_runner.h"
 #include "dialect/ora_errors.h"
 
 namespace korax::server::pg {
@@ -103,27 +104,45 @@ void PgOracleStatement::execute()
 
 void PgOracleStatement::executeBlock()
 {
-    m_session.write(
-        [&] {
-            // the variables start NULL at each run
-            for (const std::string &variable : m_translation.variableNames)
-                m_binds.set(variable, Value::null());
-            for (const dialect::Translation::BlockItem &item : m_translation.block) {
-                if (item.assignTo >= 0) {
-                    PgStatement select(m_session, item.sql, 1);
-                    run(select, item.sql);
-                    Value value = select.next() ? select.value(0) : Value::null();
-                    if (item.assignDate && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
+    struct Steps final : dialect::BlockSteps
+    {
+        PgOracleStatement &statement;
+        explicit Steps(PgOracleStatement &s) : statement(s) {}
+        Value value(const std::string &sql, bool date) override
+        {
+            PgStatement select(statement.m_session, sql, 1);
+            statement.run(select, sql);
+            Value value = select.next() ? select.value(0) : Value::null();
+            if (date && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
+                value = Value::date(value.asDouble());
+            return value;
+        }
+        std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                             std::size_t limit) override
+        {
+            PgStatement select(statement.m_session, query, 1);
+            statement.run(select, query);
+            std::vector<std::vector<Value>> rows;
+            while (rows.size() < limit && select.next()) {
+                std::vector<Value> &row = rows.emplace_back();
+                for (std::size_t i = 0; i < select.columns().size(); ++i) {
+                    Value value = select.value(int(i));
+                    if (i < dates.size() && dates[i] && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
                         value = Value::date(value.asDouble());
-                    dialect::Translation::checkAssigned(item, value);
-                    m_binds.set(m_translation.variableNames[std::size_t(item.assignTo)], value);
-                    continue;
+                    row.push_back(std::move(value));
                 }
-                PgStatement statement(m_session, item.sql, 0);
-                m_rowsAffected += run(statement, item.sql);
             }
-        },
-        true);
+            return rows;
+        }
+        void perform(const dialect::Translation::BlockItem &item) override
+        {
+            PgStatement run(statement.m_session, item.sql, 0);
+            statement.m_rowsAffected += statement.run(run, item.sql);
+        }
+        void assign(const std::string &variable, const Value &value) override { statement.m_binds.set(variable, value); }
+        bool cancelled() const override { return statement.m_session.cancelRequested(); }
+    } steps(*this);
+    m_session.write([&] { dialect::runBlock(m_translation, steps); }, true);
 }
 
 const std::vector<Column> &PgOracleStatement::columns() const

@@ -61,7 +61,7 @@ public:
     Result simple(const std::string &sql);
 
 private:
-    friend class Read; // counts the open cursors
+    friend class Read; // counts the open cursors, commits none inside a write
 
     // The columns of the plant's tables and of this connection's own, read once.
     void readCatalogue();

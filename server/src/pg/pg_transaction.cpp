@@ -57,7 +57,9 @@ Read::~Read()
 {
     const int open = --m_session.m_openCursors;
     std::string sql = m_declared ? "CLOSE " + m_cursor : std::string();
-    if (open == 0 && PQtransactionStatus(m_session.connection().get()) == PQTRANS_INTRANS)
+    // A read inside a write (a block's SELECT of a value) leaves the transaction to the write,
+    // which commits or undoes it as a whole.
+    if (open == 0 && m_session.m_writing == 0 && PQtransactionStatus(m_session.connection().get()) == PQTRANS_INTRANS)
         sql += std::string(sql.empty() ? "" : "; ") + "COMMIT";
     // The session may be gone with its connection: nothing left to close then.
     try {

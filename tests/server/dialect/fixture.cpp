@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "block_runner.h"
+
 #include "printed.h"
 
 #include "errors.h"
@@ -251,6 +253,116 @@ Translation Fixture::translate(const std::string &oracleSql) const
     return dialect::translate(oracleSql, catalogue);
 }
 
+namespace {
+
+// A block's steps on the fixture's connection, every bind by its number (?n is the n-th of the
+// block's bound names). The fixture has no procedures to call.
+class FixtureSteps final : public BlockSteps
+{
+public:
+    FixtureSteps(Fixture &f, const Translation &t, const std::vector<std::pair<std::string, std::string>> &binds)
+        : m_fixture(f), m_names(t.boundNames()), m_values(m_names.size())
+    {
+        for (size_t i = 0; i < m_names.size(); ++i)
+            for (const auto &[name, text] : binds)
+                if (equalsIgnoreCase(name, m_names[i]))
+                    m_values[i] = valueOf(text);
+    }
+    Value value(const std::string &select, bool date) override
+    {
+        const std::vector<std::vector<Value>> one = rows(select, {date}, 1);
+        return one.empty() ? Value() : one[0][0];
+    }
+    std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
+                                         size_t limit) override
+    {
+        sqlite3_stmt *st = prepared(query);
+        std::vector<std::vector<Value>> rows;
+        int rc = SQLITE_DONE;
+        while (rows.size() < limit && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            std::vector<Value> &row = rows.emplace_back();
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                row.push_back(columnValue(st, c, size_t(c) < dates.size() && dates[size_t(c)]));
+        }
+        finish(st, rc);
+        return rows;
+    }
+    void perform(const Translation::BlockItem &item) override
+    {
+        if (item.isCall)
+            throw std::runtime_error("the dialect fixture calls no procedure: " + item.routine);
+        sqlite3_stmt *st = prepared(item.sql);
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        }
+        finish(st, rc);
+    }
+    void assign(const std::string &variable, const Value &value) override
+    {
+        for (size_t i = 0; i < m_names.size(); ++i)
+            if (m_names[i] == variable)
+                m_values[i] = value;
+    }
+    bool cancelled() const override { return false; }
+
+private:
+    static Value columnValue(sqlite3_stmt *st, int c, bool date)
+    {
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: return Value();
+        case SQLITE_INTEGER:
+            return date ? Value::date(sqlite3_column_double(st, c)) : Value::integer(sqlite3_column_int64(st, c));
+        case SQLITE_FLOAT:
+            return date ? Value::date(sqlite3_column_double(st, c)) : Value::real(sqlite3_column_double(st, c));
+        default: return Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+        }
+    }
+    static Value valueOf(const std::string &text)
+    {
+        double d = 0;
+        const auto read = std::from_chars(text.data(), text.data() + text.size(), d);
+        if (text.empty() || text == "<null>")
+            return Value::null();
+        if (const std::optional<double> day = boundDate(text))
+            return Value::date(*day);
+        if (read.ec == std::errc() && read.ptr == text.data() + text.size())
+            return Value::real(d);
+        return Value::text(text);
+    }
+    sqlite3_stmt *prepared(const std::string &sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(m_fixture.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw sqlite::fromSqlite(sqlite3_errcode(m_fixture.db), sqlite3_errmsg(m_fixture.db), m_fixture.schemaOf());
+        for (int i = 0; i < sqlite3_bind_parameter_count(st) && size_t(i) < m_values.size(); ++i) {
+            const Value &v = m_values[size_t(i)];
+            switch (v.type()) {
+            case Value::Type::Null: sqlite3_bind_null(st, i + 1); break;
+            case Value::Type::Integer: sqlite3_bind_int64(st, i + 1, v.asInteger()); break;
+            case Value::Type::Float:
+            case Value::Type::Date: sqlite3_bind_double(st, i + 1, v.asDouble()); break;
+            case Value::Type::Text: sqlite3_bind_text(st, i + 1, v.asText().c_str(), -1, SQLITE_TRANSIENT); break;
+            }
+        }
+        return st;
+    }
+    void finish(sqlite3_stmt *st, int rc)
+    {
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const Error e = sqlite::fromSqlite(rc, sqlite3_errmsg(m_fixture.db), m_fixture.schemaOf());
+            sqlite3_finalize(st);
+            throw e;
+        }
+        sqlite3_finalize(st);
+    }
+
+    Fixture &m_fixture;
+    std::vector<std::string> m_names;
+    std::vector<Value> m_values;
+};
+
+} // namespace
+
 Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<std::string, std::string>> &binds,
                     std::vector<std::string> *columnNames)
 {
@@ -275,6 +387,19 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         for (const auto &[name, value] : binds)
             if (equalsIgnoreCase(name, t.boundNames()[i]) && number(value))
                 throw oraError(Ora::InconsistentDatatypes, {"expected DATE got NUMBER"});
+    if (t.kind == Translation::Kind::Block) {
+        // all or nothing, as the server runs a block
+        exec("SAVEPOINT fixture_block");
+        try {
+            FixtureSteps steps(*this, t, binds);
+            runBlock(t, steps);
+        } catch (...) {
+            exec("ROLLBACK TO fixture_block; RELEASE fixture_block");
+            throw;
+        }
+        exec("RELEASE fixture_block");
+        return {};
+    }
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(db, t.sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
         throw sqlite::fromSqlite(sqlite3_errcode(db), sqlite3_errmsg(db), schemaOf());

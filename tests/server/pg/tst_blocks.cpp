@@ -4,17 +4,29 @@
 
 #include <korax/server/error.h>
 
+#include <chrono>
+#include <thread>
+
 namespace korax::server::test {
 namespace {
 
-using BlocksTest = BothServersFixture;
+class BlocksTest : public BothServersFixture
+{
+protected:
+    // A session on the embedded server and one on PostgreSQL, each with its name.
+    std::vector<std::pair<const char *, std::unique_ptr<Session>>> bothServers()
+    {
+        std::vector<std::pair<const char *, std::unique_ptr<Session>>> sessions;
+        sessions.emplace_back("embedded", loginEmbedded());
+        sessions.emplace_back("PostgreSQL", loginPgUser());
+        return sessions;
+    }
+};
 
 TEST_F(BlocksTest, raiseApplicationErrorFailsTheBlockWithItsCodeAndText)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
     struct Case { const char *block; const char *error; };
     const Case cases[] = {
         {"BEGIN raise_application_error(-20001, 'Inventário fechado'); END;", "ORA-20001: Inventário fechado"},
@@ -28,8 +40,8 @@ TEST_F(BlocksTest, raiseApplicationErrorFailsTheBlockWithItsCodeAndText)
          "ORA-21000: error number argument to raise_application_error of -21000 is out of range"},
     };
     const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado = 95";
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         for (const Case &c : cases)
             EXPECT_EQ(failureOf([&] { run(*session, c.block); }), c.error) << c.block;
         EXPECT_EQ(failureOf([&] {
@@ -47,11 +59,9 @@ TEST_F(BlocksTest, declaredVariablesHoldValuesForTheStatementsAfter)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
     const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = :c";
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         run(*session, "DECLARE n NUMBER := 2; nome_doca VARCHAR2(20); BEGIN n := n * 48; nome_doca := 'Doca ' || n;"
                       " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (n, nome_doca); END;");
         EXPECT_EQ(run(*session, store, {{"c", Value::integer(96)}}).at(0).at(0).asText(), "Doca 96");
@@ -73,6 +83,93 @@ TEST_F(BlocksTest, declaredVariablesHoldValuesForTheStatementsAfter)
         EXPECT_EQ(failureOf([&] { run(*session, "BEGIN nao_declarada := 1; END;"); }),
                   "ORA-06550: line 1, column 7: PLS-00201: identifier 'NAO_DECLARADA' must be declared");
         run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 96");
+    }
+}
+
+// On the plant's own schema: %TYPE takes a column's declared size (NOME VARCHAR2(60), PESO
+// NUMBER(12,3)) on both servers; a value read between two writes keeps the block one
+// transaction, undone as a whole when it fails.
+TEST_F(BlocksTest, columnTypesAndOneTransactionPerBlock)
+{
+    if (IsSkipped())
+        return;
+    const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = 97";
+    const char *stores = "select count(*) from korax_mat.almoxarifado where codigo_almoxarifado >= 95";
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n korax_mat.almoxarifado.nome%TYPE := rpad('x', 61, 'x'); BEGIN NULL; END;");
+                  }),
+                  "ORA-06502: PL/SQL: numeric or value error: character string buffer too small");
+        run(*session, "DECLARE n korax_mat.almoxarifado.nome%TYPE := rpad('x', 60, 'x');"
+                      " p korax_pcp.lote_entrada.peso%TYPE := 14.7256; BEGIN"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (97, length(n) || '/' || p);"
+                      " END;");
+        EXPECT_EQ(run(*session, store).at(0).at(0).asText(), "60/14.726");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n NUMBER; BEGIN"
+                                    " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (95, 'Doca');"
+                                    " n := 1; IF n = 1 THEN"
+                                    " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (96, 'Doca');"
+                                    " END IF; raise_application_error(-20002, 'desfeito'); END;");
+                  }),
+                  "ORA-20002: desfeito");
+        EXPECT_EQ(run(*session, stores)[0][0].asInteger(), 1);
+        run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 95");
+    }
+}
+
+// A block's steps on each server's own runtime: SELECT INTO, a loop and a test between
+// the statements, the column read before a variable of its name.
+TEST_F(BlocksTest, selectIntoLoopsAndTestsRunOnBothServers)
+{
+    if (IsSkipped())
+        return;
+    const char *store = "select nome from korax_mat.almoxarifado where codigo_almoxarifado = 99";
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
+        run(*session, "DECLARE nome korax_mat.almoxarifado.nome%TYPE; total NUMBER := 0; BEGIN"
+                      " FOR codigo IN 95..97 LOOP"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (codigo, 'Doca ' || codigo);"
+                      " END LOOP;"
+                      " SELECT count(*) INTO total FROM korax_mat.almoxarifado WHERE codigo_almoxarifado >= 95"
+                      " AND nome = nome;"
+                      " SELECT nome INTO nome FROM korax_mat.almoxarifado WHERE codigo_almoxarifado = 96;"
+                      " IF total = 3 THEN nome := nome || ' de 3'; ELSE nome := 'errado'; END IF;"
+                      " insert into korax_mat.almoxarifado (codigo_almoxarifado, nome) values (99, nome); END;");
+        EXPECT_EQ(run(*session, store).at(0).at(0).asText(), "Doca 96 de 3");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n VARCHAR2(60); BEGIN SELECT nome INTO n FROM korax_mat.almoxarifado"
+                                    " WHERE codigo_almoxarifado >= 95; END;");
+                  }),
+                  "ORA-01422: exact fetch returns more than requested number of rows");
+        EXPECT_EQ(failureOf([&] {
+                      run(*session, "DECLARE n VARCHAR2(60); BEGIN SELECT nome INTO n FROM korax_mat.almoxarifado"
+                                    " WHERE codigo_almoxarifado = 94; END;");
+                  }),
+                  "ORA-01403: no data found");
+        run(*session, "delete from korax_mat.almoxarifado where codigo_almoxarifado >= 95");
+    }
+}
+
+// A loop that runs no statement still stops when the session is cancelled.
+TEST_F(BlocksTest, anEndlessLoopStopsWhenCancelled)
+{
+    if (IsSkipped())
+        return;
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
+        for (const char *block : {"BEGIN LOOP NULL; END LOOP; END;", "DECLARE i NUMBER := 0; BEGIN WHILE 1 = 1 LOOP i := i + 1; END LOOP; END;"}) {
+            auto statement = session->prepare(block);
+            std::thread canceller([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                session->cancel();
+            });
+            EXPECT_EQ(failureOf([&] { statement->execute(); }), "ORA-01013: user requested cancel of current operation")
+                << block;
+            canceller.join();
+        }
+        EXPECT_EQ(run(*session, "select 1 from dual")[0][0].asInteger(), 1);
     }
 }
 
