@@ -2,7 +2,9 @@
 // to PDF, against the bare summary statement, on generated plants of 1,000, 10,000 and
 // (full run) 100,000 products x 100 boxes, every product in the counted inventory. Each
 // time is the median of five runs in CPU time, taken in rounds of one run of each kind.
-// Growth from 1,000 to 10,000 products is told against the statement's own growth. On
+// Growth from 1,000 to 10,000 products is told against the statement's own growth. The
+// counted inventory timed is the one still counting, whose label list prints few labels;
+// the finished one, which prints every label read, is timed beside it for information. On
 // the largest plant: the peak memory of the labelled PDF, and the preview's longest
 // stall (wall time between two turns of the event loop) on its way to the last page.
 //
@@ -126,6 +128,10 @@ struct Figures
     double query = 0;       // the bare statement: open and read every row
     double report = 0;      // the summary to PDF, without labels: open, lay out, write
     double labels = 0;      // the same with the label list
+    // The finished inventory, whose label list prints every label read (the counted one
+    // above is still counting, and prints few): its statement, and its summary with labels.
+    double finishedQuery = 0;
+    double finishedLabels = 0;
     double firstPage = 0;   // the preview's first page: laid out and painted, data open
     double wholeReport = 0; // the whole report to PDF, data open
     int pages = 0;
@@ -137,9 +143,13 @@ struct Session
     {
         const auto found = bench::largestCountedInventory(dir);
         inventory = found.first;
-        if (found.second != size)
-            throw std::runtime_error("the generated " + std::to_string(size) + "-product inventory holds "
-                                     + std::to_string(found.second) + " products");
+        const auto done = bench::largestFinishedInventory(dir);
+        finished = done.first;
+        for (const int products : {found.second, done.second}) {
+            if (products != size)
+                throw std::runtime_error("the generated " + std::to_string(size) + "-product inventory holds "
+                                         + std::to_string(products) + " products");
+        }
         korax::data::ModuleSettings settings;
         settings.serverName = dir;
         settings.userName = kUser;
@@ -157,11 +167,12 @@ struct Session
     }
 
     int inventory = 0;
+    int finished = 0;
     std::unique_ptr<TDataModule_Library> dataModule;
     std::unique_ptr<InventorySummary> summary;
 };
 
-enum Kind { Query, Report, Labels, FirstPage, WholeReport, Kinds };
+enum Kind { Query, Report, Labels, FirstPage, WholeReport, FinishedQuery, FinishedLabels, Kinds };
 
 // One round of a plant's timings, one run of each kind, in a session of its own: the
 // plants of both sizes take turns, so a machine that changes speed weighs on both alike.
@@ -191,8 +202,8 @@ int measureRound(const Options &options, int size, const QString &outDir, Rounds
                 work();
             }
         };
-        time(Query, [] {}, [&] {
-            bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(inventory);
+        const auto readAll = [&](int id) {
+            bare.paramByName(QStringLiteral("ID_INVENTARIO")).setAsFloat(id);
             bare.open();
             for (; !bare.eof(); bare.next()) {
                 for (int i = 0; i < bare.fieldCount(); ++i) {
@@ -202,7 +213,8 @@ int measureRound(const Options &options, int size, const QString &outDir, Rounds
                 }
             }
             bare.close();
-        });
+        };
+        time(Query, [] {}, [&] { readAll(inventory); });
 
         // As the window prints: the report's data opened, then the file written.
         summary.setListLabels(false);
@@ -228,6 +240,13 @@ int measureRound(const Options &options, int size, const QString &outDir, Rounds
             korax::report::paintPage(*page, painter, QRectF(0, 0, image.width(), image.height()));
         });
         time(WholeReport, [&] { summary.open(inventory); }, [&] { summary.writePdf(pdf); });
+
+        time(FinishedQuery, [] {}, [&] { readAll(session.finished); });
+        summary.setListLabels(true);
+        time(FinishedLabels, [] {}, [&] {
+            summary.open(session.finished);
+            summary.writePdf(pdf);
+        });
     }
     summary.setListLabels(false);
     summary.open(inventory);
@@ -283,6 +302,8 @@ Figures figuresOf(const Rounds &rounds, int size, int pages)
     f.labels = median(Labels);
     f.firstPage = median(FirstPage);
     f.wholeReport = median(WholeReport);
+    f.finishedQuery = median(FinishedQuery);
+    f.finishedLabels = median(FinishedLabels);
     f.pages = pages;
     return f;
 }
@@ -326,6 +347,7 @@ void describe(const Figures &f)
                 " with labels %.3f; data open: whole report %.3f, first preview page %.4f\n",
                 f.products, f.pages, kRuns, f.query, f.report, f.labels, f.wholeReport, f.firstPage);
     std::printf("# summary_%d_labels_pdf_vs_query: %.3f\n", f.products, f.labels / f.query);
+    std::printf("# finished inventory: query %.3f, with labels %.3f\n", f.finishedQuery, f.finishedLabels);
 }
 
 } // namespace
@@ -385,6 +407,9 @@ int main(int argc, char **argv)
             describe(large);
             print("summary_10000_pdf_vs_query", large.report / large.query, "<= 1.3");
             print("summary_10000_labels_pdf_vs_query", large.labels / large.query, "<= 1.5");
+            // For information: the label list where every label read is printed.
+            std::printf("summary_10000_finished_labels_pdf_vs_query: %.3f\n",
+                        large.finishedLabels / large.finishedQuery);
             // The statement's own growth (its sort, its look-ups over ten times the boxes) is
             // for information; what the report adds grows no faster than it.
             const double queryGrowth = large.query / small.query;

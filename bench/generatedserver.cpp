@@ -50,17 +50,29 @@ QString summaryServer(const QString &root, int products, int boxesPerProduct, st
                            products, boxesPerProduct, seed, true);
 }
 
-std::pair<int, int> largestCountedInventory(const QString &dir)
+// The inventory with the most products among those of a situation at least `from` (the
+// lowest id among equals).
+static std::pair<int, int> largestInventory(const QString &dir, int from, const char *what)
 {
     auto session = korax::server::Session::login(dir.toStdString(), kUser, kPassword);
     auto statement = session->prepare(
         "select ip.id_inventario, count(*) n from korax_pcp.inventario_produto ip, "
-        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao > 0 "
-        "group by ip.id_inventario order by 2 desc");
+        "korax_pcp.inventario i where i.id_inventario = ip.id_inventario and i.situacao >= "
+        + std::to_string(from) + " group by ip.id_inventario order by 2 desc, 1");
     statement->execute();
     if (!statement->next())
-        throw std::runtime_error("the generated plant holds no counted inventory");
+        throw std::runtime_error(std::string("the generated plant holds no ") + what + " inventory");
     return {int(statement->value(0).asInteger()), int(statement->value(1).asInteger())};
+}
+
+std::pair<int, int> largestCountedInventory(const QString &dir)
+{
+    return largestInventory(dir, 1, "counted");
+}
+
+std::pair<int, int> largestFinishedInventory(const QString &dir)
+{
+    return largestInventory(dir, 2, "finished");
 }
 
 } // namespace bench

@@ -21,7 +21,11 @@ QString generatedServer(const QString &root, const QString &name, int products, 
 // programs that measure the summary (same name, users and sizes).
 QString summaryServer(const QString &root, int products, int boxesPerProduct, std::uint64_t seed);
 
-// The counted inventory with the most products in the server of `dir`, and how many it has.
+// The counted inventory with the most products in the server of `dir`, and how many it has;
+// the lowest id among equals (on the summary's plants, the one still counting, whose label
+// list prints few labels).
 std::pair<int, int> largestCountedInventory(const QString &dir);
+// The same among finished inventories, whose label list prints every label read.
+std::pair<int, int> largestFinishedInventory(const QString &dir);
 
 } // namespace bench

@@ -52,6 +52,8 @@ enum class Helper {
     Trim,            // (side, character, text): side 'LEADING', 'TRAILING' or 'BOTH'
     MonthsBetween,
     NextDay,
+    NumericCharacters, // an NLS parameter text -> its NLS_NUMERIC_CHARACTERS (decimal, group), else the session's
+    FitText,         // (text, n): the text of a number or date cast to n characters, ORA-25137 if longer
 };
 
 class Emitter
@@ -135,6 +137,9 @@ protected:
     void call(const ast::Expr &e, std::string &o);
     void decode(const ast::Expr &e, std::string &o);
     void cast(const ast::Expr &e, std::string &o);
+    // h(value, model, the decimal and group characters args[2], an NLS parameter, names): TO_NUMBER
+    // and TO_CHAR of a number with their third argument
+    void withNumericCharacters(Helper h, const std::vector<ast::ExprPtr> &args, size_t textArgs, std::string &o);
     bool builtin(const ast::Expr &e, std::string &o);
 
     // ---- what each engine spells its own way ----

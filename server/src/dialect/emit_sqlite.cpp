@@ -355,6 +355,8 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Replace: return "ora_replace";
     case Helper::Initcap: return "ora_initcap";
     case Helper::Ascii: return "ora_ascii";
+    case Helper::FitText: return "ora_fit_text";
+    case Helper::NumericCharacters: return "ora_numeric_characters";
     case Helper::Translate: return "ora_translate";
     case Helper::Trim: return "ora_trim";
     case Helper::MonthsBetween: return "ora_months_between";

@@ -44,6 +44,16 @@ struct State
         const std::string chars = context->nlsNumericCharacters();
         return chars.size() == 2 ? chars[1] : ',';
     }
+    // The decimal character and group separator of a TO_NUMBER or TO_CHAR: the pair its
+    // argument `at` holds (ora_numeric_characters' result), else the session's.
+    std::pair<char, char> numericCharacters(int argc, sqlite3_value **argv, int at) const
+    {
+        if (argc > at && sqlite3_value_bytes(argv[at]) == 2) {
+            const auto *pair = reinterpret_cast<const char *>(sqlite3_value_text(argv[at]));
+            return {pair[0], pair[1]};
+        }
+        return {decimal(), group()};
+    }
 
     const DateFormat &nlsFormat()
     {
@@ -214,6 +224,7 @@ void initcap(sqlite3_context *, int, sqlite3_value **);
 void ascii(sqlite3_context *, int, sqlite3_value **);
 void translate(sqlite3_context *, int, sqlite3_value **);
 void trim(sqlite3_context *, int, sqlite3_value **);
+void fitText(sqlite3_context *, int, sqlite3_value **);
 // functions_number.cpp
 void trunc(sqlite3_context *, int, sqlite3_value **);
 void round(sqlite3_context *, int, sqlite3_value **);
@@ -222,6 +233,7 @@ void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
 // functions_number_model.cpp
 void toNumberModel(sqlite3_context *, int, sqlite3_value **);
+void numericCharacters(sqlite3_context *, int, sqlite3_value **);
 void number(sqlite3_context *, int, sqlite3_value **);
 void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);

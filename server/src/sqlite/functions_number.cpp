@@ -116,7 +116,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                 resultText(c, t);
             return;
         }
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
             sqlite3_result_null(c);
             return;
         }
@@ -125,6 +125,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         bool fill = false, group = false, leadingZero = false, point = false;
         // D and G are the session's characters; '.' and ',' stand as written.
         char pointChar = '.', groupChar = ',';
+        const auto [nlsDecimal, nlsGroup] = st.numericCharacters(argc, argv, 2);
         int intDigits = 0, decimals = 0;
         for (size_t i = 0; i < model.size(); ++i) {
             const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(model[i])));
@@ -141,10 +142,10 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                 }
             } else if (ch == '.' || ch == 'D') {
                 point = true;
-                pointChar = ch == 'D' ? st.decimal() : '.';
+                pointChar = ch == 'D' ? nlsDecimal : '.';
             } else if (ch == ',' || ch == 'G') {
                 group = true;
-                groupChar = ch == 'G' ? st.group() : ',';
+                groupChar = ch == 'G' ? nlsGroup : ',';
             } else {
                 throw OraFailure{Ora::InvalidNumberFormat};
             }

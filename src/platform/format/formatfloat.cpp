@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -99,25 +100,23 @@ class NumberWriter
 {
 public:
     NumberWriter(const Section &section, const DecimalDigits &d, const FormatSettings &settings)
-        : m_section(section), m_settings(settings)
+        : m_section(section), m_settings(settings), m_int(d.integerDigits()),
+          m_frac(d.fractionDigits(section.maxDecimals))
     {
-        const std::string integer = d.integerDigits();
-        m_int = QString::fromLatin1(integer.data(), qsizetype(integer.size()));
-        if (m_int.size() < section.minIntDigits)
-            m_int = QString(section.minIntDigits - m_int.size(), QLatin1Char('0')) + m_int;
-        const std::string fraction = d.fractionDigits(section.maxDecimals);
-        m_frac = QString::fromLatin1(fraction.data(), qsizetype(fraction.size()));
-        while (m_frac.size() > section.minDecimals && m_frac.endsWith(QLatin1Char('0')))
-            m_frac.chop(1);
+        if (m_int.size() < size_t(section.minIntDigits))
+            m_int.insert(0, size_t(section.minIntDigits) - m_int.size(), '0');
+        while (m_frac.size() > size_t(section.minDecimals) && m_frac.back() == '0')
+            m_frac.pop_back();
     }
 
     QString write(bool minus)
     {
-        QString out;
-        // Digits, separators and the literals, grown once.
-        out.reserve(2 * (m_int.size() + m_frac.size()) + m_section.literalLength + 2);
+        // Digits, separators and the literals are at most this long: written in place, the
+        // text is allocated once.
+        QString out(qsizetype(2 * (m_int.size() + m_frac.size())) + m_section.literalLength + 2, Qt::Uninitialized);
+        QChar *at = out.data();
         if (minus)
-            out += QLatin1Char('-');
+            *at++ = QLatin1Char('-');
         const int offset = int(m_int.size()) - m_section.intPlaceholders;
         int intIndex = 0;
         int fracIndex = 0;
@@ -125,51 +124,53 @@ public:
         for (const Token &t : m_section.tokens) {
             switch (t.kind) {
             case Token::Literal:
-                out += t.text;
+                at = std::copy(t.text.cbegin(), t.text.cend(), at);
                 break;
             case Token::Point:
                 // Without integer placeholders the integer digits stand before the point.
                 if (m_section.intPlaceholders == 0)
-                    appendIntDigits(out, 0, int(m_int.size()) - 1);
-                if (!m_frac.isEmpty())
-                    out += m_settings.decimalSeparator;
+                    putIntDigits(at, 0, int(m_int.size()) - 1);
+                if (!m_frac.empty())
+                    *at++ = m_settings.decimalSeparator;
                 pointSeen = true;
                 break;
             case Token::Digit:
                 if (pointSeen) {
-                    if (fracIndex < m_frac.size())
-                        out += m_frac[fracIndex];
+                    if (size_t(fracIndex) < m_frac.size())
+                        *at++ = QLatin1Char(m_frac[size_t(fracIndex)]);
                     ++fracIndex;
                 } else {
                     const int charIndex = intIndex + offset;
                     if (intIndex == 0)
-                        appendIntDigits(out, 0, charIndex);
+                        putIntDigits(at, 0, charIndex);
                     else if (charIndex >= 0)
-                        appendIntDigits(out, charIndex, charIndex);
+                        putIntDigits(at, charIndex, charIndex);
                     ++intIndex;
                 }
                 break;
             }
         }
+        out.truncate(at - out.constData());
         return out;
     }
 
 private:
-    void appendIntDigits(QString &out, int from, int to) const
+    void putIntDigits(QChar *&at, int from, int to) const
     {
         const int n = int(m_int.size());
         for (int c = from; c <= to && c < n; ++c) {
-            out += m_int[c];
+            *at++ = QLatin1Char(m_int[size_t(c)]);
             const int remaining = n - 1 - c;
             if (m_section.thousands && remaining > 0 && remaining % 3 == 0)
-                out += m_settings.thousandSeparator;
+                *at++ = m_settings.thousandSeparator;
         }
     }
 
     const Section &m_section;
     const FormatSettings &m_settings;
-    QString m_int;
-    QString m_frac;
+    // ASCII digits; short enough to need no allocation.
+    std::string m_int;
+    std::string m_frac;
 };
 
 // A pattern's sections as scanned, each with the error its scan gave: an unusable

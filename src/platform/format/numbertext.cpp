@@ -14,17 +14,21 @@ namespace {
 
 constexpr int MaxPrecision = 18;
 
-QString groupDigits(const QString &digits, QChar separator)
+// Digits as Latin-1 text: numbers are ASCII, so no UTF-8 decoding and no temporary QString.
+QLatin1StringView latin1(const std::string &digits)
 {
-    QString out;
+    return QLatin1StringView(digits.data(), qsizetype(digits.size()));
+}
+
+void appendGrouped(QString &out, const std::string &digits, QChar separator)
+{
     const int n = int(digits.size());
     for (int i = 0; i < n; ++i) {
-        out += digits[i];
+        out += QLatin1Char(digits[size_t(i)]);
         const int remaining = n - 1 - i;
         if (remaining > 0 && remaining % 3 == 0)
             out += separator;
     }
-    return out;
 }
 
 QString general(DecimalDigits d, int precision, const FormatSettings &settings)
@@ -32,20 +36,32 @@ QString general(DecimalDigits d, int precision, const FormatSettings &settings)
     d.roundToSignificant(precision);
     if (d.isZero())
         return QStringLiteral("0");
-    QString out = d.negative ? QStringLiteral("-") : QString();
-    const QString digits = QString::fromStdString(d.digits);
+    QString out;
+    // Sign, digits, the zeros a point position outside them adds, point and exponent.
+    out.reserve(qsizetype(d.digits.size()) + std::abs(d.pointPos) + 8);
+    if (d.negative)
+        out += QLatin1Char('-');
+    const QLatin1StringView digits = latin1(d.digits);
     if (d.pointPos > precision || d.pointPos < -3) {
         out += digits.front();
-        if (digits.size() > 1)
-            out += settings.decimalSeparator + digits.mid(1);
-        out += QLatin1Char('E') + QString::number(d.pointPos - 1);
+        if (digits.size() > 1) {
+            out += settings.decimalSeparator;
+            out += digits.mid(1);
+        }
+        out += QLatin1Char('E');
+        out += QString::number(d.pointPos - 1);
         return out;
     }
-    const QString integer = QString::fromStdString(d.integerDigits());
+    const std::string integer = d.integerDigits();
     const int decimals = std::max(0, int(d.digits.size()) - d.pointPos);
-    out += integer.isEmpty() ? QStringLiteral("0") : integer;
-    if (decimals > 0)
-        out += settings.decimalSeparator + QString::fromStdString(d.fractionDigits(decimals));
+    if (integer.empty())
+        out += QLatin1Char('0');
+    else
+        out += latin1(integer);
+    if (decimals > 0) {
+        out += settings.decimalSeparator;
+        out += latin1(d.fractionDigits(decimals));
+    }
     return out;
 }
 
@@ -74,13 +90,21 @@ QString floatToStrF(double value, FloatFormat format, int precision, int digits,
         return general(d, precision, settings);
 
     d.roundToDecimals(std::min(digits, precision - d.pointPos));
-    QString integer = QString::fromStdString(d.integerDigits());
-    if (integer.isEmpty())
-        integer = QStringLiteral("0");
-    QString out = d.negative && !d.isZero() ? QStringLiteral("-") : QString();
-    out += format == FloatFormat::Number ? groupDigits(integer, settings.thousandSeparator) : integer;
-    if (digits > 0)
-        out += settings.decimalSeparator + QString::fromStdString(d.fractionDigits(digits));
+    const std::string integer = d.integerDigits();
+    QString out;
+    out.reserve(2 * qsizetype(integer.size()) + digits + 3);
+    if (d.negative && !d.isZero())
+        out += QLatin1Char('-');
+    if (integer.empty())
+        out += QLatin1Char('0');
+    else if (format == FloatFormat::Number)
+        appendGrouped(out, integer, settings.thousandSeparator);
+    else
+        out += latin1(integer);
+    if (digits > 0) {
+        out += settings.decimalSeparator;
+        out += latin1(d.fractionDigits(digits));
+    }
     return out;
 }
 

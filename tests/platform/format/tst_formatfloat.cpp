@@ -52,6 +52,20 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatFloatTest, ::testing::Values(
     FloatCase{"#,0.00", 999999.995, "1.000.000,00"},
     FloatCase{"#,0.00", 0.1 + 0.2, "0,30"},
     FloatCase{"#,0.00", 1e20, "100.000.000.000.000.000.000,00"},
+    // Whole numbers and short decimals: printed from their shortest decimal form, which
+    // for one of at most 15 digits is the decimal itself; longer ones, and whole numbers
+    // past 2^53, are the shortest form that reads back as the same double.
+    FloatCase{"0", 9007199254740991.0, "9007199254740991"},
+    FloatCase{"#,0", 9007199254740992.0, "9.007.199.254.740.992"},
+    FloatCase{"#,0", 123456789012345678.0, "123.456.789.012.345.680"},
+    FloatCase{"0.00", 1000000, "1000000,00"},
+    FloatCase{"#,0;-#,0", -100, "-100"},
+    FloatCase{"#,0;-#,0", -0.0, "0"},
+    FloatCase{"#,0.0000", 12345678901.2345, "12.345.678.901,2345"},
+    FloatCase{"#,0.0000", 123456789012.3456, "123.456.789.012,3456"},
+    FloatCase{"#,0.00", 99999999999.99995, "100.000.000.000,00"},
+    FloatCase{"0.00000", 1.23456, "1,23456"},
+    FloatCase{"0.0000", 0.0001, "0,0001"},
     // Optional digits and decimals.
     FloatCase{"#.##", 0, ""},
     FloatCase{"#.##", 1, "1"},

@@ -113,6 +113,12 @@ TEST(FloatToString, givesTheShortestPlainForm)
     EXPECT_EQ(floatToString(1e20, s), QStringLiteral("1E20"));
     EXPECT_EQ(floatToString(-1.5e16, s), QStringLiteral("-1,5E16"));
     EXPECT_EQ(floatToString(123456789012345, s), QStringLiteral("123456789012345"));
+    // Whole numbers keep their zeros and, past 15 digits, round to 15 significant ones.
+    EXPECT_EQ(floatToString(-100, s), QStringLiteral("-100"));
+    EXPECT_EQ(floatToString(999999999999999, s), QStringLiteral("999999999999999"));
+    EXPECT_EQ(floatToString(1e15, s), QStringLiteral("1E15"));
+    EXPECT_EQ(floatToString(9007199254740991.0, s), QStringLiteral("9,00719925474099E15"));
+    EXPECT_EQ(floatToString(8999999999999999.0, s), QStringLiteral("9E15"));
     // Whatever it prints reads back.
     for (double v : {3.14159, -2.5, 1e-7, 98765.4321})
         EXPECT_DOUBLE_EQ(strToFloat(floatToString(v, s), s), v);

@@ -31,15 +31,14 @@ Block BandBuilder::build(Band &band, const DataSource *source, const CalcTotals 
     Micron contentBottom = 0;
     Micron designBottom = 0;
     bool anyVisible = false;
+    block.items.reserve(band.elements.size());
     for (const Element &element : band.elements) {
         const ElementBase &base = elementBase(element);
         designBottom = std::max(designBottom, base.top + base.height);
         if (!base.visible)
             continue;
         anyVisible = true;
-        Placed placed = buildElement(element, source, totals, originX);
-        contentBottom = std::max(contentBottom, placed.bottom);
-        block.append(std::move(placed.block), 0);
+        contentBottom = std::max(contentBottom, buildElement(element, source, totals, originX, block));
     }
     // A stretching band follows its content and keeps the space designed below it; a
     // band with nothing visible shrinks away. A fixed band keeps its own height.
@@ -55,47 +54,43 @@ static QString fieldText(const DataSource *source, const QString &field, const Q
 {
     if (!source || field.isEmpty() || !source->isActive() || source->eof())
         return {};
-    if (!source->hasField(field))
+    QVariant value;
+    FieldKind kind = FieldKind::Text;
+    if (!source->read(field, value, kind))
         throw ReportError("report field not found: " + field.toStdString());
-    return valueformatter::formatValue(source->value(field), source->fieldKind(field), format);
+    return valueformatter::formatValue(value, kind, format);
 }
 
-BandBuilder::Placed BandBuilder::buildText(const TextElementBase &e, QString text, Micron originX,
-                                           PageField pageField)
+Micron BandBuilder::buildText(const TextElementBase &e, QString text, Micron originX, Block &into,
+                              PageField pageField)
 {
     const Micron lineHeight = m_measurer.lineHeight(e.font);
     QRect rect(originX + e.left, e.top, e.width, e.height > 0 ? e.height : lineHeight);
     // A page field's text is known once the page is complete; it is fitted then.
     if (e.autoSize && pageField == PageField::None)
         m_measurer.fitToText(rect, e.alignment, e.font, text);
-    Placed placed;
-    placed.bottom = e.top + rect.height();
-    placed.block.items.push_back(
-        TextItem{rect, e.font, e.alignment, std::move(text), e.name, pageField, e.autoSize});
-    return placed;
+    into.items.push_back(TextItem{rect, e.font, e.alignment, std::move(text), e.name, pageField, e.autoSize});
+    return e.top + rect.height();
 }
 
-BandBuilder::Placed BandBuilder::buildMemo(const Memo &memo, const DataSource *source,
-                                           Micron originX)
+Micron BandBuilder::buildMemo(const Memo &memo, const DataSource *source, Micron originX, Block &into)
 {
     const QString text = memo.field.isEmpty() ? memo.text : fieldText(source, memo.field, {});
     const Micron lineHeight = m_measurer.lineHeight(memo.font);
     const QStringList lines = m_measurer.lines(memo.font, text, memo.width, memo.wordWrap);
-    Placed placed;
     Micron y = memo.top;
     for (const QString &line : lines) {
         if (!memo.stretch && y + lineHeight > memo.top + memo.height)
             break;
         if (y > memo.top)
-            placed.block.breaks.push_back(y);
+            into.breaks.push_back(y);
         if (!line.isEmpty()) {
-            placed.block.items.push_back(TextItem{QRect(originX + memo.left, y, memo.width, lineHeight),
-                                                  memo.font, memo.alignment, line, memo.name});
+            into.items.push_back(TextItem{QRect(originX + memo.left, y, memo.width, lineHeight),
+                                          memo.font, memo.alignment, line, memo.name});
         }
         y += lineHeight;
     }
-    placed.bottom = memo.stretch ? std::max(y, memo.top + memo.height) : memo.top + memo.height;
-    return placed;
+    return memo.stretch ? std::max(y, memo.top + memo.height) : memo.top + memo.height;
 }
 
 static PageField pageFieldOf(SystemVariableKind kind)
@@ -109,27 +104,25 @@ static PageField pageFieldOf(SystemVariableKind kind)
     return PageField::None;
 }
 
-BandBuilder::Placed BandBuilder::buildElement(const Element &element, const DataSource *source,
-                                              const CalcTotals &totals, Micron originX)
+Micron BandBuilder::buildElement(const Element &element, const DataSource *source,
+                                 const CalcTotals &totals, Micron originX, Block &into)
 {
     if (const auto *label = std::get_if<Label>(&element))
-        return buildText(*label, label->text, originX);
+        return buildText(*label, label->text, originX, into);
     if (const auto *text = std::get_if<DBText>(&element))
-        return buildText(*text, fieldText(source, text->field, text->displayFormat), originX);
+        return buildText(*text, fieldText(source, text->field, text->displayFormat), originX, into);
     if (const auto *memo = std::get_if<Memo>(&element))
-        return buildMemo(*memo, source, originX);
+        return buildMemo(*memo, source, originX, into);
     if (const auto *calc = std::get_if<DBCalc>(&element)) {
         const double value = calc->kind == CalcKind::Sum ? totals.sum(calc->field)
                                                          : double(totals.count(calc->field));
-        return buildText(*calc, valueformatter::formatNumber(value, calc->displayFormat), originX);
+        return buildText(*calc, valueformatter::formatNumber(value, calc->displayFormat), originX, into);
     }
     if (const auto *variable = std::get_if<SystemVariable>(&element)) {
         const PageField field = pageFieldOf(variable->kind);
-        return buildText(*variable, field == PageField::None ? m_printDate : QString(), originX, field);
+        return buildText(*variable, field == PageField::None ? m_printDate : QString(), originX, into, field);
     }
-    Placed placed;
     const ElementBase &e = elementBase(element);
-    placed.bottom = e.top + e.height;
     const QRect rect(originX + e.left, e.top, e.width, e.height);
     if (const auto *line = std::get_if<Line>(&element)) {
         QPoint from, to;
@@ -141,18 +134,19 @@ BandBuilder::Placed BandBuilder::buildElement(const Element &element, const Data
         case LinePosition::Right: from = QPoint(rect.left() + rect.width(), rect.top());
                                   to = QPoint(rect.left() + rect.width(), rect.top() + rect.height()); break;
         }
-        placed.block.items.push_back(LineItem{from, to, line->weight, line->name});
+        into.items.push_back(LineItem{from, to, line->weight, line->name});
     } else if (const auto *shape = std::get_if<Shape>(&element)) {
-        placed.block.items.push_back(RectItem{rect, shape->weight, shape->name});
+        into.items.push_back(RectItem{rect, shape->weight, shape->name});
     } else if (const auto *sub = std::get_if<SubReport>(&element)) {
         if (sub->report) {
             Block child = SubReportBuilder(*this).build(*sub->report, originX + sub->left);
-            placed.bottom = sub->top + child.height;
-            placed.block.append(std::move(child), sub->top);
-            placed.block.breaks.push_back(sub->top);
+            const Micron bottom = sub->top + child.height;
+            into.append(std::move(child), sub->top);
+            into.breaks.push_back(sub->top);
+            return bottom;
         }
     }
-    return placed;
+    return e.top + e.height;
 }
 
 } // namespace korax::report

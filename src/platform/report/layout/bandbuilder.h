@@ -24,16 +24,13 @@ public:
     const QString &printDate() const { return m_printDate; }
 
 private:
-    struct Placed
-    {
-        Block block;
-        Micron bottom = 0; // relative to the band's top
-    };
-    Placed buildElement(const Element &element, const DataSource *source,
-                        const CalcTotals &totals, Micron originX);
-    Placed buildText(const TextElementBase &e, QString text, Micron originX,
+    // Each writes its element's items into the band's block and returns the element's
+    // bottom, relative to the band's top.
+    Micron buildElement(const Element &element, const DataSource *source, const CalcTotals &totals,
+                        Micron originX, Block &into);
+    Micron buildText(const TextElementBase &e, QString text, Micron originX, Block &into,
                      PageField pageField = PageField::None);
-    Placed buildMemo(const Memo &memo, const DataSource *source, Micron originX);
+    Micron buildMemo(const Memo &memo, const DataSource *source, Micron originX, Block &into);
 
     TextMeasurer &m_measurer;
     QString m_printDate;

@@ -28,6 +28,9 @@ public:
     // Null when the field is empty. Field names match without regard to case.
     virtual QVariant value(const QString &name) const = 0;
     virtual FieldKind fieldKind(const QString &name) const = 0;
+    // The value (as value() gives it) and kind of a field in one look-up, as a report reads
+    // its fields on every record; false when there is no such field.
+    virtual bool read(const QString &name, QVariant &value, FieldKind &kind) const = 0;
 };
 
 } // namespace korax::report

@@ -67,4 +67,14 @@ FieldKind TableDataSource::fieldKind(const QString &name) const
     return m_columns[size_t(column)].kind;
 }
 
+bool TableDataSource::read(const QString &name, QVariant &value, FieldKind &kind) const
+{
+    const int column = columnIndex(name);
+    if (column < 0)
+        return false;
+    value = eof() ? QVariant() : m_rows[size_t(m_current)][column];
+    kind = m_columns[size_t(column)].kind;
+    return true;
+}
+
 } // namespace korax::report

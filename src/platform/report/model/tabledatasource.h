@@ -35,6 +35,7 @@ public:
     bool hasField(const QString &name) const override;
     QVariant value(const QString &name) const override;
     FieldKind fieldKind(const QString &name) const override;
+    bool read(const QString &name, QVariant &value, FieldKind &kind) const override;
 
 private:
     int columnIndex(const QString &name) const;

@@ -105,18 +105,20 @@ bool DBPipeline::hasField(const QString &name) const
     return dataSet && findField(*dataSet, name);
 }
 
-QVariant DBPipeline::value(const QString &name) const
+static QVariant valueOf(const korax::db::DataSet &dataSet, const korax::db::Field &field)
 {
-    korax::db::Field &f = field(name);
-    if (eof() || f.isNull())
+    if (dataSet.eof())
         return {};
-    return f.value();
+    QVariant value = field.value();
+    if (!value.isValid() || value.isNull())
+        return {};
+    return value;
 }
 
-FieldKind DBPipeline::fieldKind(const QString &name) const
+static FieldKind kindOf(korax::db::FieldType type)
 {
     using korax::db::FieldType;
-    switch (field(name).dataType()) {
+    switch (type) {
     case FieldType::Integer:
     case FieldType::Float: return FieldKind::Number;
     case FieldType::Date:
@@ -126,6 +128,28 @@ FieldKind DBPipeline::fieldKind(const QString &name) const
     case FieldType::Blob: break;
     }
     return FieldKind::Text;
+}
+
+QVariant DBPipeline::value(const QString &name) const
+{
+    korax::db::Field &f = field(name);
+    return valueOf(*activeDataSet(), f);
+}
+
+FieldKind DBPipeline::fieldKind(const QString &name) const
+{
+    return kindOf(field(name).dataType());
+}
+
+bool DBPipeline::read(const QString &name, QVariant &value, FieldKind &kind) const
+{
+    korax::db::DataSet *dataSet = activeDataSet();
+    const korax::db::Field *found = dataSet ? findField(*dataSet, name) : nullptr;
+    if (!found)
+        return false;
+    value = valueOf(*dataSet, *found);
+    kind = kindOf(found->dataType());
+    return true;
 }
 
 } // namespace korax::report

@@ -40,6 +40,7 @@ public:
     bool hasField(const QString &name) const override;
     QVariant value(const QString &name) const override;
     FieldKind fieldKind(const QString &name) const override;
+    bool read(const QString &name, QVariant &value, FieldKind &kind) const override;
 
 private:
     korax::db::DataSet *activeDataSet() const;

@@ -23,22 +23,32 @@ void appendInteger(std::string &out, int64_t value)
 
 void appendNumber(std::string &out, double value)
 {
-    int64_t thousandths = std::llround(value * 1000.0);
-    if (thousandths < 0) {
-        out += '-';
-        thousandths = -thousandths;
+    // Every coordinate of every page goes through here: the text is made right to left in
+    // one buffer and appended once.
+    const int64_t thousandths = std::llround(value * 1000.0);
+    const bool negative = thousandths < 0;
+    uint64_t whole = negative ? 0 - uint64_t(thousandths) : uint64_t(thousandths);
+    const unsigned fraction = unsigned(whole % 1000);
+    whole /= 1000;
+    char text[32];
+    char *const end = text + sizeof text;
+    char *at = end;
+    if (fraction != 0) {
+        char decimals[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10), char('0' + fraction % 10)};
+        int count = 3;
+        while (decimals[count - 1] == '0')
+            --count;
+        at -= count;
+        std::copy(decimals, decimals + count, at);
+        *--at = '.';
     }
-    appendInteger(out, thousandths / 1000);
-    int fraction = int(thousandths % 1000);
-    if (fraction == 0)
-        return;
-    char digits[4] = {'.'};
-    int n = 1;
-    for (int scale = 100; fraction; scale /= 10) {
-        digits[n++] = char('0' + fraction / scale);
-        fraction %= scale;
-    }
-    out.append(digits, size_t(n));
+    do {
+        *--at = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    if (negative)
+        *--at = '-';
+    out.append(at, size_t(end - at));
 }
 
 void appendHex4(std::string &out, uint32_t code)

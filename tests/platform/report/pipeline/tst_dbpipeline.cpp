@@ -102,6 +102,9 @@ TEST_F(PipelineTest, AClosedQueryIsAtItsEndAndStaysClosed)
         EXPECT_EQ(pipeline->recordNo(), 0);
         EXPECT_FALSE(pipeline->hasField("ID_INVENTARIO"));
         EXPECT_THROW(pipeline->value("ID_INVENTARIO"), std::out_of_range);
+        QVariant value;
+        FieldKind kind = FieldKind::Text;
+        EXPECT_FALSE(pipeline->read("ID_INVENTARIO", value, kind));
         if (pipeline != &m_pipeline)
             delete pipeline;
     }
@@ -129,12 +132,26 @@ TEST_F(PipelineTest, ReadsEveryRecordByFieldNameWithItsKind)
         EXPECT_EQ(m_pipeline.value("DATA_BASE_ESTOQUE").isNull(), id % 2 == 1) << id;
         const char *states[] = {"Pendente", "Iniciado", "Finalizado"};
         EXPECT_EQ(m_pipeline.value("DESCRICAO").toString(), states[id % 3]);
+        // What a report's text reads: the value and its kind at once, null where the field is.
+        QVariant value;
+        FieldKind kind = FieldKind::Text;
+        ASSERT_TRUE(m_pipeline.read("data_base_estoque", value, kind));
+        EXPECT_EQ(kind, FieldKind::DateTime);
+        EXPECT_EQ(value.isNull(), id % 2 == 1) << id;
+        ASSERT_TRUE(m_pipeline.read("ID_INVENTARIO", value, kind));
+        EXPECT_EQ(kind, FieldKind::Number);
+        EXPECT_EQ(value.toInt(), id);
+        EXPECT_FALSE(m_pipeline.read("NO_SUCH_FIELD", value, kind));
         m_pipeline.next();
     }
     EXPECT_EQ(ids, QList<int>({1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(records, QList<int>({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(m_pipeline.recordNo(), 6) << "one past the last record";
     EXPECT_TRUE(m_pipeline.value("ID_INVENTARIO").isNull()) << "nothing is read past the end";
+    QVariant past = 7;
+    FieldKind kind = FieldKind::Text;
+    ASSERT_TRUE(m_pipeline.read("ID_INVENTARIO", past, kind));
+    EXPECT_TRUE(past.isNull()) << "nothing is read past the end";
 
     m_query.close();
     EXPECT_TRUE(m_pipeline.eof());
@@ -159,6 +176,11 @@ TEST_F(PipelineTest, AReopenedQueryIsReadByItsNewFields)
     EXPECT_EQ(m_pipeline.value("SITUACAO").toInt(), 20);
     EXPECT_FALSE(m_pipeline.hasField("DESCRICAO"));
     EXPECT_THROW(m_pipeline.value("DESCRICAO"), std::out_of_range);
+    QVariant value;
+    FieldKind kind = FieldKind::Text;
+    EXPECT_FALSE(m_pipeline.read("DESCRICAO", value, kind));
+    ASSERT_TRUE(m_pipeline.read("SITUACAO", value, kind));
+    EXPECT_EQ(value.toInt(), 20);
 }
 
 TEST_F(PipelineTest, MovesBackToRecordsSeenBeforeAndForwardAgain)
