@@ -102,11 +102,12 @@ TEST_P(JoinConditionsWithOr, KeepOracleRowsWithNullBounds)
              + "and (l.data_etiqueta <= i.data_base_estoque or l.data_etiqueta < i.data_fim_contagem - 1) "
                "group by ip.id_inventario order by 1",
          "1,3;3,3"},
-        // an OR of a join comparison and a test for NULL implies nothing: every row of 2
+        // an OR of a join comparison and a test for NULL implies nothing: every row of 1
+        // and 2, which have no end of counting
         {"select ip.id_inventario, count(*) " + readings
              + "and (l.data_etiqueta <= i.data_base_estoque or i.data_fim_contagem is null) "
                "group by ip.id_inventario order by 1",
-         "1,3;2,4"},
+         "1,4;2,4"},
     };
     for (const RowsCase &c : cases)
         EXPECT_EQ(rowsTextOf(b(), c.sql), c.rows) << c.sql;
