@@ -140,7 +140,81 @@ TEST_P(JoinConditionsWithOr, KeepOracleRowsOfOuterJoins)
         EXPECT_EQ(rowsTextOf(b(), c.sql), c.rows) << c.sql;
 }
 
+// The inventory's key bound once, compared through the join: a bind read as a number, one
+// that is not a whole number, NULL; a literal; an outer join's key.
+TEST_P(JoinConditionsWithOr, KeysGivenThroughAJoinKeepOracleRows)
+{
+    plant(b());
+    const std::string joined = "select i.id_inventario, ip.id_inventario_produto from korax_pcp.inventario_produto ip, "
+                               "korax_pcp.inventario i where i.id_inventario = ip.id_inventario ";
+    struct KeyCase
+    {
+        std::string sql;
+        TextBinds binds;
+        const char *rows;
+    };
+    const std::vector<KeyCase> cases = {
+        {joined + "and ip.id_inventario = :id", {{"id", "2"}}, "2,12"},
+        {joined + "and ip.id_inventario = :id", {{"id", "2.5"}}, ""},
+        {joined + "and ip.id_inventario = :id", {{"id", ""}}, ""},
+        {joined + "and ip.id_inventario = 3 order by 1", {}, "3,13"},
+        {joined + "and :id = ip.id_inventario and i.id_inventario = :id", {{"id", "1"}}, "1,11"},
+        // an outer-joined item's key is no key of the inventory: 5 has no product
+        {"select i.id_inventario, nvl(ip.id_inventario_produto, 0) from korax_pcp.inventario i, "
+         "korax_pcp.inventario_produto ip where ip.id_inventario(+) = i.id_inventario and i.id_inventario = :id",
+         {{"id", "5"}},
+         "5,0"},
+        {"select i.id_inventario, nvl(ip.id_inventario_produto, 0) from korax_pcp.inventario i "
+         "left join korax_pcp.inventario_produto ip on ip.id_inventario = i.id_inventario "
+         "where i.id_inventario = ip.id_inventario or ip.id_inventario is null order by 1",
+         {},
+         "1,11;2,12;3,13;5,0"},
+    };
+    for (const KeyCase &c : cases)
+        EXPECT_EQ(rowsTextOf(b(), c.sql, c.binds), c.rows) << c.sql;
+}
+
 KORAX_ON_BOTH_BACKENDS(JoinConditionsWithOr);
+
+// On PostgreSQL the key reaches the joined item, once, and never an outer-joined one.
+TEST(JoinConditionsWithOrOnPostgres, BindTheJoinedItemsKey)
+{
+    Fixture f;
+    struct Case
+    {
+        std::string sql;
+        int uses;  // how often the bind is read
+    };
+    const std::vector<Case> cases = {
+        {"select 1 from korax_pcp.inventario_produto ip, korax_pcp.inventario i "
+         "where i.id_inventario = ip.id_inventario and ip.id_inventario = :id",
+         2},
+        {"select 1 from korax_pcp.inventario_produto ip, korax_pcp.inventario i "
+         "where i.id_inventario = ip.id_inventario and ip.id_inventario = :id and i.id_inventario = :id",
+         2},
+        {"select 1 from korax_pcp.inventario i, korax_pcp.inventario_produto ip "
+         "where ip.id_inventario(+) = i.id_inventario and i.id_inventario = :id",
+         1},
+        {"select 1 from korax_pcp.inventario i left join korax_pcp.inventario_produto ip "
+         "on ip.id_inventario = i.id_inventario where ip.id_inventario = :id",
+         1},
+        // not a number: a DATE column joined
+        {"select 1 from korax_pcp.inventario i, korax_pcp.lote_entrada l "
+         "where l.data_etiqueta = i.data_base_estoque and i.data_base_estoque = :d",
+         1},
+        // under OR, no key
+        {"select 1 from korax_pcp.inventario_produto ip, korax_pcp.inventario i "
+         "where i.id_inventario = ip.id_inventario and (ip.id_inventario = :id or i.situacao = 1)",
+         1},
+    };
+    for (const Case &c : cases) {
+        const std::string sql = translate(c.sql, f.catalogue, Engine::Postgres).sql;
+        int uses = 0;
+        for (size_t at = sql.find("$1"); at != std::string::npos; at = sql.find("$1", at + 1))
+            ++uses;
+        EXPECT_EQ(uses, c.uses) << c.sql << "\n" << sql;
+    }
+}
 
 // On PostgreSQL the table every branch compares gets its own filter; nowhere else, and
 // never from an outer-joined table, a subquery or a value of more than one table.
