@@ -340,7 +340,11 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Lpad: return "ora_lpad";
     case Helper::Rpad: return "ora_rpad";
     case Helper::Instr: return "ora_instr";
-    case Helper::Chr: return "char";
+    case Helper::Chr: return "ora_chr";
+    case Helper::Sqrt: return "ora_sqrt";
+    case Helper::Ln: return "ora_ln";
+    case Helper::Log: return "ora_log";
+    case Helper::Power: return "ora_power";
     case Helper::Replace: return "ora_replace";
     case Helper::Initcap: return "ora_initcap";
     case Helper::Ascii: return "ora_ascii";

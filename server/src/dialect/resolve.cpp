@@ -121,6 +121,9 @@ void Resolver::query(Query &q, const Scope *parent)
             checkGrouping(*q.branches[i].select, grouping, {}, {});
         for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c) {
             Column &column = q.columns[c];
+            // Oracle converts no column of a branch to another's type (NULL takes any)
+            if (column.type() != Type::Unknown && more[c].type() != Type::Unknown && column.type() != more[c].type())
+                throw oraErrorAt(q.branches[i].select ? q.branches[i].select->offset : q.offset, Ora::DifferentDatatypes);
             // a first branch's NULL takes the type of the branches after it
             if (column.type() == Type::Unknown) {
                 column.isText = more[c].isText;
