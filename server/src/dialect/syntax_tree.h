@@ -217,6 +217,8 @@ struct Select
     // resolved: the order to write FROM in when (+) made some items outer joins
     // (they follow the items they join); empty for as written.
     std::vector<size_t> fromOrder;
+    // resolved: group functions of group functions, the groups made in an inline view
+    bool nestedGroups = false;
 };
 
 // One branch of a compound query: a select, or a query in parentheses.
