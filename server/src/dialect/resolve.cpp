@@ -235,6 +235,7 @@ void Resolver::tableRef(TableRef &ref, Scope &scope)
     }
     if (ref.alias)
         ref.aliasName = ref.alias->bare();
+    ref.repeatedAlias = ref.alias ? repeatedAlias(ref.aliasName, scope.sources) : 0;
     scope.sources.push_back(&ref);
     if (ref.on)
         expr(*ref.on, scope);

@@ -116,4 +116,12 @@ void sameWidth(const Expr &left, const Query &q)
         throw oraErrorAt(q.offset, q.columns.size() > values ? Ora::TooManyValues : Ora::NotEnoughValues);
 }
 
+size_t repeatedAlias(std::string_view alias, const std::vector<const TableRef *> &before)
+{
+    size_t repeats = 0;
+    for (const TableRef *ref : before)
+        repeats += ref->alias && equalsIgnoreCase(ref->aliasName, alias) ? 1 : 0;
+    return repeats;
+}
+
 } // namespace korax::server::dialect

@@ -41,6 +41,8 @@ void comparable(const ast::Expr &l, const ast::Expr &r);
 // A subquery compared with `left` has as many columns as the left side has values (a
 // tuple's, else one): ORA-00913 for more, ORA-00947 for fewer.
 void sameWidth(const ast::Expr &left, const ast::Query &q);
+// How many of the sources before have the alias `alias` (TableRef::repeatedAlias).
+size_t repeatedAlias(std::string_view alias, const std::vector<const ast::TableRef *> &before);
 // A bound ROWNUM is compared with: a number, a bind, either signed or in parentheses.
 bool isRowBound(const ast::Expr &e);
 // The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.

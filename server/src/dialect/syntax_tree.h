@@ -174,6 +174,9 @@ struct TableRef
     bool known = false;
     bool sessionTable = false;
     std::string aliasName;  // how the statement names it
+    // Oracle takes an alias given twice in one FROM (only a column read through it is
+    // ambiguous); the n-th repeat is written under a name of its own.
+    size_t repeatedAlias = 0;
 };
 
 struct SelectItem
