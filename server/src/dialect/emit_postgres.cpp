@@ -103,7 +103,7 @@ std::string PostgresEmitter::viewAlias()
 void PostgresEmitter::forUpdate(const Query &q, std::string &o)
 {
     if (q.branches.size() == 1 && q.branches[0].select && !aggregated(*q.branches[0].select))
-        o += " FOR UPDATE";
+        o += q.forUpdateNowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
 }
 
 void PostgresEmitter::tableName(const Path &name, bool sessionTable, std::string &o)

@@ -247,6 +247,7 @@ struct Query
     std::vector<SetOp> ops;  // between branches
     std::vector<OrderItem> orderBy;
     bool forUpdate = false;
+    bool forUpdateNowait = false;  // a row locked by another session is ORA-00054 at once
 
     // resolved
     std::vector<Column> columns;
