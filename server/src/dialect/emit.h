@@ -213,6 +213,14 @@ protected:
     virtual Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) = 0;
     virtual void product(const ast::Expr &e, std::string &o) = 0;  // * /
     virtual void subquery(const ast::Expr &e, std::string &o) = 0;
+    // A number literal, its text as written (in NUMBER's range).
+    virtual void numberLiteral(std::string_view text, std::string &o) { o += text; }
+    // -x of a number.
+    virtual void negative(const ast::Expr &operand, std::string &o);
+    // Does an ordering comparison (<, >, BETWEEN) of these numbers need orderedNumbers(),
+    // where the engine's own operator would not compare them as numbers?
+    virtual bool ordersNumbersItself(const ast::Expr &, const ast::Expr &) { return false; }
+    virtual void orderedNumbers(const ast::Expr &l, std::string_view op, const ast::Expr &r, std::string &o);
     void like(const ast::Expr &e, std::string &o);
     // What LIKE without ESCAPE needs: Oracle has no escape character unless one is given.
     virtual std::string_view defaultEscape() = 0;
