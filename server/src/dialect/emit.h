@@ -45,6 +45,10 @@ enum class Helper {
     Rpad,
     Instr,
     Chr,
+    Sqrt,            // SQRT, LN, LOG and POWER: ORA-01428 outside their domain
+    Ln,
+    Log,
+    Power,
     Replace,
     Initcap,
     Ascii,

@@ -185,6 +185,14 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Instr, 2);
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
+    } else if (name == "SQRT") {
+        helped(Helper::Sqrt, 0);
+    } else if (name == "LN") {
+        helped(Helper::Ln, 0);
+    } else if (name == "LOG") {
+        helped(Helper::Log, 0);
+    } else if (name == "POWER") {
+        helped(Helper::Power, 0);
     } else if (name == "LTRIM" || name == "RTRIM") {
         // Both engines trim alike, but keep '' where Oracle has NULL: nvl(ltrim('  '), 'x') is 'x'.
         // (TRIM, read with its side and character, is below.)

@@ -76,6 +76,10 @@ constexpr Builtin builtins[] = {
     {"GREATEST", 1, 255, firstKnown},
     {"LEAST", 1, 255, firstKnown},
     {"CHR", 1, 1, text},
+    {"SQRT", 1, 1, number},
+    {"LN", 1, 1, number},
+    {"LOG", 2, 2, number},
+    {"POWER", 2, 2, number},
     {"REPLACE", 2, 3, text},
     {"INITCAP", 1, 1, text},
     {"ASCII", 1, 1, number},
@@ -125,7 +129,7 @@ void resolveBuiltin(Expr &call)
     // Oracle's functions the engines run under the same name; any other name is no
     // function Oracle has.
     static constexpr std::string_view passedThrough[] = {
-        "MAX", "MIN", "SUM", "AVG", "COUNT", "ABS", "SIGN", "CEIL", "FLOOR", "POWER", "SQRT", "EXP", "LN",
+        "MAX", "MIN", "SUM", "AVG", "COUNT", "ABS", "SIGN", "CEIL", "FLOOR", "EXP",
         "LTRIM", "RTRIM", "TRIM", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE",
         "LAST_VALUE", "STDDEV", "VARIANCE"};
     for (const std::string_view known : passedThrough)
