@@ -73,6 +73,7 @@ namespace korax::server {
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
     X(SubqueryManyRows, 1427, "single-row subquery returns more than one row")                            \
     X(ArgumentOutOfRange, 1428, "argument is out of range")                                               \
+    X(InsertedValueTooLarge, 1401, "inserted value too large for column")                                 \
     X(PrecisionExceeded, 1438, "value larger than specified precision allowed for this column")           \
     X(OuterJoinOneTable, 1468, "a predicate may reference only one outer-joined table")                   \
     X(DivisorIsZero, 1476, "divisor is equal to zero")                                                    \
