@@ -65,6 +65,7 @@ namespace korax::server {
     X(CannotOpenFile, 1116, "error in opening database file %1")                                          \
     X(FileVerification, 1122, "database file %1 failed verification check")                               \
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
+    X(InsertedValueTooLarge, 1401, "inserted value too large for column")                                 \
     X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
     X(ExactFetchTooMany, 1422, "exact fetch returns more than requested number of rows")                  \

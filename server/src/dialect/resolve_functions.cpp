@@ -2,6 +2,7 @@
 
 #include "ora_errors.h"
 #include "resolve_conversions.h"
+#include "resolve_rules.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect {
@@ -95,8 +96,14 @@ constexpr Builtin builtins[] = {
 
 void resolveBuiltin(Expr &call)
 {
-    if (call.path.size() != 1 || call.path[0].quoted)
+    if (call.path.size() != 1)
         return;
+    // A quoted name is taken as written: "nvl" is no function Oracle has.
+    if (call.path[0].quoted) {
+        if (call.path[0].bare() != toUpperAscii(call.path[0].bare()))
+            throw oraErrorAt(call.offset, Ora::InvalidIdentifier, {spelled(call.path)});
+        return;
+    }
     const std::string_view name = call.path[0].text;
     if (call.star) {
         call.type = Type::Number;

@@ -106,6 +106,10 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::CannotSerialize);
     if (s == "55P03")
         return oraError(Ora::ResourceBusy);
+    // A text past a column's length that no check of ours met first: PostgreSQL does not say
+    // which column, so Oracle's older text that names none.
+    if (s == "22001")
+        return oraError(Ora::InsertedValueTooLarge);
     if (s == "22012")
         return oraError(Ora::DivisorIsZero);
     // a value past a numeric(p, s) column's (or CAST's) precision

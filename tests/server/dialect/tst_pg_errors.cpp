@@ -65,6 +65,7 @@ TEST(PgErrors, EachSqlStateReadsAsOracle)
         {"22025", "LIKE pattern must not end with escape character",
          "ORA-01424: missing or illegal character following the escape character"},
         {"2201E", "cannot take logarithm of zero", "ORA-01428: argument '0' is out of range"},
+        {"22001", "value too long for type character varying(60)", "ORA-01401: inserted value too large for column"},
         {"22003", "numeric field overflow", "ORA-01438: value larger than specified precision allowed for this column"},
         {"22003", "value overflows numeric format", "ORA-01426: numeric overflow"},
         {"22P02", "invalid input syntax for type numeric: \"x\"", "ORA-01722: invalid number"},
