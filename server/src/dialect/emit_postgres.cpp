@@ -110,16 +110,9 @@ void PostgresEmitter::forUpdate(const Query &q, std::string &o)
 // The planner cannot tell that a join compared through an OR needs a non-NULL value of one
 // table in every branch: said as a filter of that table, its scan drops the rows that
 // cannot join (a counting inventory, without bounds, joins no reading).
-// A key compared with a bind of another type is cast there, which leaves the joined
-// table's key unbound: the inventory row would not be found by its key.
 std::string PostgresEmitter::impliedConditions(const Select &s)
 {
     std::string o;
-    for (const ImpliedEquality &key : impliedEqualities(s)) {
-        if (!o.empty())
-            o += " AND ";
-        compare(*key.column, "=", *key.value, o);
-    }
     for (const ImpliedNotNull &implied : impliedNotNull(s)) {
         if (!o.empty())
             o += " AND ";

@@ -139,51 +139,7 @@ std::vector<Candidate> candidates(const Select &s, const Expr &branch)
     return out;
 }
 
-// A number column of an item of the FROM that is not outer-joined.
-bool innerNumberColumn(const Select &s, const Expr &e)
-{
-    return e.kind == Expr::Kind::Name && !e.routine && e.source && ofSelect(s, e.source) && !mayBeOuter(s, e.source)
-        && e.type == Type::Number;
-}
-
 } // namespace
-
-std::vector<ImpliedEquality> impliedEqualities(const Select &s)
-{
-    std::vector<ImpliedEquality> out;
-    if (!s.where)
-        return out;
-    std::vector<const Expr *> conditions;
-    terms(*s.where, Expr::Kind::And, conditions);
-    std::vector<std::pair<const Expr *, const Expr *>> joins;
-    std::vector<ImpliedEquality> keys;
-    for (const Expr *c : conditions) {
-        if (c->kind != Expr::Kind::Compare || c->text != "=" || c->args.size() != 2)
-            continue;
-        const Expr &l = unwrapped(*c->args[0]);
-        const Expr &r = unwrapped(*c->args[1]);
-        if (innerNumberColumn(s, l) && innerNumberColumn(s, r) && l.source != r.source)
-            joins.emplace_back(&l, &r);
-        for (int side = 0; side < 2; ++side) {
-            const Expr &column = side ? r : l;
-            const Expr &value = side ? l : r;
-            if (innerNumberColumn(s, column) && (value.kind == Expr::Kind::Number || value.kind == Expr::Kind::Bind))
-                keys.push_back({&column, &value});
-        }
-    }
-    auto keyed = [&](const Expr &column) {
-        const auto same = [&](const ImpliedEquality &k) { return sameExpr(*k.column, column); };
-        return std::any_of(keys.begin(), keys.end(), same) || std::any_of(out.begin(), out.end(), same);
-    };
-    for (const ImpliedEquality &key : keys) {
-        for (const auto &[a, b] : joins) {
-            const Expr *other = sameExpr(*a, *key.column) ? b : sameExpr(*b, *key.column) ? a : nullptr;
-            if (other && !keyed(*other))
-                out.push_back({other, key.value});
-        }
-    }
-    return out;
-}
 
 std::vector<ImpliedNotNull> impliedNotNull(const Select &s)
 {
