@@ -10,18 +10,10 @@ using namespace ast;
 
 namespace {
 
-const Expr &unwrapped(const Expr &e)
-{
-    const Expr *p = &e;
-    while (p->kind == Expr::Kind::Paren && p->args.size() == 1)
-        p = p->args[0].get();
-    return *p;
-}
-
 // The terms of a run of `kind` (AND or OR), looking through parentheses.
 void terms(const Expr &e, Expr::Kind kind, std::vector<const Expr *> &out)
 {
-    const Expr &u = unwrapped(e);
+    const Expr &u = inside(e);
     if (u.kind != kind) {
         out.push_back(&u);
         return;
