@@ -33,6 +33,8 @@ void sameTypes(const ast::Expr &e, size_t from, size_t to, size_t step, bool and
 void comparable(const ast::Expr &l, const ast::Expr &r);
 // A bound ROWNUM is compared with: a number, a bind, either signed or in parentheses.
 bool isRowBound(const ast::Expr &e);
+// ROWNUM in a condition, outside its subqueries (which number their own rows).
+bool readsRownum(const ast::Expr &e);
 // The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.
 std::string_view mirrored(std::string_view op);
 // The columns marked (+) in a condition, outside subqueries; none may sit under OR,
