@@ -82,8 +82,9 @@ TEST_P(RownumDml, ChangesTheFirstRowsThatMeetTheOtherConditions)
         EXPECT_EQ(rowsTextOf(b(), c.sql, {{"n", "2.5"}}), "") << c.sql;
         EXPECT_EQ(b().rowsChanged(), c.changed) << c.sql;
         EXPECT_EQ(rowsTextOf(b(), "select count(*) from korax_ven.produto"), std::to_string(c.products)) << c.sql;
-        if (c.left)
+        if (c.left) {
             EXPECT_EQ(rowsTextOf(b(), kLeft), c.left) << c.sql;
+        }
     }
 }
 
