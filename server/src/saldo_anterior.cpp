@@ -5,6 +5,7 @@
 #include "routines.h"
 
 #include "session_impl.h"
+#include "sqlite_util.h"
 
 #include <sqlite3.h>
 
@@ -176,7 +177,7 @@ void load(Table &table, Cursor &cursor, sqlite3_int64 inventario, bool onlyInSto
         if (sqlite3_column_type(stock.get(), 3) != SQLITE_NULL)
             row.descricao = columnText(stock.get(), 3);
         // the decimal sum of the weights, as the nearest double
-        row.peso = sqlite3_column_double(stock.get(), 4);
+        row.peso = columnNumber(stock.get(), 4);
         row.quantidade = sqlite3_column_int64(stock.get(), 5);
         if (!onlyInStock || row.quantidade > 0)
             cursor.rows.push_back(std::move(row));

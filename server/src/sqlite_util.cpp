@@ -10,6 +10,8 @@
 #include "dialect/tokenizer.h"
 #include "dialect_bridge.h"
 #include "schema.h"
+#include "sqlite/exact_value.h"
+#include "sqlite/whole_seconds.h"
 
 #include <sqlite3.h>
 
@@ -197,8 +199,9 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &value)
     switch (value.type()) {
     case Value::Type::Null: sqlite3_bind_null(stmt, index); break;
     case Value::Type::Integer: sqlite3_bind_int64(stmt, index, value.asInteger()); break;
-    case Value::Type::Float:
-    case Value::Type::Date: sqlite3_bind_double(stmt, index, value.asDouble()); break;
+    case Value::Type::Float: sqlite3_bind_double(stmt, index, value.asDouble()); break;
+    // Oracle's DATE holds whole seconds: a client's fraction of a second is rounded off
+    case Value::Type::Date: sqlite3_bind_double(stmt, index, sqlite::wholeSeconds(value.asDouble())); break;
     case Value::Type::Text:
         // Oracle holds an empty text as NULL, bound or written.
         if (value.asText().empty())
@@ -224,8 +227,23 @@ Value columnValue(sqlite3_stmt *stmt, int column, bool asDate)
     case SQLITE_FLOAT:
         return asDate ? Value::date(sqlite3_column_double(stmt, column))
                       : Value::real(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB:
+        // a number carried exactly within the statement: the client's is the nearest double
+        if (sqlite::Decimal exact;
+            sqlite::decodeExact(sqlite3_column_blob(stmt, column), sqlite3_column_bytes(stmt, column), exact))
+            return asDate ? Value::date(exact.toDouble()) : Value::real(exact.toDouble());
+        return Value::text(columnText(stmt, column));
     default: return Value::text(columnText(stmt, column));
     }
+}
+
+double columnNumber(sqlite3_stmt *stmt, int column)
+{
+    if (sqlite::Decimal exact; sqlite3_column_type(stmt, column) == SQLITE_BLOB
+                               && sqlite::decodeExact(sqlite3_column_blob(stmt, column),
+                                                      sqlite3_column_bytes(stmt, column), exact))
+        return exact.toDouble();
+    return sqlite3_column_double(stmt, column);
 }
 
 std::string columnText(sqlite3_stmt *stmt, int column)

@@ -34,6 +34,9 @@ void bindValue(sqlite3_stmt *stmt, int index, const Value &value);
 void bindText(sqlite3_stmt *stmt, int index, const std::string &text);
 // The column as a Value; dates when asDate and the stored value is a number.
 Value columnValue(sqlite3_stmt *stmt, int column, bool asDate);
+// A number column as a double: one carried exactly within the statement (sqlite/exact_value.h)
+// as its nearest double.
+double columnNumber(sqlite3_stmt *stmt, int column);
 std::string columnText(sqlite3_stmt *stmt, int column);
 
 } // namespace korax::server

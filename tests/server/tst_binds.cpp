@@ -63,6 +63,43 @@ TEST_F(BindsTest, aLongListOfDistinctBindsKeepsEveryValue)
     EXPECT_EQ(missing[0][0].asInteger(), 0);
 }
 
+// A DATE bound by the client keeps its whole second, as Oracle's DATE holds: a fraction of a
+// second rounds to the nearest one (half a second up), the rule of the PostgreSQL server's binds.
+TEST_F(BindsTest, aBoundDateKeepsItsWholeSecond)
+{
+    const double day = 46000;  // 09/12/2025
+    const struct
+    {
+        double seconds;
+        const char *time;
+    } cases[] = {
+        {15.25, "00:00:15"},
+        {15.5, "00:00:16"},
+        {59.75, "00:01:00"},
+        {0.4, "00:00:00"},
+        {86399.6, "00:00:00"},  // the next day's midnight
+    };
+    for (const auto &c : cases) {
+        const Binds binds{{"d", Value::date(day + c.seconds / 86400)}};
+        const auto rows = run(*m_session,
+                              "select to_char(:d, 'HH24:MI:SS') t,"
+                              " (select count(*) from dual where :d = trunc(:d, 'MI') + to_number(to_char(:d, 'SS')) / 86400) n"
+                              " from dual",
+                              binds);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0][0].asText(), c.time) << c.seconds;
+        // no fraction is left past the second it shows
+        EXPECT_EQ(rows[0][1].asInteger(), 1) << c.seconds;
+    }
+    // written and read back: the whole second is what the row holds
+    executeSql(*m_session, "insert into korax_mat.almoxarifado values (1, 'Câmara 1')");
+    run(*m_session, "insert into korax_pcp.inventario (id_inventario, data, codigo_almoxarifado) values (1, :d, 1)",
+        {{"d", Value::date(day + 15.5 / 86400)}});
+    const auto stored = run(*m_session, "select count(*) n from korax_pcp.inventario"
+                                        " where data = to_date('09/12/2025 00:00:16', 'DD/MM/YYYY HH24:MI:SS')");
+    EXPECT_EQ(stored[0][0].asInteger(), 1);
+}
+
 // A statement prepared again with the same text is served kept prepared: each use
 // reads its own binds from its first row on, a use left half-read leaves nothing behind,
 // and other texts in between do not mix with it.

@@ -52,6 +52,8 @@ enum class Helper {
     Trim,            // (side, character, text): side 'LEADING', 'TRAILING' or 'BOTH'
     MonthsBetween,
     NextDay,
+    NumericCharacters, // an NLS parameter text -> its NLS_NUMERIC_CHARACTERS (decimal, group), else the session's
+    FitText,         // (text, n): the text of a number or date cast to n characters, ORA-25137 if longer
 };
 
 class Emitter
@@ -138,6 +140,9 @@ protected:
     void call(const ast::Expr &e, std::string &o);
     void decode(const ast::Expr &e, std::string &o);
     void cast(const ast::Expr &e, std::string &o);
+    // h(value, model, the decimal and group characters args[2], an NLS parameter, names): TO_NUMBER
+    // and TO_CHAR of a number with their third argument
+    void withNumericCharacters(Helper h, const std::vector<ast::ExprPtr> &args, size_t textArgs, std::string &o);
     bool builtin(const ast::Expr &e, std::string &o);
 
     // ---- what each engine spells its own way ----
@@ -207,6 +212,14 @@ protected:
     virtual Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) = 0;
     virtual void product(const ast::Expr &e, std::string &o) = 0;  // * /
     virtual void subquery(const ast::Expr &e, std::string &o) = 0;
+    // A number literal, its text as written (in NUMBER's range).
+    virtual void numberLiteral(std::string_view text, std::string &o) { o += text; }
+    // -x of a number.
+    virtual void negative(const ast::Expr &operand, std::string &o);
+    // Does an ordering comparison (<, >, BETWEEN) of these numbers need orderedNumbers(),
+    // where the engine's own operator would not compare them as numbers?
+    virtual bool ordersNumbersItself(const ast::Expr &, const ast::Expr &) { return false; }
+    virtual void orderedNumbers(const ast::Expr &l, std::string_view op, const ast::Expr &r, std::string &o);
     void like(const ast::Expr &e, std::string &o);
     // What LIKE without ESCAPE needs: Oracle has no escape character unless one is given.
     virtual std::string_view defaultEscape() = 0;

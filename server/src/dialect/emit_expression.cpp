@@ -2,6 +2,8 @@
 // Oracle converts between text, numbers and dates.
 #include "emit.h"
 
+#include "number_literal.h"
+#include "ora_errors.h"
 #include "tokenizer.h"
 
 #include <algorithm>
@@ -168,7 +170,9 @@ void Emitter::expr(const Expr &e, std::string &o)
     using K = Expr::Kind;
     switch (e.kind) {
     case K::Number:
-        o += e.text;
+        if (pastNumberRange(e.text))
+            throw oraErrorAt(e.offset, Ora::NumericOverflow);
+        numberLiteral(e.text, o);
         return;
     case K::String:
         o += textLiteral(e.value);
@@ -214,6 +218,8 @@ void Emitter::expr(const Expr &e, std::string &o)
         o += ')';
         return;
     case K::Sign:
+        if (e.text == "-")
+            return negative(*e.args[0], o);
         o += '(';
         o += e.text;
         asNumber(*e.args[0], o);
@@ -241,6 +247,14 @@ void Emitter::expr(const Expr &e, std::string &o)
     case K::Between: {
         const bool date = e.args[0]->type == Type::Date;
         const bool text = e.args[0]->type == Type::Text || isTextLiteral(*e.args[0]);
+        if (!date && !text && (ordersNumbersItself(*e.args[0], *e.args[1]) || ordersNumbersItself(*e.args[0], *e.args[2]))) {
+            o += e.negated ? "(NOT (" : "((";
+            orderedNumbers(*e.args[0], ">=", *e.args[1], o);
+            o += " AND ";
+            orderedNumbers(*e.args[0], "<=", *e.args[2], o);
+            o += "))";
+            return;
+        }
         o += "((";
         expr(*e.args[0], o);
         o += ')';
@@ -333,6 +347,24 @@ std::string_view Emitter::comparisonOperator(std::string_view op)
     return (op == "!=" || op == "^=") ? std::string_view("<>") : op;
 }
 
+void Emitter::negative(const Expr &operand, std::string &o)
+{
+    o += "(-";
+    asNumber(operand, o);
+    o += ')';
+}
+
+void Emitter::orderedNumbers(const Expr &l, std::string_view op, const Expr &r, std::string &o)
+{
+    o += '(';
+    expr(l, o);
+    o += ' ';
+    o += op;
+    o += ' ';
+    expr(r, o);
+    o += ')';
+}
+
 namespace {
 
 // A bind compared with a number column: each engine types the bind by the column (SQLite's
@@ -347,6 +379,8 @@ bool bindBesideColumn(const Expr &number, const Expr &other)
 void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, std::string &o)
 {
     const std::string_view op = comparisonOperator(written);
+    if (op != "=" && op != "<>" && ordersNumbersItself(l, r))
+        return orderedNumbers(l, op, r, o);
     o += '(';
     if (l.type == Type::Date && r.type != Type::Date) {
         expr(l, o);

@@ -135,7 +135,8 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     } else if (name == "CONCAT") {
         helped(Helper::Concat, 2);
     } else if (name == "TO_CHAR" || name == "TO_DATE") {
-        // The helpers take the value and its model; a third argument (NLS) is not passed on.
+        // The helpers take the value and its model; a number's third argument (NLS) names its
+        // D and G, a date's is not passed on.
         const std::span<const ExprPtr> valueAndModel = std::span(a).first(std::min<size_t>(a.size(), 2));
         const bool date = a[0]->type == Type::Date;
         if (name == "TO_DATE" && date) {
@@ -154,11 +155,16 @@ bool Emitter::builtin(const Expr &e, std::string &o)
             helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel, 0, o);
         } else if (date) {
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
+        } else if (a.size() == 3) {
+            withNumericCharacters(Helper::NumberToChar, a, 0, o);
         } else {
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
         }
-    } else if (name == "TO_NUMBER" && a.size() >= 2) {
-        // text read by its model; a third argument (NLS) is not passed on
+    } else if (name == "TO_NUMBER" && a.size() == 3) {
+        // text read by its model, D and G the characters the third argument names
+        withNumericCharacters(Helper::ToNumber, a, 2, o);
+    } else if (name == "TO_NUMBER" && a.size() == 2) {
+        // text read by its model
         helperCall(Helper::ToNumber, std::span(a).first(2), 2, o);
     } else if (name == "TO_NUMBER") {
         o += helper(Helper::ToNumber);
@@ -239,8 +245,9 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     return true;
 }
 
-// CAST(value AS type): NUMBER(p, s) rounds to its scale, VARCHAR2(n) keeps n characters,
-// CHAR(n) pads with blanks to n, DATE reads text in the NLS format.
+// CAST(value AS type): NUMBER(p, s) rounds to its scale, VARCHAR2(n) keeps n characters of
+// a text, CHAR(n) pads with blanks to n, DATE reads text in the NLS format. A number or a
+// date is never cut: its text longer than n is ORA-25137.
 void Emitter::cast(const Expr &e, std::string &o)
 {
     const std::vector<ExprPtr> &a = e.args;
@@ -258,8 +265,25 @@ void Emitter::cast(const Expr &e, std::string &o)
         o += ')';
         return;
     }
-    o += helper(e.text == "CHAR" ? Helper::Rpad : Helper::Substr);
+    const bool whole = value.type == Type::Number || value.type == Type::Date;
+    const std::string length = e.text == "CHAR" && a.size() < 2 ? std::string("1") : std::string(a[1]->text);
+    o += helper(e.text == "CHAR" ? Helper::Rpad : whole ? Helper::FitText : Helper::Substr);
     o += '(';
+    if (whole) {
+        if (e.text == "CHAR") {
+            o += helper(Helper::FitText);
+            o += '(';
+        }
+        asText(value, o);
+        o += ", ";
+        o += length;
+        if (e.text == "CHAR") {
+            o += "), ";
+            o += length;
+        }
+        o += ')';
+        return;
+    }
     asText(value, o);
     if (e.text == "CHAR") {
         o += ", ";
@@ -269,6 +293,23 @@ void Emitter::cast(const Expr &e, std::string &o)
         o += a[1]->text;
     }
     o += ')';
+}
+
+void Emitter::withNumericCharacters(Helper h, const std::vector<ExprPtr> &args, size_t textArgs, std::string &o)
+{
+    o += helper(h);
+    o += '(';
+    for (size_t i = 0; i < 2; ++i) {
+        if (i < textArgs)
+            asText(*args[i], o);
+        else
+            expr(*args[i], o);
+        o += ", ";
+    }
+    o += helper(Helper::NumericCharacters);
+    o += '(';
+    asText(*args[2], o);
+    o += "))";
 }
 
 void Emitter::converted(const Expr &e, Type type, std::string &o)

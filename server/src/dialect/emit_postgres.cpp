@@ -349,6 +349,8 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::Replace: return "korax_ora.replace";
     case Helper::Initcap: return "korax_ora.initcap";
     case Helper::Ascii: return "korax_ora.ascii";
+    case Helper::FitText: return "korax_ora.fit_text";
+    case Helper::NumericCharacters: return "korax_ora.numeric_characters";
     case Helper::Translate: return "korax_ora.translate";
     case Helper::Trim: return "korax_ora.trim";
     case Helper::MonthsBetween: return "korax_ora.months_between";

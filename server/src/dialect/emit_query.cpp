@@ -209,8 +209,7 @@ void Emitter::branch(const Branch &b, std::string &o)
 void Emitter::select(const Select &s, std::string &o)
 {
     if (s.rowLimit && m_combinedBranches) {
-        if (!limitedFirst(s, nullptr, true))
-            throw oraErrorAt(s.offset, Ora::Unimplemented, {"ROWNUM in a branch that reads columns of unknown tables"});
+        limitedFirst(s, nullptr, true);
         const size_t rerouted = m_rerouted.size();
         limitedSelect(s, nullptr, o);
         m_rerouted.resize(rerouted, Rerouted{nullptr, {}, {}});
@@ -231,8 +230,19 @@ void Emitter::selectCore(const Select &s, const std::string &from, std::string &
     }
     o += from;
     if (s.grouped) {
+        // Oracle groups by a constant as by one group; the engines would read a number as a
+        // position, and PostgreSQL refuses other constants.
         o += " GROUP BY ";
-        list(s.groupBy, o);
+        for (size_t i = 0; i < s.groupBy.size(); ++i) {
+            if (i)
+                o += ", ";
+            const bool constant = isConstant(*s.groupBy[i]);
+            if (constant)
+                o += "CAST(";
+            expr(*s.groupBy[i], o);
+            if (constant)
+                o += s.groupBy[i]->type == Type::Number ? " AS NUMERIC)" : " AS TEXT)";
+        }
     }
     if (s.having) {
         o += " HAVING ";

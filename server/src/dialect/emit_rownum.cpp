@@ -3,6 +3,8 @@
 // view and does the rest outside it.
 #include "emit.h"
 
+#include "ora_errors.h"
+
 #include "tokenizer.h"
 
 #include <algorithm>
@@ -177,7 +179,13 @@ bool Emitter::limitedFirst(const Select &s, const std::vector<OrderItem> *orderB
         aggregated = aggregated || (item.expr && aggregates(*item.expr));
     if (!aggregated && !s.distinct && !ordered && !combined)
         return false;
-    return !outerReads(s, orderBy).unknown;
+    // Columns the view of the first rows cannot name (those of a recursive WITH query read in
+    // its own recursive branch): a limit taken after the rest would give other rows.
+    if (outerReads(s, orderBy).unknown)
+        throw oraErrorAt(s.offset, Ora::Unimplemented,
+                         {"ROWNUM in a select that groups, aggregates, removes duplicates, is sorted or combined, "
+                          "over a query whose columns are not known"});
+    return true;
 }
 
 void Emitter::limitedSelect(const Select &s, const std::vector<OrderItem> *orderBy, std::string &o)

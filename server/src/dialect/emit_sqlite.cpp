@@ -84,14 +84,14 @@ std::string SqliteEmitter::textOperand(Operand l)
 }
 
 // A NUMBER(p, s) rounds and checks what it receives; one without limits reads text as a
-// number.
+// number. A table keeps doubles: a number carried exactly goes in as its nearest double.
 void SqliteEmitter::storedNumber(Operand v, const DeclaredType &column, std::string &o)
 {
     if (column.precision > 0)
         o += "ora_stored_number(" + v.sql + ", " + std::to_string(column.precision) + ", "
              + std::to_string(column.scale) + ")";
     else
-        o += v.maybeText ? "ora_number(" + v.sql + ")" : v.sql;
+        o += "ora_real(" + (v.maybeText ? "ora_number(" + v.sql + ")" : v.sql) + ")";
 }
 
 std::string SqliteEmitter::concatenation(const std::vector<std::string> &parts)
@@ -110,6 +110,13 @@ Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const
         expr(r, right);
     else
         asNumber(r, right);
+    if (type == Type::Date) {
+        // SQLite's own + and - move the day count: a number carried exactly goes as its double
+        if (r.type != Type::Date && mayBeExact(r))
+            right = "ora_real(" + right + ")";
+        if (l.type != Type::Date)
+            left = "ora_real(" + left + ")";
+    }
     // each step nests one call deeper, as a parenthesis would
     const bool nested = ++steps <= maxNestingDepth;
     if (type == Type::Date) {
@@ -142,7 +149,9 @@ void SqliteEmitter::chain(const Expr &e, std::string &o)
     for (size_t i = 0; i < e.args.size(); ++i) {
         std::string term;
         asNumber(*e.args[i], term);
-        terms.push_back(i > 0 && e.ops[i - 1] == "-" ? "-(" + term + ")" : std::move(term));
+        const bool minus = i > 0 && e.ops[i - 1] == "-";
+        // SQLite's own minus reads a number carried exactly as another value
+        terms.push_back(!minus ? std::move(term) : (mayBeExact(*e.args[i]) ? "ora_neg(" : "-(") + term + ")");
     }
     constexpr size_t perCall = 100;
     while (terms.size() > 1) {
@@ -310,6 +319,8 @@ std::string SqliteEmitter::functionName(std::string_view oracleName)
         return "ora_sum";
     if (equalsIgnoreCase(oracleName, "AVG"))
         return "ora_avg";
+    if (equalsIgnoreCase(oracleName, "ABS"))
+        return "ora_abs";
     return std::string(oracleName);
 }
 
@@ -344,6 +355,8 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Replace: return "ora_replace";
     case Helper::Initcap: return "ora_initcap";
     case Helper::Ascii: return "ora_ascii";
+    case Helper::FitText: return "ora_fit_text";
+    case Helper::NumericCharacters: return "ora_numeric_characters";
     case Helper::Translate: return "ora_translate";
     case Helper::Trim: return "ora_trim";
     case Helper::MonthsBetween: return "ora_months_between";
@@ -356,7 +369,11 @@ std::string SqliteEmitter::helper(Helper h)
 // values compare as the first one's type: greatest('10', 9) compares text.
 void SqliteEmitter::extremum(const Expr &e, bool greatest, std::string &o)
 {
-    o += greatest ? "max(" : "min(";
+    // numbers that may be carried exactly are compared as decimals (SQLite puts a BLOB after
+    // every number)
+    const bool numbers = std::all_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return a->type == Type::Number; });
+    const bool exact = numbers && std::any_of(e.args.begin(), e.args.end(), [](const ExprPtr &a) { return mayBeExact(*a); });
+    o += exact ? (greatest ? "ora_greatest(" : "ora_least(") : greatest ? "max(" : "min(";
     for (size_t i = 0; i < e.args.size(); ++i) {
         if (i)
             o += ", ";

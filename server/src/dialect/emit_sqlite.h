@@ -26,6 +26,11 @@ protected:
     Operand arithmetic(Operand l, std::string_view op, const ast::Expr &r, int &steps) override;
     void product(const ast::Expr &e, std::string &o) override;
     void chain(const ast::Expr &e, std::string &o) override;
+    // emit_sqlite_numbers.cpp
+    void numberLiteral(std::string_view text, std::string &o) override;
+    void negative(const ast::Expr &operand, std::string &o) override;
+    bool ordersNumbersItself(const ast::Expr &l, const ast::Expr &r) override;
+    void orderedNumbers(const ast::Expr &l, std::string_view op, const ast::Expr &r, std::string &o) override;
     void subquery(const ast::Expr &e, std::string &o) override;
     void quantifiedQuery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return ""; }

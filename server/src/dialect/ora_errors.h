@@ -15,6 +15,7 @@ namespace korax::server {
 
 #define KORAX_ORA_ERRORS(X)                                                                              \
     X(UniqueViolated, 1, "unique constraint (%1) violated")                                               \
+    X(MaxSessions, 18, "maximum number of sessions exceeded")                                            \
     X(ResourceBusy, 54, "resource busy and acquire with NOWAIT specified or timeout expired")             \
     X(Deadlock, 60, "deadlock detected while waiting for resource")                                       \
     X(InternalError, 600, "internal error code, arguments: [%1]")                                         \
@@ -40,8 +41,10 @@ namespace korax::server {
     X(InconsistentDatatypes, 932, "inconsistent datatypes: %1")                                           \
     X(NotProperlyEnded, 933, "SQL command not properly ended")                                            \
     X(GroupFunctionNotAllowed, 934, "group function is not allowed here")                                 \
+    X(NestedTooDeeply, 935, "group function is nested too deeply")                                        \
     X(MissingExpression, 936, "missing expression")                                                       \
     X(NotSingleGroup, 937, "not a single-group group function")                                           \
+    X(NestedWithoutGroupBy, 978, "nested group function without GROUP BY")                                \
     X(NotEnoughArguments, 938, "not enough arguments for function")                                       \
     X(TooManyArguments, 939, "too many arguments for function")                                           \
     X(TableDoesNotExist, 942, "table or view does not exist")                                             \
@@ -54,6 +57,8 @@ namespace korax::server {
     X(NotInSelectList, 1007, "variable not in select list")                                               \
     X(Cancelled, 1013, "user requested cancel of current operation")                                      \
     X(LogonDenied, 1017, "invalid username/password; logon denied")                                       \
+    X(ShutdownInProgress, 1089, "immediate shutdown or close in progress - no operations are permitted") \
+    X(InitializationOrShutdown, 1033, "ORACLE initialization or shutdown in progress")                   \
     X(InsufficientPrivileges, 1031, "insufficient privileges")                                            \
     X(IllegalVariable, 1036, "illegal variable name/number")                                              \
     X(IoError, 1114, "IO error writing to %1")                                                            \
@@ -77,6 +82,7 @@ namespace korax::server {
     X(OuterJoinInOr, 1719, "outer join operator (+) not allowed in operand of OR or IN")                  \
     X(InvalidNumber, 1722, "invalid number")                                                              \
     X(MissingDoubleQuote, 1740, "missing double quote in identifier")                                     \
+    X(ZeroLengthIdentifier, 1741, "illegal zero-length identifier")                                       \
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
     X(OrderByNotPosition, 1785, "ORDER BY item must be the number of a SELECT-list expression")         \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
@@ -110,11 +116,13 @@ namespace korax::server {
     X(CheckViolated, 2290, "check constraint (%1) violated")                                              \
     X(ParentKeyNotFound, 2291, "integrity constraint violated - parent key not found")                    \
     X(ChildRecordFound, 2292, "integrity constraint violated - child record found")                       \
+    X(CannotSerialize, 8177, "can't serialize access for this transaction")                              \
     X(Unimplemented, 3001, "unimplemented feature")                                                       \
     X(OperationActive, 3127, "no new operations allowed until the active operation ends")                 \
     X(OutOfMemory, 4030, "out of process memory")                                                         \
     X(ValueError, 6502, "PL/SQL: numeric or value error")                                                 \
     X(PlSqlCompilation, 6550, "line %1, column %2: %3")                                                   \
+    X(BadNlsParameter, 12702, "invalid NLS parameter string used in SQL function")                       \
     X(InvalidNlsEnvironment, 12705, "Cannot access NLS data files or invalid environment specified")     \
     X(CannotResolveServer, 12154, "TNS:could not resolve the connect identifier specified (%1)")          \
     X(ValueTooLarge, 12899, "value too large for column %1 (actual: %2, maximum: %3)")                  \
@@ -124,9 +132,12 @@ namespace korax::server {
     X(OnlinePostingFailed, 20100, "CTB_ONLINE - Inconsistências na contabilização online %1")             \
     X(RaiseNumberOutOfRange, 21000, "error number argument to raise_application_error of %1 is out of range") \
     X(PartialMultibyteCharacter, 29275, "partial multibyte character")                                      \
+    X(RecursiveBranchUnsupported, 32486, "unsupported operation in recursive branch of recursive WITH clause") \
     X(OuterJoinWithAnsiJoin, 25156, "old style outer join (+) cannot be used with ANSI joins")            \
+    X(DataValueOutOfRange, 25137, "Data value out of range")                                              \
     X(TrimSetLength, 30001, "trim set should have only one character")                                   \
     X(InvalidExtractField, 30076, "invalid extract field for extract source")                               \
+    X(WindowFunctionNotAllowed, 30483, "window functions are not allowed here")                           \
     X(OuterJoinNotAllowed, 30563, "outer join operator (+) is not allowed here")
 
 enum class Ora : int {

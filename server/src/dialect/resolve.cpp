@@ -27,16 +27,6 @@ struct Usage
     bool aggregate = false;
 };
 
-bool isAggregateName(const Expr &call)
-{
-    if (call.path.size() != 1 || call.path[0].quoted || call.over)
-        return false;
-    for (std::string_view a : {"COUNT", "SUM", "AVG", "MIN", "MAX"})
-        if (equalsIgnoreCase(call.path[0].text, a))
-            return true;
-    return false;
-}
-
 class Resolver
 {
 public:
@@ -177,6 +167,7 @@ void Resolver::branch(Branch &b, const Scope *parent, Scope &scope, std::vector<
 void Resolver::select(Select &s, const Scope *parent, Scope &scope, std::vector<Column> &columns, bool &known,
                       Grouping &g)
 {
+    nestGroupFunctions(s);
     scope.parent = parent;
     Usage *const outerUsage = m_usage;
     const Scope *const outerUsageScope = m_usageScope;
@@ -689,10 +680,11 @@ void Resolver::expr(Expr &e, const Scope &scope)
         return;
     case K::Tuple:
         return;
-    case K::InQuery: {
+    case K::InQuery:
+    case K::Quantified: {
         // As many columns as the left side has values.
         const size_t left = e.args[0]->kind == K::Tuple ? e.args[0]->args.size() : 1;
-        if (e.query->columnsKnown && e.query->columns.size() != left)
+        if (e.query && e.query->columnsKnown && e.query->columns.size() != left)
             throw oraErrorAt(e.query->offset, e.query->columns.size() > left ? Ora::TooManyValues : Ora::NotEnoughValues);
         e.type = Type::Number;
         return;

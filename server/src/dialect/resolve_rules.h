@@ -10,6 +10,14 @@
 
 namespace korax::server::dialect {
 
+// COUNT, SUM, AVG, MIN or MAX without OVER.
+bool isAggregateName(const ast::Expr &call);
+// Group functions of group functions (SUM(COUNT(*))) under a GROUP BY: the select becomes
+// the outer functions over an inline view of the inner ones per group. Three levels, two in
+// HAVING, is ORA-00935; two without GROUP BY ORA-00978. HAVING without GROUP BY over a select
+// list of constants reads an inline view that counts the rows, one group.
+void nestGroupFunctions(ast::Select &s);
+
 // "D"."X": a name in Oracle's spelling, each part quoted.
 std::string spelled(const ast::Path &path);
 // The column `column` of the DML statement's table (its columns known or empty) as the

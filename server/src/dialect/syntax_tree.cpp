@@ -1,5 +1,6 @@
 #include "syntax_tree.h"
 
+#include "number_literal.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect::ast {
@@ -76,6 +77,33 @@ bool isConstant(const Expr &e)
 }
 
 bool mayBeText(const Expr &e) { return isTextLiteral(e) || (isBind(e) && e.type != Type::Date) || e.type == Type::Text; }
+
+bool mayBeExact(const Expr &e0)
+{
+    const Expr &e = inside(e0);
+    if (e.type != Type::Number && e.type != Type::Unknown)
+        return false;
+    switch (e.kind) {
+    case Expr::Kind::Number:
+        return outrunsDouble(e.text);
+    case Expr::Kind::Name:
+        return !e.source || e.source->kind != TableRef::Kind::Table;
+    case Expr::Kind::Call: {
+        const std::string name = e.path.empty() ? std::string() : toUpperAscii(e.path.back().text);
+        return !(name == "COUNT" || name == "LENGTH" || name == "INSTR" || name == "ASCII");
+    }
+    case Expr::Kind::Sign:
+        return mayBeExact(*e.args[0]);
+    case Expr::Kind::Bind:
+    case Expr::Kind::Null:
+    case Expr::Kind::String:
+    case Expr::Kind::Rownum:
+    case Expr::Kind::Extract:
+        return false;
+    default:
+        return e.type == Type::Number;
+    }
+}
 
 Type arithmeticType(Type l, std::string_view op, Type r)
 {

@@ -151,6 +151,9 @@ bool isBind(const Expr &e);
 size_t bindOf(const Expr &e);
 // Text meets a number: the text must read as one.
 bool mayBeText(const Expr &e);
+// A number whose value may hold more digits than a double keeps: a long literal, a result
+// of arithmetic, SUM, AVG, ROUND... Not a table's column, a bind, a short literal or a count.
+bool mayBeExact(const Expr &e);
 // The type of l op r for + and -: DATE when a date is moved by a number; date - date
 // is a number.
 Type arithmeticType(Type l, std::string_view op, Type r);

@@ -162,6 +162,8 @@ std::vector<Token> tokenize(std::string_view sql)
                     throw oraErrorAt(start, Ora::UnterminatedString);
                 throw oraErrorAt(start, Ora::MissingDoubleQuote);
             }
+            if (c == '"' && i == start + 2)
+                throw oraErrorAt(start, Ora::ZeroLengthIdentifier);
             push(c == '\'' ? Token::Kind::String : Token::Kind::QuotedIdentifier, start, i);
         } else if (isAsciiDigit(c) || (c == '.' && i + 1 < n && isAsciiDigit(static_cast<unsigned char>(sql[i + 1])))) {
             const size_t start = i;

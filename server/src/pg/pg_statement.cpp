@@ -397,6 +397,12 @@ Value PgStatement::value(int column) const
     case kBool: return Value::integer(text == "t" ? 1 : 0);
     case kInt2: case kInt4: case kInt8: return Value::integer(std::atoll(text.c_str()));
     case kFloat4: case kFloat8: case kNumeric: {
+        // numeric reaches far past NUMBER, which holds less than 1.0e126: 127 whole digits are past it
+        if (m_types[std::size_t(column)] == kNumeric) {
+            const std::size_t point = std::min(text.find('.'), text.size());
+            if (point - (text[0] == '-' ? 1 : 0) > 126)
+                throw oraError(Ora::NumericOverflow);
+        }
         double d = 0;
         std::from_chars(text.data(), text.data() + text.size(), d);
         return Value::real(d);

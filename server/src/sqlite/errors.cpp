@@ -142,8 +142,15 @@ Error fromSqlite(int rc, const char *message, const SchemaOfTable &schemaOf)
         return oraError(Ora::NotProperlyEnded);
     if (startsWith(msg, "wrong number of arguments"))
         return oraError(Ora::InvalidNumberOfArguments);
-    if (startsWith(msg, "misuse of aggregate"))
+    if (startsWith(msg, "misuse of aggregate") || startsWith(msg, "aggregate functions are not allowed in the GROUP BY"))
         return oraError(Ora::GroupFunctionNotAllowed);
+    if (startsWith(msg, "misuse of window function"))
+        return oraError(Ora::WindowFunctionNotAllowed);
+    if (startsWith(msg, "recursive aggregate queries not supported"))
+        return oraError(Ora::RecursiveBranchUnsupported);
+    // a text where a column holds numbers
+    if (primary == SQLITE_MISMATCH)
+        return oraError(Ora::InvalidNumber);
     if (msg.find("do not have the same number of result columns") != std::string_view::npos)
         return oraError(Ora::WrongResultColumns);
     if ((msg.find(" values for ") != std::string_view::npos && msg.find(" columns") != std::string_view::npos)

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "decimal.h"
+#include "exact_value.h"
 
 namespace korax::server::sqlite::fn {
 
@@ -42,6 +43,16 @@ struct State
     {
         const std::string chars = context->nlsNumericCharacters();
         return chars.size() == 2 ? chars[1] : ',';
+    }
+    // The decimal character and group separator of a TO_NUMBER or TO_CHAR: the pair its
+    // argument `at` holds (ora_numeric_characters' result), else the session's.
+    std::pair<char, char> numericCharacters(int argc, sqlite3_value **argv, int at) const
+    {
+        if (argc > at && sqlite3_value_bytes(argv[at]) == 2) {
+            const auto *pair = reinterpret_cast<const char *>(sqlite3_value_text(argv[at]));
+            return {pair[0], pair[1]};
+        }
+        return {decimal(), group()};
     }
 
     const DateFormat &nlsFormat()
@@ -65,6 +76,12 @@ inline void raise(sqlite3_context *c, const OraFailure &f)
     sqlite3_result_error(c, e.what(), -1);
 }
 
+// A number carried exactly (exact_value.h).
+inline bool exactOf(sqlite3_value *v, Decimal &out)
+{
+    return sqlite3_value_type(v) == SQLITE_BLOB && decodeExact(sqlite3_value_blob(v), sqlite3_value_bytes(v), out);
+}
+
 // The value as Oracle text; false for NULL (and for '', which Oracle holds as NULL).
 // A number is written with `decimal` as its decimal character.
 inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out, char decimal = '.')
@@ -83,6 +100,12 @@ inline bool textOf(sqlite3_value *v, std::string &scratch, std::string_view &out
         out = scratch;
         return true;
     default: {
+        if (Decimal exact; exactOf(v, exact)) {
+            scratch.clear();
+            appendDecimal(exact, decimal, scratch);
+            out = scratch;
+            return true;
+        }
         const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
         out = std::string_view(s ? s : "", static_cast<size_t>(sqlite3_value_bytes(v)));
         return !out.empty();
@@ -106,6 +129,8 @@ inline double numberOf(sqlite3_value *v, char decimal = '.')
         return static_cast<double>(sqlite3_value_int64(v));
     if (sqlite3_value_type(v) == SQLITE_FLOAT)
         return sqlite3_value_double(v);
+    if (Decimal exact; exactOf(v, exact))
+        return exact.toDouble();
     // Read in the C locale whatever the process's LC_NUMERIC (a Qt application takes the
     // user's, where the decimal point may be a comma).
     const char *s = reinterpret_cast<const char *>(sqlite3_value_text(v));
@@ -154,6 +179,8 @@ inline double dateOf(State &st, sqlite3_value *v)
         textOf(v, st.scratch[0], text);
         return st.nlsFormat().parse(text, st.context->now());
     }
+    if (Decimal exact; exactOf(v, exact))
+        return checkedDate(exact.toDouble());
     return checkedDate(sqlite3_value_double(v));
 }
 
@@ -197,6 +224,7 @@ void initcap(sqlite3_context *, int, sqlite3_value **);
 void ascii(sqlite3_context *, int, sqlite3_value **);
 void translate(sqlite3_context *, int, sqlite3_value **);
 void trim(sqlite3_context *, int, sqlite3_value **);
+void fitText(sqlite3_context *, int, sqlite3_value **);
 // functions_number.cpp
 void trunc(sqlite3_context *, int, sqlite3_value **);
 void round(sqlite3_context *, int, sqlite3_value **);
@@ -205,6 +233,7 @@ void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
 // functions_number_model.cpp
 void toNumberModel(sqlite3_context *, int, sqlite3_value **);
+void numericCharacters(sqlite3_context *, int, sqlite3_value **);
 void number(sqlite3_context *, int, sqlite3_value **);
 void singleRow(sqlite3_context *, int, sqlite3_value **);
 void divide(sqlite3_context *, int, sqlite3_value **);
@@ -212,9 +241,24 @@ void add(sqlite3_context *, int, sqlite3_value **);
 void sumOfTerms(sqlite3_context *, int, sqlite3_value **);
 // A number argument as a decimal (decimal.h); false for NULL or ''. Text reads in the NLS.
 bool decimalOf(sqlite3_context *c, sqlite3_value *v, Decimal &out);
-// A decimal result: the nearest double, past a double's range ORA-01426 when overflowFails,
-// else infinite; a whole number as an integer when wholeAsInteger.
-void resultDecimal(sqlite3_context *c, const Decimal &d, bool overflowFails = false, bool wholeAsInteger = true);
+// A decimal result: past NUMBER's range ORA-01426; a value a double holds as that double (a
+// whole number as an integer when wholeAsInteger), any other carried exactly.
+void resultDecimal(sqlite3_context *c, const Decimal &d, bool wholeAsInteger = true);
+// What a table's column keeps of a decimal: always a double (the nearest) or an integer,
+// never a value carried exactly; past NUMBER's range ORA-01426.
+void resultStored(sqlite3_context *c, const Decimal &d, bool wholeAsInteger);
+// ora_cmp(a, b): -1, 0 or 1 for two numbers, NULL when one is; ora_dec(text): a literal
+// of more digits than a double keeps; ora_neg(x): -x; ora_abs(x): ABS(x).
+void numberCompare(sqlite3_context *, int, sqlite3_value **);
+void exactLiteral(sqlite3_context *, int, sqlite3_value **);
+void negate(sqlite3_context *, int, sqlite3_value **);
+void absolute(sqlite3_context *, int, sqlite3_value **);
+// ora_real(x): a number carried exactly as its nearest double, where SQLite's own operators
+// take it (a day count moved by it); anything else as it is.
+void nearestDouble(sqlite3_context *, int, sqlite3_value **);
+// GREATEST and LEAST of numbers that may be carried exactly: NULL when one is NULL.
+void greatest(sqlite3_context *, int, sqlite3_value **);
+void least(sqlite3_context *, int, sqlite3_value **);
 void daysBetween(sqlite3_context *, int, sqlite3_value **);
 void subtract(sqlite3_context *, int, sqlite3_value **);
 void multiply(sqlite3_context *, int, sqlite3_value **);

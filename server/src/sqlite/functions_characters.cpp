@@ -116,8 +116,26 @@ void fnTrim(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
+// ora_fit_text(text, n): the text of a number or a date CAST to n characters, which
+// Oracle never cuts (ORA-25137).
+void fnFitText(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        State &st = state(c);
+        std::string_view s;
+        if (!textOf(argv[0], st.scratch[0], s, st.decimal())) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (double(utf8Length(s)) > sqlite3_value_double(argv[1]))
+            throw OraFailure{Ora::DataValueOutOfRange};
+        resultText(c, s);
+    });
+}
+
 } // namespace
 
+void fitText(sqlite3_context *c, int n, sqlite3_value **v) { fnFitText(c, n, v); }
 void initcap(sqlite3_context *c, int n, sqlite3_value **v) { fnInitcap(c, n, v); }
 void ascii(sqlite3_context *c, int n, sqlite3_value **v) { fnAscii(c, n, v); }
 void translate(sqlite3_context *c, int n, sqlite3_value **v) { fnTranslate(c, n, v); }

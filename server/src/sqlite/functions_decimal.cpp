@@ -14,6 +14,8 @@ bool decimalOf(sqlite3_context *c, sqlite3_value *v, Decimal &out)
     case SQLITE_INTEGER: out = Decimal::ofInteger(sqlite3_value_int64(v)); return true;
     case SQLITE_FLOAT: out = Decimal::ofDouble(sqlite3_value_double(v)); return true;
     default:
+        if (exactOf(v, out))
+            return true;
         if (sqlite3_value_bytes(v) == 0)
             return false;
         out = Decimal::ofDouble(numberOf(c, v));
@@ -21,30 +23,46 @@ bool decimalOf(sqlite3_context *c, sqlite3_value *v, Decimal &out)
     }
 }
 
-namespace {
-
-// Past a double's range a sum or product is infinite, as SQLite's own arithmetic makes it
-// (a DATE refuses it, ORA-01841); a quotient is an overflow.
-void resultDouble(sqlite3_context *c, double d, bool overflowFails = false)
+void resultDecimal(sqlite3_context *c, const Decimal &value, bool wholeAsInteger)
 {
-    if (overflowFails && !std::isfinite(d))
+    const auto d = inRange(value);
+    if (!d)
         throw OraFailure{Ora::NumericOverflow};
-    sqlite3_result_double(c, d == 0 ? 0.0 : d);
+    if (const auto whole = wholeAsInteger ? d->toInteger() : std::nullopt) {
+        sqlite3_result_int64(c, *whole);
+    } else if (d->fitsDouble()) {
+        const double x = d->toDouble();
+        sqlite3_result_double(c, x == 0 ? 0.0 : x);
+    } else {
+        unsigned char bytes[kExactBytes];
+        encodeExact(d->normalized(), bytes);
+        sqlite3_result_blob(c, bytes, kExactBytes, SQLITE_TRANSIENT);
+    }
 }
 
-} // namespace
-
-void resultDecimal(sqlite3_context *c, const Decimal &d, bool overflowFails, bool wholeAsInteger)
+void resultStored(sqlite3_context *c, const Decimal &value, bool wholeAsInteger)
 {
-    if (const auto whole = wholeAsInteger ? d.toInteger() : std::nullopt)
+    const auto d = inRange(value);
+    if (!d)
+        throw OraFailure{Ora::NumericOverflow};
+    if (const auto whole = wholeAsInteger ? d->toInteger() : std::nullopt) {
         sqlite3_result_int64(c, *whole);
-    else
-        resultDouble(c, d.toDouble(), overflowFails);
+    } else {
+        const double x = d->toDouble();
+        sqlite3_result_double(c, x == 0 ? 0.0 : x);
+    }
 }
 
 namespace {
 
 enum class Op { Add, Subtract, Multiply, Divide };
+
+Decimal checked(std::optional<Decimal> d)
+{
+    if (!d)
+        throw OraFailure{Ora::NumericOverflow};
+    return *d;
+}
 
 void arithmetic(sqlite3_context *c, sqlite3_value **argv, Op op)
 {
@@ -75,17 +93,10 @@ void arithmetic(sqlite3_context *c, sqlite3_value **argv, Op op)
         case Op::Multiply: r = multiply(a, b); break;
         case Op::Divide: r = divide(a, b); break;
         }
-        if (r) {
-            // a column keeps the type of its values: REAL operands give a REAL, 0.0 included
-            const bool integers = sqlite3_value_type(argv[0]) != SQLITE_FLOAT
-                                  && sqlite3_value_type(argv[1]) != SQLITE_FLOAT && op != Op::Divide;
-            resultDecimal(c, *r, op == Op::Divide, integers);
-            return;
-        }
-        // past 38 digits: as close as a double gets
-        const double x = a.toDouble(), y = b.toDouble();
-        resultDouble(c, op == Op::Add ? x + y : op == Op::Subtract ? x - y : op == Op::Multiply ? x * y : x / y,
-                     op == Op::Divide);
+        // a column keeps the type of its values: REAL operands give a REAL, 0.0 included
+        const bool integers = sqlite3_value_type(argv[0]) != SQLITE_FLOAT && sqlite3_value_type(argv[1]) != SQLITE_FLOAT
+                              && op != Op::Divide;
+        resultDecimal(c, checked(r), integers);
     });
 }
 
@@ -108,8 +119,6 @@ void sumOf(sqlite3_context *c, int argc, sqlite3_value **argv)
         }
         Decimal total;
         bool real = false;
-        double binary = 0;
-        bool inBinary = false;
         for (int i = 0; i < argc; ++i) {
             Decimal d;
             if (!decimalOf(c, argv[i], d)) {
@@ -117,31 +126,162 @@ void sumOf(sqlite3_context *c, int argc, sqlite3_value **argv)
                 return;
             }
             real = real || sqlite3_value_type(argv[i]) == SQLITE_FLOAT;
-            if (!inBinary) {
-                if (const auto sum = add(total, d)) {
-                    total = *sum;
-                    continue;
-                }
-                inBinary = true;
-                binary = total.toDouble();
-            }
-            binary += d.toDouble();
+            total = checked(add(total, d));
         }
-        if (inBinary)
-            resultDouble(c, binary);
-        else
-            resultDecimal(c, total, false, !real);
+        resultDecimal(c, total, !real);
     });
 }
 
-// SUM and AVG keep an exact total while it fits in 38 digits, a binary one past it. The
-// state lives in SQLite's aggregate memory, 8-byte aligned: the total is copied in and out.
+} // namespace
+
+// An ordering comparison of numbers that may be carried exactly.
+void numberCompare(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        const int ta = sqlite3_value_type(argv[0]), tb = sqlite3_value_type(argv[1]);
+        if (ta == SQLITE_NULL || tb == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if ((ta == SQLITE_INTEGER || ta == SQLITE_FLOAT) && (tb == SQLITE_INTEGER || tb == SQLITE_FLOAT)) {
+            // SQLite compares an integer with a double exactly
+            const double x = sqlite3_value_double(argv[0]), y = sqlite3_value_double(argv[1]);
+            if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) {
+                const sqlite3_int64 i = sqlite3_value_int64(argv[0]), j = sqlite3_value_int64(argv[1]);
+                sqlite3_result_int(c, i < j ? -1 : i > j ? 1 : 0);
+            } else {
+                sqlite3_result_int(c, x < y ? -1 : x > y ? 1 : 0);
+            }
+            return;
+        }
+        Decimal a, b;
+        if (!decimalOf(c, argv[0], a) || !decimalOf(c, argv[1], b)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        sqlite3_result_int(c, compare(a, b));
+    });
+}
+
+// A number literal of more digits than a double keeps, as its text.
+void exactLiteral(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        const char *s = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+        const auto d = parseDecimal(s ? std::string_view(s, std::size_t(sqlite3_value_bytes(argv[0]))) : "");
+        if (!d)
+            throw OraFailure{Ora::NumericOverflow};
+        resultDecimal(c, *d, false);
+    });
+}
+
+void negateIf(sqlite3_context *c, sqlite3_value **argv, bool onlyBelowZero)
+{
+    guarded(c, [&] {
+        if (onlyBelowZero) {
+            Decimal d;
+            const bool exact = exactOf(argv[0], d);
+            if ((exact && d.coefficient >= 0) || (!exact && sqlite3_value_type(argv[0]) != SQLITE_TEXT
+                                                   && sqlite3_value_type(argv[0]) != SQLITE_BLOB
+                                                   && sqlite3_value_double(argv[0]) >= 0)
+                || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+                sqlite3_result_value(c, argv[0]);
+                return;
+            }
+            if (!exact && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+                if (!decimalOf(c, argv[0], d)) {
+                    sqlite3_result_null(c);
+                    return;
+                }
+                resultDecimal(c, d.coefficient < 0 ? negated(d) : d, false);
+                return;
+            }
+        }
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) != INT64_MIN) {
+            sqlite3_result_int64(c, -sqlite3_value_int64(argv[0]));
+            return;
+        }
+        if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT) {
+            sqlite3_result_double(c, -sqlite3_value_double(argv[0]));
+            return;
+        }
+        Decimal d;
+        if (!decimalOf(c, argv[0], d)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        resultDecimal(c, negated(d), sqlite3_value_type(argv[0]) != SQLITE_FLOAT);
+    });
+}
+
+void negate(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    negateIf(c, argv, false);
+}
+
+void absolute(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    negateIf(c, argv, true);
+}
+
+namespace {
+
+void extremeOf(sqlite3_context *c, int argc, sqlite3_value **argv, int wanted)
+{
+    guarded(c, [&] {
+        if (anyNull(argc, argv)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        int best = 0;
+        Decimal bestValue;
+        if (!decimalOf(c, argv[0], bestValue)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        for (int i = 1; i < argc; ++i) {
+            Decimal d;
+            if (!decimalOf(c, argv[i], d)) {
+                sqlite3_result_null(c);
+                return;
+            }
+            if (compare(d, bestValue) == wanted) {
+                best = i;
+                bestValue = d;
+            }
+        }
+        sqlite3_result_value(c, argv[best]);
+    });
+}
+
+} // namespace
+
+void greatest(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    extremeOf(c, argc, argv, 1);
+}
+
+void least(sqlite3_context *c, int argc, sqlite3_value **argv)
+{
+    extremeOf(c, argc, argv, -1);
+}
+
+void nearestDouble(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    if (Decimal exact; exactOf(argv[0], exact))
+        sqlite3_result_double(c, exact.toDouble());
+    else
+        sqlite3_result_value(c, argv[0]);
+}
+
+namespace {
+
+// SUM and AVG keep an exact total, 38 digits as every NUMBER. The state lives in SQLite's
+// aggregate memory, 8-byte aligned: the total is copied in and out.
 struct Total
 {
     unsigned char exact[sizeof(Decimal)];
-    double binary;
     sqlite3_int64 count;
-    bool inBinary;
     bool real;  // a REAL was summed: the total is one too
 };
 
@@ -165,16 +305,9 @@ void accumulate(sqlite3_context *c, sqlite3_value *v, bool remove)
             d = negated(d);
         t->real = t->real || sqlite3_value_type(v) == SQLITE_FLOAT;
         t->count += remove ? -1 : 1;
-        if (!t->inBinary) {
-            // zeroed memory is a total of 0
-            if (const auto sum = add(exactOf(*t), d)) {
-                std::memcpy(t->exact, static_cast<const void *>(&*sum), sizeof *sum);
-                return;
-            }
-            t->inBinary = true;
-            t->binary = exactOf(*t).toDouble();
-        }
-        t->binary += d.toDouble();
+        // zeroed memory is a total of 0
+        const Decimal sum = checked(add(exactOf(*t), d));
+        std::memcpy(t->exact, static_cast<const void *>(&sum), sizeof sum);
     });
 }
 
@@ -197,16 +330,10 @@ void totalValue(sqlite3_context *c)
             sqlite3_result_null(c);
             return;
         }
-        if (t->inBinary) {
-            resultDouble(c, Average ? t->binary / double(t->count) : t->binary);
-            return;
-        }
         const Decimal total = exactOf(*t);
         if (!Average)
-            return resultDecimal(c, total, false, !t->real);
-        if (const auto mean = divide(total, Decimal::ofInteger(t->count)))
-            return resultDecimal(c, *mean, false, false);
-        resultDouble(c, total.toDouble() / double(t->count));
+            return resultDecimal(c, total, !t->real);
+        resultDecimal(c, checked(divide(total, Decimal::ofInteger(t->count))), false);
     });
 }
 

@@ -44,23 +44,47 @@ void fnMod(sqlite3_context *c, int argc, sqlite3_value **argv)
             return;
         }
         if (b.isZero())
-            return resultDecimal(c, a, false, false);
+            return resultDecimal(c, a, false);
         if (const auto q = divide(a, b))
             if (const auto m = multiply(b, roundTo(*q, 0, true)))
                 if (const auto r = add(a, negated(*m)))
-                    return resultDecimal(c, *r, false, false);
-        const double x = a.toDouble(), y = b.toDouble();
-        sqlite3_result_double(c, x - y * std::trunc(x / y));
+                    return resultDecimal(c, *r, false);
+        throw OraFailure{Ora::NumericOverflow};
     });
 }
 
 namespace {
 
-// A whole number comes back as an integer, as Oracle's NUMBER prints it.
-void resultNumber(sqlite3_context *c, double d)
+// Text read as a number, in the session's NLS: every digit of it (38 at most) kept, a
+// whole number as an integer, as Oracle's NUMBER prints it.
+void resultNumber(sqlite3_context *c, sqlite3_value *text)
 {
-    if (d == std::floor(d) && std::fabs(d) < 9e15)
+    if (Decimal exact; exactOf(text, exact)) {
+        sqlite3_result_value(c, text);
+        return;
+    }
+    const double d = numberOf(c, text);
+    if (d == std::floor(d) && std::fabs(d) < 9e15) {
         sqlite3_result_int64(c, static_cast<sqlite3_int64>(d));
+        return;
+    }
+    if (sqlite3_value_type(text) != SQLITE_TEXT) {
+        sqlite3_result_double(c, d);
+        return;
+    }
+    // numberOf has checked the text: only its decimal character may differ from '.'
+    const char *s = reinterpret_cast<const char *>(sqlite3_value_text(text));
+    std::string local(s ? s : "");
+    const char decimal = state(c).decimal();
+    for (char &ch : local)
+        if (ch == decimal)
+            ch = '.';
+    const auto first = local.find_first_not_of(' ');
+    const auto last = local.find_last_not_of(' ');
+    const auto exact = first == std::string::npos ? std::nullopt
+                                                  : parseDecimal(std::string_view(local).substr(first, last - first + 1));
+    if (exact)
+        resultDecimal(c, *exact, false);
     else
         sqlite3_result_double(c, d);
 }
@@ -75,7 +99,7 @@ void fnToNumber(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        resultNumber(c, numberOf(c, argv[0]));
+        resultNumber(c, argv[0]);
     });
 }
 
@@ -92,7 +116,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                 resultText(c, t);
             return;
         }
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
             sqlite3_result_null(c);
             return;
         }
@@ -101,6 +125,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         bool fill = false, group = false, leadingZero = false, point = false;
         // D and G are the session's characters; '.' and ',' stand as written.
         char pointChar = '.', groupChar = ',';
+        const auto [nlsDecimal, nlsGroup] = st.numericCharacters(argc, argv, 2);
         int intDigits = 0, decimals = 0;
         for (size_t i = 0; i < model.size(); ++i) {
             const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(model[i])));
@@ -117,24 +142,27 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                 }
             } else if (ch == '.' || ch == 'D') {
                 point = true;
-                pointChar = ch == 'D' ? st.decimal() : '.';
+                pointChar = ch == 'D' ? nlsDecimal : '.';
             } else if (ch == ',' || ch == 'G') {
                 group = true;
-                groupChar = ch == 'G' ? st.group() : ',';
+                groupChar = ch == 'G' ? nlsGroup : ',';
             } else {
                 throw OraFailure{Ora::InvalidNumberFormat};
             }
         }
-        const double v = roundTo(Decimal::ofDouble(numberOf(c, argv[0])), decimals, false).toDouble();
-        char buf[400];
-        const auto written = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals);
-        std::string digits(buf, written.ec == std::errc() ? written.ptr : buf);
+        Decimal value;
+        if (!decimalOf(c, argv[0], value)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const Decimal v = roundTo(value, decimals, false);
+        const std::string digits = fixedDigits(v, decimals);
         const size_t dot = digits.find('.');
         std::string whole = digits.substr(0, dot);
         const std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
         if (whole == "0" && !leadingZero && decimals > 0)
             whole.clear();
-        if (written.ec != std::errc() || static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
+        if (static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
             st.out.assign(static_cast<size_t>(intDigits + decimals + (point ? 1 : 0) + 1), '#');
             resultText(c, st.out);
             return;
@@ -144,7 +172,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         if (group)
             for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
                 whole.insert(static_cast<size_t>(i), 1, groupChar);
-        st.out = (v < 0 ? "-" : "") + whole + (point ? pointChar + frac : "");
+        st.out = (v.coefficient < 0 ? "-" : "") + whole + (point ? pointChar + frac : "");
         if (!fill) {
             const size_t width = model.size() + 1;
             if (st.out.size() < width)
@@ -167,11 +195,15 @@ void fnNumber(sqlite3_context *c, int, sqlite3_value **argv)
         default:
             break;
         }
+        if (Decimal exact; exactOf(argv[0], exact)) {
+            sqlite3_result_value(c, argv[0]);
+            return;
+        }
         if (sqlite3_value_bytes(argv[0]) == 0) {
             sqlite3_result_null(c);
             return;
         }
-        resultNumber(c, numberOf(c, argv[0]));
+        resultNumber(c, argv[0]);
     });
 }
 

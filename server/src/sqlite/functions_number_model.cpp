@@ -113,7 +113,7 @@ double readNumber(std::string_view text, const NumberModel &n)
     return negative ? -v : v;
 }
 
-void fnToNumberModel(sqlite3_context *c, int, sqlite3_value **argv)
+void fnToNumberModel(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     guarded(c, [&] {
         State &st = state(c);
@@ -122,11 +122,12 @@ void fnToNumberModel(sqlite3_context *c, int, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        if (!textOf(argv[1], st.scratch[1], model)) {
+        if (!textOf(argv[1], st.scratch[1], model) || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
             sqlite3_result_null(c);
             return;
         }
-        const double v = readNumber(text, readModel(model, st.decimal(), st.group()));
+        const auto [decimal, group] = st.numericCharacters(argc, argv, 2);
+        const double v = readNumber(text, readModel(model, decimal, group));
         if (v == std::floor(v) && std::fabs(v) < 9e15)
             sqlite3_result_int64(c, static_cast<sqlite3_int64>(v));
         else
@@ -134,8 +135,55 @@ void fnToNumberModel(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
+// ora_numeric_characters('NLS_NUMERIC_CHARACTERS = '',.'''): the decimal character and group
+// separator the NLS parameter of a TO_NUMBER or TO_CHAR names, two different characters that
+// are no digit, sign or < >; a parameter that names none leaves the session's.
+void fnNumericCharacters(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        State &st = state(c);
+        std::string_view p;
+        if (!textOf(argv[0], st.scratch[0], p)) {
+            sqlite3_result_null(c);
+            return;
+        }
+        std::string upper(p);
+        for (char &ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        static constexpr std::string_view kName = "NLS_NUMERIC_CHARACTERS";
+        const size_t at = upper.find(kName);
+        if (at == std::string::npos) {
+            const char session[2] = {st.decimal(), st.group()};
+            resultText(c, std::string_view(session, 2));
+            return;
+        }
+        std::string_view rest = p.substr(at + kName.size());
+        auto skipSpaces = [&] {
+            while (!rest.empty() && rest.front() == ' ')
+                rest.remove_prefix(1);
+        };
+        auto allowed = [](char ch) {
+            return static_cast<unsigned char>(ch) < 0x80 && !(ch >= '0' && ch <= '9') && ch != '+' && ch != '-'
+                && ch != '<' && ch != '>' && ch != '\'';
+        };
+        bool ok = upper.substr(0, at).find_first_not_of(' ') == std::string::npos;
+        skipSpaces();
+        ok = ok && !rest.empty() && rest.front() == '=';
+        if (ok) {
+            rest.remove_prefix(1);
+            skipSpaces();
+        }
+        ok = ok && rest.size() >= 4 && rest[0] == '\'' && rest[3] == '\'' && allowed(rest[1]) && allowed(rest[2])
+            && rest[1] != rest[2] && rest.substr(4).find_first_not_of(' ') == std::string_view::npos;
+        if (!ok)
+            throw OraFailure{Ora::BadNlsParameter};
+        resultText(c, rest.substr(1, 2));
+    });
+}
+
 } // namespace
 
+void numericCharacters(sqlite3_context *c, int n, sqlite3_value **v) { fnNumericCharacters(c, n, v); }
 void toNumberModel(sqlite3_context *c, int n, sqlite3_value **v) { fnToNumberModel(c, n, v); }
 
 } // namespace korax::server::sqlite::fn

@@ -51,7 +51,7 @@ void storedNumber(sqlite3_context *c, int, sqlite3_value **argv)
         const Decimal rounded = roundTo(d, scale, false);
         if (!fits(rounded))
             throw OraFailure{Ora::PrecisionExceeded};
-        resultDecimal(c, rounded, false, scale <= 0 || sqlite3_value_type(argv[0]) == SQLITE_INTEGER);
+        resultStored(c, rounded, scale <= 0 || sqlite3_value_type(argv[0]) == SQLITE_INTEGER);
     });
 }
 

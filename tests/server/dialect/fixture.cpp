@@ -5,6 +5,7 @@
 #include "printed.h"
 
 #include "errors.h"
+#include "exact_value.h"
 #include "tokenizer.h"
 
 #include <charconv>
@@ -315,6 +316,11 @@ private:
             return date ? Value::date(sqlite3_column_double(st, c)) : Value::integer(sqlite3_column_int64(st, c));
         case SQLITE_FLOAT:
             return date ? Value::date(sqlite3_column_double(st, c)) : Value::real(sqlite3_column_double(st, c));
+        case SQLITE_BLOB:
+            // a number carried exactly: its nearest double, as the server reads it
+            if (sqlite::Decimal exact; sqlite::decodeExact(sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c), exact))
+                return date ? Value::date(exact.toDouble()) : Value::real(exact.toDouble());
+            return Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
         default: return Value::text(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
         }
     }
@@ -436,6 +442,10 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
                 row.push_back(printDate(sqlite3_column_double(st, c)));
             else if (type == SQLITE_FLOAT)
                 row.push_back(printNumber(sqlite3_column_double(st, c)));
+            else if (sqlite::Decimal exact;
+                     type == SQLITE_BLOB
+                     && sqlite::decodeExact(sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c), exact))
+                row.push_back(printNumber(exact.toDouble()));  // as the server gives it: the nearest double
             else
                 row.push_back(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
         }

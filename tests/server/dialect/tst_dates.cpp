@@ -248,18 +248,26 @@ TEST_P(Dates, DatesStayWithinOraclesRange)
     addInventories(b());
     const std::string outOfRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
     for (const char *sql : {
-             "select sysdate + 1e300 d from dual",
-             "select sysdate - 1e300 d from dual",
+             "select sysdate + 1e125 d from dual",
+             "select sysdate - 1e125 d from dual",
              "select to_char(sysdate + 3000000) d from dual",
              "select add_months(sysdate, 12 * 8000) d from dual",
-             "select add_months(sysdate, 1e300) d from dual",
+             "select add_months(sysdate, 1e125) d from dual",
              "select to_date('31/12/9999', 'DD/MM/YYYY') + 1 d from dual",
              "select to_date('01/01/0001', 'DD/MM/YYYY') - 1800000 d from dual",
-             "update korax_pcp.inventario set data = data + 1e308 * 10 where id_inventario = 1",
-             "update korax_pcp.inventario set data = 1e300 where id_inventario = 1",
+             "update korax_pcp.inventario set data = data + 1e120 * 10 where id_inventario = 1",
+             "update korax_pcp.inventario set data = 1e125 where id_inventario = 1",
              "insert into korax_pcp.inventario (id_inventario, data) values (9, 3000000)",
          })
         EXPECT_EQ(b().errorOf(sql), outOfRange) << sql;
+    // a number of 1.0e126 or more is no NUMBER at all: the literal is refused before any date
+    for (const char *sql : {
+             "select sysdate + 1e300 d from dual",
+             "select add_months(sysdate, 1e300) d from dual",
+             "update korax_pcp.inventario set data = data + 1e308 * 10 where id_inventario = 1",
+             "update korax_pcp.inventario set data = 1e126 where id_inventario = 1",
+         })
+        EXPECT_EQ(b().errorOf(sql), "ORA-01426: numeric overflow") << sql;
     // Nothing changed, and the ends of the range are still dates.
     EXPECT_EQ(b().query("select to_char(data) d from korax_pcp.inventario where id_inventario = 1")[0][0], "15/12/2025");
     EXPECT_EQ(b().query("select to_char(to_date('31/12/9999', 'DD/MM/YYYY') + 0.5, 'DD/MM/YYYY HH24:MI') d from dual")[0][0],

@@ -54,8 +54,8 @@ TEST_P(DecimalNumbers, ToCharWritesEveryDigit)
 {
     expectOutcomes(b(), {
         {"select to_char(123456789012345678 + 1) from dual", {}, "123456789012345679"},
-        // 18 digits: past the 15 a REAL holds on the embedded server
-        {"select to_char(123456789.123456789) from dual", {}, "123456789.123456789", false},
+        // 18 digits: past the 17 a double holds
+        {"select to_char(123456789.123456789) from dual", {}, "123456789.123456789"},
         {"select to_char(0.1 + 0.2) from dual", {}, ".3"},
         {"select to_char(1/8) from dual", {}, ".125"},
         {"select to_char(1234) from dual", {}, "1234"},
@@ -82,6 +82,105 @@ TEST_P(DecimalNumbers, SumsOfWeightsAreExact)
     });
 }
 
+// NUMBER keeps 38 significant digits (Oracle's SQL reference: "up to 38 significant digits"), far
+// more than a double's 17: a statement's literals, arithmetic, rounding, comparisons and totals
+// keep every one of them, and TO_CHAR writes them all. The client's field of such a value is a
+// double (its nearest).
+TEST_P(DecimalNumbers, ThirtyDigitsSurviveAStatement)
+{
+    expectOutcomes(b(), {
+        {"select to_char(1234567890123456789012345 + 1) from dual", {}, "1234567890123456789012346"},
+        {"select to_char(1 - 1234567890123456789012345) from dual", {}, "-1234567890123456789012344"},
+        {"select to_char(123456789012345678901234567890 * 10) from dual", {}, "1234567890123456789012345678900"},
+        {"select to_char(123456789012345678901234567890 / 10) from dual", {}, "12345678901234567890123456789"},
+        {"select to_char(1234567890.12345678901234567890 - 1234567890) from dual", {}, ".1234567890123456789"},
+        {"select to_char(-(12345678901234567890.123456789)) from dual", {}, "-12345678901234567890.123456789"},
+        {"select to_char(0.000000000000000000001234567890123) from dual", {}, ".000000000000000000001234567890123"},
+        {"select to_char(round(1.23456789012345678901234567895, 28)) from dual", {}, "1.234567890123456789012345679"},
+        {"select to_char(trunc(1.23456789012345678901234567895, 28)) from dual", {}, "1.2345678901234567890123456789"},
+        {"select to_char(round(-12345678901234567890.5)) from dual", {}, "-12345678901234567891"},
+        {"select to_char(abs(-1234567890123456789012345.5)) from dual", {}, "1234567890123456789012345.5"},
+        {"select to_char(mod(12345678901234567890123456789, 10)) from dual", {}, "9"},
+        {"select to_char(to_number('123456789.123456789')) from dual", {}, "123456789.123456789"},
+        {"select 'x' || 123456789.123456789 from dual", {}, "x123456789.123456789"},
+        {"select to_char(123456789.123456789, 'FM999999999.999999999') from dual", {}, "123456789.123456789"},
+        {"select to_char(12345678901234567890.5, 'FM99999999999999999999') from dual", {}, "12345678901234567891"},
+        // the client's number is a double, the nearest to the exact value
+        {"select 1234567890123456789012345 + 1 from dual", {}, "1.23456789012346e+24"},
+    });
+}
+
+// Comparisons of such values see every digit: values equal in their first 17 digits are not equal.
+TEST_P(DecimalNumbers, ComparisonsSeeEveryDigit)
+{
+    expectOutcomes(b(), {
+        {"select case when 1234567890123456789012345 + 1 > 1234567890123456789012345 then 'maior' else 'não' end"
+         " from dual", {}, "maior"},
+        {"select case when 1234567890123456789012345 + 1 = 1234567890123456789012346 then 'igual' else 'não' end"
+         " from dual", {}, "igual"},
+        {"select case when 123456789.123456789 < 123456789.12345679 then 'menor' else 'não' end from dual", {},
+         "menor"},
+        {"select case when 123456789.123456789 <> 123456789.1234567891 then 'diferente' else 'igual' end from dual",
+         {}, "diferente"},
+        {"select case when 123456789.1234567891 between 123456789.123456789 and 123456789.1234567892"
+         " then 'dentro' else 'fora' end from dual", {}, "dentro"},
+        {"select case when 123456789.1234567893 not between 123456789.123456789 and 123456789.1234567892"
+         " then 'fora' else 'dentro' end from dual", {}, "fora"},
+        {"select case when 12345678901234567890.5 in (12345678901234567890 + 0.5, 1) then 'está' else 'não' end"
+         " from dual", {}, "está"},
+        {"select case when 12345678901234567890.5 in (12345678901234567890.4, 1) then 'está' else 'não' end"
+         " from dual", {}, "não"},
+        {"select count(*) from dual where 0.1234567890123456789 * 10 >= 1.234567890123456789", {}, "1"},
+        {"select count(*) from dual where 0.1234567890123456789 * 10 > 1.234567890123456789", {}, "0"},
+        {"select count(*) from dual where 1 / 3 < 0.33333333333333333334", {}, "1"},
+        {"select to_char(greatest(123456789.123456789, 123456789.12345679, 5)) from dual", {}, "123456789.12345679"},
+        {"select to_char(least(1234567890123456789012345 + 1, 1234567890123456789012345, 1e24)) from dual", {},
+         "1000000000000000000000000"},
+        {"select to_char(least(12345678901234567890.5, 12345678901234567890.25)) from dual", {}, "12345678901234567890.25"},
+        // a table's weight against a long value
+        {"select count(*) from korax_pcp.lote_entrada where peso < 1.00000000000000000001", {}, "0"},
+    });
+}
+
+// SUM and AVG keep every digit of what they total, and equal totals group together.
+TEST_P(DecimalNumbers, TotalsKeepEveryDigit)
+{
+    const std::string two = "(select 123456789012345678.5 v from dual union all select 0.25 from dual)";
+    const std::string sum = "select to_char(sum(v)) from " + two;
+    const std::string avg = "select to_char(avg(v)) from (select 123456789012345678.5 v from dual"
+                            " union all select 0.5 from dual)";
+    const std::string less = "select to_char(sum(v) - 123456789012345678) from " + two;
+    expectOutcomes(b(), {
+        {sum.c_str(), {}, "123456789012345678.75"},
+        {avg.c_str(), {}, "61728394506172839.5"},
+        {less.c_str(), {}, ".75"},
+        {"select count(*) from (select v from (select 1234567890123456789012345 + 1 v from dual"
+         " union all select 1234567890123456789012346 from dual) group by v)", {}, "1"},
+        {"select count(distinct v) from (select 12345678901234567890.5 v from dual"
+         " union all select 12345678901234567890 + 0.5 from dual union all select 12345678901234567890.25 from dual)",
+         {}, "2"},
+    });
+}
+
+// NUMBER holds values below 1.0e126 in magnitude: Oracle's SQL reference, "If you specify an
+// arithmetic expression whose value has an absolute value greater than or equal to 1.0 x 10^126,
+// then Oracle returns an error" (ORA-01426).
+TEST_P(DecimalNumbers, PastNumbersRangeIsAnOverflow)
+{
+    const std::string overflow = "ORA-01426: numeric overflow";
+    expectOutcomes(b(), {
+        {"select 1e126 from dual", {}, overflow.c_str()},
+        {"select -1e126 from dual", {}, overflow.c_str()},
+        {"select 9e125 + 9e125 from dual", {}, overflow.c_str()},
+        {"select -9e125 - 9e125 from dual", {}, overflow.c_str()},
+        {"select 1e100 * 1e100 from dual", {}, overflow.c_str()},
+        {"select 1e125 / 0.01 from dual", {}, overflow.c_str()},
+        {"select sum(v) from (select 9e125 v from dual union all select 9e125 from dual)", {}, overflow.c_str()},
+        // just below the end
+        {"select to_char(9.99e125 / 1e125) from dual", {}, "9.99"},
+    });
+}
+
 // A NUMBER(12,3) column keeps weights to the gram: Oracle rounds a value of more decimals to the
 // column's scale when it is written.
 TEST_P(DecimalNumbers, AWeightColumnKeepsItsScale)
@@ -90,6 +189,23 @@ TEST_P(DecimalNumbers, AWeightColumnKeepsItsScale)
     expectOutcomes(b(), {
         {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "1.235"},
         {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 2", {}, "2.001"},
+    });
+}
+
+// A value of more digits than a double keeps goes into a table as a number: rounded to a
+// NUMBER(p, s) column's scale, and into a NUMBER without limits as a number the next statement
+// compares as one.
+TEST_P(DecimalNumbers, AColumnReceivesAValueOfManyDigitsAsANumber)
+{
+    boxes(b(), {"123456789.123456789"});
+    b().run({"insert into korax.korax_session (name, n_value) values ('n', 1234567890123456789012345 + 1)"});
+    b().run({"update korax_pcp.lote_entrada set peso = peso + 0.0000000000001 where id_lote_entrada = 1"});
+    expectOutcomes(b(), {
+        {"select to_char(peso) from korax_pcp.lote_entrada where id_lote_entrada = 1", {}, "123456789.123"},
+        {"select count(*) from korax.korax_session where n_value < 2e24 and n_value > 1e24", {}, "1"},
+        {"select count(*) from korax.korax_session where n_value * 2 < 3e24", {}, "1"},
+        // the embedded server's tables keep doubles: 17 digits of it
+        {"select to_char(n_value) from korax.korax_session", {}, "1234567890123456789012346", false},
     });
 }
 

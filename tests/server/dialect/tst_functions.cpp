@@ -163,8 +163,11 @@ TEST_P(Functions, HugeOrNonFiniteNumberArgumentsAreHandled)
         const char *result;  // or the error
     } cases[] = {
         {"select nvl(substr('abc', 1.11111e19), 'null') v from dual", "null"},
-        {"select nvl(substr('abc', -1e300, 2), 'null') v from dual", "null"},
-        {"select substr('abc', 2, 1e300) v from dual", "bc"},
+        {"select nvl(substr('abc', -1e125, 2), 'null') v from dual", "null"},
+        {"select substr('abc', 2, 1e125) v from dual", "bc"},
+        // NUMBER holds less than 1.0e126 in magnitude
+        {"select nvl(substr('abc', -1e300, 2), 'null') v from dual", "ORA-01426: numeric overflow"},
+        {"select substr('abc', 2, 1e300) v from dual", "ORA-01426: numeric overflow"},
         {"select length(lpad('x', 1e12)) v from dual", "32767"},
         {"select to_number('nan') v from dual", "ORA-01722: invalid number"},
         {"select to_number('Infinity') v from dual", "ORA-01722: invalid number"},

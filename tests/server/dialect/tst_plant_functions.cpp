@@ -17,8 +17,8 @@ using PlantFunctions = OnBothBackends;
 
 struct Case
 {
-    const char *expression;
-    const char *expected;
+    std::string expression;
+    std::string expected;
 };
 
 void expectResults(Backend &b, std::initializer_list<Case> cases)
@@ -182,6 +182,19 @@ TEST_P(PlantFunctions, BadArgumentsGiveOracleErrors)
         {"cast(1 as varchar2)", "ORA-00906: missing left parenthesis"},
         {"cast(1 as frobnitz)", "ORA-00902: invalid datatype"},
         {"cast(1 number)", "ORA-00905: missing keyword"},
+        // a number or a date is never cut to the length: ORA-25137 (Oracle's error list, "Data
+        // value out of range"; its CAST reference names no code, so the code is uncertain)
+        {"cast(12345 as varchar2(3))", "ORA-25137: Data value out of range"},
+        {"cast(-12 as varchar2(2))", "ORA-25137: Data value out of range"},
+        {"cast(1.5 as char(2))", "ORA-25137: Data value out of range"},
+        {"cast(12345 as char)", "ORA-25137: Data value out of range"},
+        {"cast(date '2026-12-15' as varchar2(9))", "ORA-25137: Data value out of range"},
+    });
+    expectResults(b(), {
+        {"cast(123 as varchar2(3))", "123"},
+        {"cast(-12 as varchar2(3))", "-12"},
+        {"cast(12 as char(4)) || '|'", "12  |"},
+        {"cast(null as varchar2(1))", "<null>"},
     });
 }
 
@@ -219,6 +232,43 @@ TEST_P(PlantFunctions, ToNumberReadsTextByItsModel)
         {"to_number('1234.5', '9999D9')", "ORA-01722: invalid number"},
         {"to_number('1,234.56', '9G999D99')", "ORA-01722: invalid number"},
     });
+}
+
+// The third argument of TO_NUMBER and TO_CHAR names D and G for the call alone (Oracle's SQL
+// reference, TO_NUMBER: 'nlsparam' ... NLS_NUMERIC_CHARACTERS = ''dg''), whatever the session's.
+TEST_P(PlantFunctions, TheNlsArgumentNamesTheNumericCharacters)
+{
+    const std::string comma = "'NLS_NUMERIC_CHARACTERS = '',.'''";
+    const std::string point = "'nls_numeric_characters=''.,'''";
+    for (const char *session : {".,", ",."}) {
+        b().setNls("DD/MM/YYYY", session);
+        expectResults(b(), {
+            {"to_number('1.234,56', '9G999D99', " + comma + ")", "1234.56"},
+            {"to_number('1,234.56', '9G999D99', " + point + ")", "1234.56"},
+            {"to_number('-0,5', '9D9', " + comma + ")", "-.5"},
+            // '.' and ',' in the model stand as written
+            {"to_number('1234.5', '9999.9', " + comma + ")", "1234.5"},
+            {"to_number('12', '99', null)", "<null>"},
+            {"to_char(1234.5, '9G999D99', " + comma + ")", " 1.234,50"},
+            {"to_char(1234.5, 'FM9G999D00', " + point + ")", "1,234.50"},
+            {"to_char(-0.5, 'FM0D0', " + comma + ")", "-0,5"},
+            {"to_char(1234.5, '9999', null)", "<null>"},
+        });
+        expectErrors(b(), {
+            {"to_number('1,234.56', '9G999D99', " + comma + ")", "ORA-01722: invalid number"},
+            {"to_number('1,5', '9D9', 'NLS_NUMERIC_CHARACTERS = ''..''')",
+             "ORA-12702: invalid NLS parameter string used in SQL function"},
+            {"to_number('1,5', '9D9', 'NLS_NUMERIC_CHARACTERS = ''1.''')",
+             "ORA-12702: invalid NLS parameter string used in SQL function"},
+            {"to_number('1,5', '9D9', 'NLS_NUMERIC_CHARACTERS = '',''')",
+             "ORA-12702: invalid NLS parameter string used in SQL function"},
+            {"to_char(1, '9D9', 'NLS_NUMERIC_CHARACTERS ,.')",
+             "ORA-12702: invalid NLS parameter string used in SQL function"},
+        });
+    }
+    // A parameter that names other settings leaves the session's characters.
+    b().setNls("DD/MM/YYYY", ",.");
+    expectResults(b(), {{"to_number('1,5', '9D9', 'NLS_CURRENCY = ''R$''')", "1.5"}});
 }
 
 // ANY is true when the comparison holds for some value, ALL when it holds for every one;
@@ -269,6 +319,10 @@ TEST_P(PlantFunctions, AnyAndAllCompareWithEveryValue)
         }
     }
     EXPECT_EQ(b().errorOf("select 1 from dual where 1 = any (1, 2"), "ORA-00907: missing right parenthesis");
+    // a subquery of two columns for one value
+    EXPECT_EQ(b().errorOf("select 1 from dual where 1 = any (select 1, 2 from dual)"), "ORA-00913: too many values");
+    EXPECT_EQ(b().errorOf("select 1 from dual where 1 > all (select 1, 2 from dual)"), "ORA-00913: too many values");
+    EXPECT_EQ(b().errorOf("select 1 from dual where (1, 2) = any (select 1 from dual)"), "ORA-00947: not enough values");
 }
 
 TEST_P(PlantFunctions, SysDualIsDual)

@@ -54,6 +54,52 @@ TEST_P(StatementErrors, FaultsOfTheStatementHaveOraclesCodes)
 }
 
 
+// Statements a user can write wrongly that once reached the user as ORA-00600 (an internal
+// error of the server): each gets the error Oracle raises for it, or runs as in Oracle.
+TEST_P(StatementErrors, FaultsOfTheStatementAreNeverInternalErrors)
+{
+    struct Case { const char *sql; const char *error; };
+    const Case cases[] = {
+        {"select sum(1) over (order by dummy) from dual where sum(1) over () > 0",
+         "ORA-30483: window functions are not allowed here"},
+        {"select 1 from dual group by count(*)", "ORA-00934: group function is not allowed here"},
+        {"select 1 from dual where count(*) > 0", "ORA-00934: group function is not allowed here"},
+        {"with t (n) as (select 1 from dual union all select max(n) + 1 from t where n < 5) select count(*) from t",
+         "ORA-32486: unsupported operation in recursive branch of recursive WITH clause"},
+        {"select 1 \"\" from dual", "ORA-01741: illegal zero-length identifier"},
+        {"select \"\" from dual", "ORA-01741: illegal zero-length identifier"},
+        {"insert into korax_mat.almoxarifado values ('x', 'y')", "ORA-01722: invalid number"},
+        {"insert into korax_mat.almoxarifado (nao_existe) values (1)", "ORA-00904: \"NAO_EXISTE\": invalid identifier"},
+        {"update korax_mat.almoxarifado set nao = 1", "ORA-00904: \"NAO\": invalid identifier"},
+        {"select sum(count(*)) from korax_mat.almoxarifado", "ORA-00978: nested group function without GROUP BY"},
+        {"select 1 from dual where 1 = any (select 1, 2 from dual)", "ORA-00913: too many values"},
+        {"select cast(12345 as varchar2(3)) from dual", "ORA-25137: Data value out of range"},
+        {"select to_number('1', '9', 'NLS_NUMERIC_CHARACTERS = ''..''') from dual",
+         "ORA-12702: invalid NLS parameter string used in SQL function"},
+        // GROUP BY a number groups by that constant: Oracle has no GROUP BY positions
+        {"select 1 from dual group by 2", ""},
+        {"select count(*) from dual group by 'a', null", ""},
+        {"select 2, count(*) from dual group by 2", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(b().errorOf(c.sql), c.error) << c.sql;
+    EXPECT_EQ(rowsTextOf(b(), "select 2, count(*) from dual group by 2"), "2,1");
+    // HAVING without GROUP BY makes the rows one group, even none (Oracle's reference, "HAVING
+    // Clause" and "Aggregate Functions"; the answer for no rows is our reading of it: uncertain)
+    struct Rows { const char *sql; const char *rows; };
+    const Rows oneGroup[] = {
+        {"select 1 from dual having 1 = 1", "1"},
+        {"select 1 from dual having 1 = 0", ""},
+        {"select 1 from dual where 1 = 0 having 1 = 1", "1"},
+        {"select 'x' from dual having count(*) = 1", "x"},
+        {"select 'x' from dual having count(*) > 1", ""},
+        {"select count(*) from dual having count(*) = 1", "1"},
+        {"select dummy from dual having 1 = 1", "ORA-00937: not a single-group group function"},
+    };
+    for (const Rows &c : oneGroup)
+        EXPECT_EQ(rowsTextOf(b(), c.sql), c.rows) << c.sql;
+}
+
 // The plant's users own no tables and have no synonyms for the plant's: a table is named
 // with its schema; a quoted schema in lower case is another schema. DUAL needs none.
 TEST_P(StatementErrors, TablesAreNamedWithTheirSchema)

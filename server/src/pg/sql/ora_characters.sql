@@ -11,6 +11,15 @@ $f$;
 CREATE FUNCTION korax_ora.translate(s text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT nullif(translate(s, f, t), '')
 $f$;
+-- The text of a number or a date CAST to n characters, which Oracle never cuts.
+CREATE FUNCTION korax_ora.fit_text(s text, n numeric) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN
+  IF length(s) > n THEN
+    {{raise DataValueOutOfRange 22001}};
+  END IF;
+  RETURN s;
+END
+$f$;
 -- side is LEADING, TRAILING or BOTH; the set is one character.
 CREATE FUNCTION korax_ora.trim(side text, c text, s text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
 BEGIN

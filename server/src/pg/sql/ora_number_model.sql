@@ -1,9 +1,9 @@
 -- TO_NUMBER(text, model): digits 9 and 0, the group separator G (or ','), the decimal character
 -- D (or '.'), FM, a sign S first or last, MI last; G and D are the session's NLS numeric
--- characters. No more digits than the model has on either side of the decimal character.
-CREATE FUNCTION korax_ora.num(t text, m text) RETURNS numeric LANGUAGE plpgsql STABLE AS $f$
+-- characters, or those a third argument names (korax_ora.numeric_characters). No more digits
+-- than the model has on either side of the decimal character.
+CREATE FUNCTION korax_ora.num(t text, m text, nls text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE
-  nls text := korax_ora.nls_numeric_characters();
   model text := upper(m);
   s text := btrim(t, ' ');
   whole_digits integer := 0;
@@ -22,7 +22,7 @@ DECLARE
   digits text := '';
   ch text;
 BEGIN
-  IF s IS NULL OR s = '' OR m IS NULL OR m = '' THEN
+  IF s IS NULL OR s = '' OR m IS NULL OR m = '' OR nls IS NULL THEN
     RETURN NULL;
   END IF;
   IF left(model, 2) = 'FM' THEN
@@ -99,4 +99,7 @@ BEGIN
   END IF;
   RETURN CASE WHEN negative THEN -1 ELSE 1 END * trim_scale(('0' || digits || CASE WHEN in_fraction THEN '0' ELSE '' END)::numeric);
 END
+$f$;
+CREATE FUNCTION korax_ora.num(t text, m text) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.num(t, m, korax_ora.nls_numeric_characters())
 $f$;

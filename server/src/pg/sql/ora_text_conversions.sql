@@ -13,11 +13,22 @@ CREATE FUNCTION korax_ora.to_char(n double precision) RETURNS text LANGUAGE sql 
 -- A whole number is exact: PostgreSQL would take it to double precision, its preferred number type.
 CREATE FUNCTION korax_ora.to_char(n bigint) RETURNS text LANGUAGE sql IMMUTABLE AS $f$ SELECT n::text $f$;
 CREATE FUNCTION korax_ora.to_char(d timestamp) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(d) $f$;
--- D and G are the session's decimal character and group separator.
-CREATE FUNCTION korax_ora.to_char(n numeric, m text) RETURNS text LANGUAGE sql STABLE AS $f$
-  SELECT CASE WHEN m ~* '[DG]'
-              THEN translate(to_char(n, translate(m, 'DGdg', '.,.,')), '.,', korax_ora.nls_numeric_characters())
+-- D and G are the session's decimal character and group separator, or those a third argument
+-- names (korax_ora.numeric_characters).
+CREATE FUNCTION korax_ora.to_char(n numeric, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
+  SELECT CASE WHEN nls IS NULL THEN NULL
+              WHEN m ~* '[DG]'
+              THEN translate(to_char(n, translate(m, 'DGdg', '.,.,')), '.,', nls)
               ELSE to_char(n, m) END
+$f$;
+CREATE FUNCTION korax_ora.to_char(n double precision, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
+  SELECT korax_ora.to_char(n::text::numeric, m, nls)
+$f$;
+CREATE FUNCTION korax_ora.to_char(n bigint, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
+  SELECT korax_ora.to_char(n::numeric, m, nls)
+$f$;
+CREATE FUNCTION korax_ora.to_char(n numeric, m text) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.to_char(n, m, korax_ora.nls_numeric_characters())
 $f$;
 CREATE FUNCTION korax_ora.to_char(n double precision, m text) RETURNS text LANGUAGE sql STABLE AS $f$
   SELECT korax_ora.to_char(n::text::numeric, m)
