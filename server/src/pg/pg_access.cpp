@@ -80,11 +80,14 @@ void createAccess(Connection &conn, const std::string &rolePassword, const std::
     grantPlantDeletes(conn, true);
     // The owner (who runs this, and the routines with the owner's rights) passes unchecked.
     // The check is a subquery of its own: evaluated once per statement, not once per row.
+    // It answers TRUE or raises; asked as IS NOT NULL, the planner counts it as keeping
+    // nearly every row, where a bare boolean of unknown value would halve each table's rows
+    // in its estimates (and a join of five tables would be planned for a thirtieth of them).
     for (const std::string &table : plantTables()) {
         conn.exec("ALTER TABLE " + table + " ENABLE ROW LEVEL SECURITY");
         conn.exec("CREATE POLICY korax_acesso ON " + table
-                  + " USING ((SELECT korax.check_plant_access()))"
-                    " WITH CHECK ((SELECT korax.check_plant_access()))");
+                  + " USING ((SELECT korax.check_plant_access()) IS NOT NULL)"
+                    " WITH CHECK ((SELECT korax.check_plant_access()) IS NOT NULL)");
     }
     conn.exec(std::string("INSERT INTO ") + kPrivateSchema + ".papel (nome, senha_hash) VALUES"
                   " ('KORAX_USER', " + cryptSchema + ".crypt($1, " + cryptSchema + ".gen_salt('bf', 10)))",
