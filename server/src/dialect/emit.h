@@ -45,6 +45,10 @@ enum class Helper {
     Rpad,
     Instr,
     Chr,
+    Sqrt,            // SQRT, LN, LOG and POWER: ORA-01428 outside their domain
+    Ln,
+    Log,
+    Power,
     Replace,
     Initcap,
     Ascii,
@@ -235,6 +239,9 @@ protected:
     void converted(const ast::Expr &e, ast::Type type, std::string &o);
     // One argument of a built-in helper call, read as text when it is one of the first `textArgs`.
     void helperCall(Helper h, std::span<const ast::ExprPtr> args, size_t textArgs, std::string &o);
+    // A function of numbers called with text: Oracle reads the text as a number first.
+    void numberArgs(std::span<const ast::ExprPtr> args, std::string &o);
+    void numberHelperCall(Helper h, std::span<const ast::ExprPtr> args, std::string &o);
 };
 
 std::string_view setOperator(ast::Query::SetOp op);

@@ -180,6 +180,9 @@ struct TableRef
     bool known = false;
     bool sessionTable = false;
     std::string aliasName;  // how the statement names it
+    // Oracle takes an alias given twice in one FROM (only a column read through it is
+    // ambiguous); the n-th repeat is written under a name of its own.
+    size_t repeatedAlias = 0;
 };
 
 struct SelectItem
@@ -223,6 +226,8 @@ struct Select
     // resolved: the order to write FROM in when (+) made some items outer joins
     // (they follow the items they join); empty for as written.
     std::vector<size_t> fromOrder;
+    // resolved: group functions of group functions, the groups made in an inline view
+    bool nestedGroups = false;
 };
 
 // One branch of a compound query: a select, or a query in parentheses.
@@ -248,6 +253,7 @@ struct Query
     std::vector<SetOp> ops;  // between branches
     std::vector<OrderItem> orderBy;
     bool forUpdate = false;
+    bool forUpdateNowait = false;  // a row locked by another session is ORA-00054 at once
 
     // resolved
     std::vector<Column> columns;
