@@ -13,7 +13,7 @@ namespace {
 // Oracle's functions of numbers that the engines run under their own names.
 bool takesNumbers(std::string_view name)
 {
-    for (const std::string_view f : {"ABS", "SIGN", "CEIL", "FLOOR", "POWER", "SQRT", "EXP", "LN"})
+    for (const std::string_view f : {"ABS", "SIGN", "CEIL", "FLOOR", "EXP"})
         if (equalsIgnoreCase(name, f))
             return true;
     return false;
@@ -211,13 +211,13 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
     } else if (name == "SQRT") {
-        helped(Helper::Sqrt, 0);
+        numberHelperCall(Helper::Sqrt, a, o);
     } else if (name == "LN") {
-        helped(Helper::Ln, 0);
+        numberHelperCall(Helper::Ln, a, o);
     } else if (name == "LOG") {
-        helped(Helper::Log, 0);
+        numberHelperCall(Helper::Log, a, o);
     } else if (name == "POWER") {
-        helped(Helper::Power, 0);
+        numberHelperCall(Helper::Power, a, o);
     } else if (name == "LTRIM" || name == "RTRIM") {
         // Both engines trim alike, but keep '' where Oracle has NULL: nvl(ltrim('  '), 'x') is 'x'.
         // (TRIM, read with its side and character, is below.)
