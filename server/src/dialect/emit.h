@@ -135,6 +135,9 @@ protected:
     // x op ANY | ALL (query): the standard form, for an engine that has it.
     virtual void quantifiedQuery(const ast::Expr &e, std::string &o);
     void blankPadded(const ast::Expr &e, std::string &o);
+    static bool equalAsStored(const ast::Expr &column, const ast::Expr &literal);
+    // One side of a blank-padded = or <>: as stored where equalAsStored lets it.
+    void paddedEquality(const ast::Expr &e, const ast::Expr &other, std::string &o);
     void caseExpr(const ast::Expr &e, std::string &o);
     void list(const std::vector<ast::ExprPtr> &args, std::string &o);
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);

@@ -552,6 +552,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
                 e.type = c.type();
                 e.padded = c.isChar;
+                e.charLength = c.isChar && src->kind == TableRef::Kind::Table ? c.declared.length : 0;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
                     m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."
