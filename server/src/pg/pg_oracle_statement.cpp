@@ -21,7 +21,8 @@ PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &orac
     if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
         return;
     try {
-        m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0);
+        m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0,
+                                                    m_translation.locksRows);
     } catch (const Error &e) {
         // Typed without its binds' types the text may not prepare (:d - date '...' with a
         // DATE in :d); their values decide at execution, as on Oracle.
@@ -74,7 +75,8 @@ void PgOracleStatement::typeBinds()
     retyped.checkBindsReadAsDates(m_binds.values());
     std::unique_ptr<PgStatement> statement;
     if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
-        statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0);
+        statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0,
+                                                  retyped.locksRows);
     m_translation = std::move(retyped);
     m_statement = std::move(statement);
     m_untypedError.reset();
