@@ -26,10 +26,8 @@ TEST_F(PlantRownumDmlTest, theFirstRowsChangeAndTheirNumberIsReported)
 {
     if (IsSkipped())
         return;
-    std::unique_ptr<Session> embedded = loginEmbedded();
-    std::unique_ptr<Session> pg = loginPgUser();
-    for (Session *session : {embedded.get(), pg.get()}) {
-        SCOPED_TRACE(session == pg.get() ? "PostgreSQL" : "embedded");
+    for (auto &[server, session] : bothServers()) {
+        SCOPED_TRACE(server);
         const long long readings = countOf(*session, "select count(*) from korax_pcp.inventario_contagem");
         const long long automatic =
             countOf(*session, "select count(*) from korax_pcp.inventario_contagem where leitura = 'A'");
