@@ -261,7 +261,15 @@ void Emitter::fromAndWhere(const Select &s, std::string &o)
     }
     if (s.where) {
         o += " WHERE ";
+        const std::string implied = impliedConditions(s);
+        if (implied.empty()) {
+            expr(*s.where, o);
+            return;
+        }
+        o += '(';
         expr(*s.where, o);
+        o += ") AND ";
+        o += implied;
     }
 }
 

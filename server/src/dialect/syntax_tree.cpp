@@ -5,8 +5,6 @@
 
 namespace korax::server::dialect::ast {
 
-namespace {
-
 const Expr &inside(const Expr &e)
 {
     const Expr *p = &e;
@@ -14,8 +12,6 @@ const Expr &inside(const Expr &e)
         p = p->args.front().get();
     return *p;
 }
-
-} // namespace
 
 std::string Ident::bare() const
 {

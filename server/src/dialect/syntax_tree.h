@@ -142,6 +142,7 @@ struct Expr
 };
 
 // What an expression is, looking through parentheses.
+const Expr &inside(const Expr &e);
 bool isCondition(const Expr &e);
 bool isTextLiteral(const Expr &e);
 bool isNullLiteral(const Expr &e);
