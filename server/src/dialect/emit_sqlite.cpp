@@ -139,7 +139,7 @@ Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const
     if (type == Type::Date) {
         if (!nested)
             tooDeep(r.offset, "date steps");
-        return Operand{"ora_date_value(" + left + ' ' + std::string(op) + ' ' + right + ")", type, false};
+        return Operand{(op == "-" ? "ora_date_sub(" : "ora_date_add(") + left + ", " + right + ")", type, false};
     }
     if (l.type == Type::Date && r.type == Type::Date)
         return Operand{"ora_days_between(" + left + ", " + right + ")", type, false};

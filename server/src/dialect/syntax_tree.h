@@ -131,6 +131,9 @@ struct Expr
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
     bool padded = false;
+    // Name of a table's CHAR(n) column: n. Its values hold at most n characters (longer is
+    // refused when written), so a text of n characters or more compares with them as it is.
+    int charLength = 0;
     // Name in a block's SQL statement: 1 + the bind of the block's variable of that name,
     // which the name reads only when no column answers to it (the column wins).
     size_t variable = 0;
@@ -283,6 +286,9 @@ struct Dml
     bool sessionTable = false;
     std::vector<Target> targets;  // Insert: per value, or per column of the query
     std::vector<Column> tableColumns;
+    // Update / Delete whose WHERE limits ROWNUM: the rows to change are the first ones a
+    // select of the same table with that WHERE produces (where is then null).
+    std::unique_ptr<Select> limitedRows;
 };
 
 struct RoutineCall

@@ -284,6 +284,8 @@ void toDate(sqlite3_context *, int, sqlite3_value **);
 void addMonths(sqlite3_context *, int, sqlite3_value **);
 void lastDay(sqlite3_context *, int, sqlite3_value **);
 void dateValue(sqlite3_context *, int, sqlite3_value **);
+void dateAdd(sqlite3_context *, int, sqlite3_value **);
+void dateSubtract(sqlite3_context *, int, sqlite3_value **);
 // functions_calendar.cpp
 void monthsBetween(sqlite3_context *, int, sqlite3_value **);
 void nextDay(sqlite3_context *, int, sqlite3_value **);

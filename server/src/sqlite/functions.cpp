@@ -92,6 +92,8 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_add_months", 2, fn::addMonths, true},
         {"ora_last_day", 1, fn::lastDay, true},
         {"ora_date_value", 1, fn::dateValue, true},
+        {"ora_date_add", 2, fn::dateAdd, true},
+        {"ora_date_sub", 2, fn::dateSubtract, true},
         {"ora_initcap", 1, fn::initcap, true},
         {"ora_ascii", 1, fn::ascii, true},
         {"ora_translate", 3, fn::translate, true},
