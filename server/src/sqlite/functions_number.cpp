@@ -103,13 +103,92 @@ void fnToNumber(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
-// TO_CHAR(number[, model]): 9 0 . , D G FM.
+// Where a number model places the sign: S first or last, MI last, PR last; the rest of the
+// model writes the digits as for a number of no sign.
+struct SignPlace
+{
+    enum Kind { Plain, Leading, Trailing, Minus, Brackets } kind = Plain;
+    bool fill = false; // FM
+    std::string_view digits;
+};
+
+SignPlace signPlace(std::string_view model)
+{
+    SignPlace p;
+    const bool fm = model.size() >= 2 && std::toupper(static_cast<unsigned char>(model[0])) == 'F'
+        && std::toupper(static_cast<unsigned char>(model[1])) == 'M';
+    p.fill = fm;
+    std::string_view rest = model.substr(fm ? 2 : 0);
+    auto upperIs = [](std::string_view part, std::string_view what) {
+        if (part.size() != what.size())
+            return false;
+        for (size_t i = 0; i < part.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(part[i])) != what[i])
+                return false;
+        return true;
+    };
+    if (!rest.empty() && upperIs(rest.substr(0, 1), "S")) {
+        p.kind = SignPlace::Leading;
+        rest.remove_prefix(1);
+    } else if (!rest.empty() && upperIs(rest.substr(rest.size() - 1), "S")) {
+        p.kind = SignPlace::Trailing;
+        rest.remove_suffix(1);
+    } else if (rest.size() >= 2 && upperIs(rest.substr(rest.size() - 2), "MI")) {
+        p.kind = SignPlace::Minus;
+        rest.remove_suffix(2);
+    } else if (rest.size() >= 2 && upperIs(rest.substr(rest.size() - 2), "PR")) {
+        p.kind = SignPlace::Brackets;
+        rest.remove_suffix(2);
+    }
+    p.digits = rest;
+    return p;
+}
+
+// The number as the whole model writes it, from the digits written for its magnitude with the
+// blank Oracle keeps for a leading minus ('body', the model's width plus one, or '#'s).
+std::string placeSign(SignPlace::Kind kind, const std::string &body, bool negative, bool fill)
+{
+    const bool overflow = body.find('#') != std::string::npos;
+    const size_t width = body.size() + (kind == SignPlace::Brackets ? 1 : 0);
+    if (overflow)
+        return std::string(width, '#');
+    size_t first = body.find_first_not_of(' ');
+    const std::string digits = first == std::string::npos ? std::string() : body.substr(first);
+    std::string out;
+    switch (kind) {
+    case SignPlace::Plain:
+        out = (negative ? "-" : "") + digits;
+        break;
+    case SignPlace::Leading:
+        out = (negative ? "-" : "+") + digits;
+        break;
+    case SignPlace::Trailing:
+        out = digits + (negative ? "-" : "+");
+        break;
+    case SignPlace::Minus:
+        out = digits + (negative ? "-" : fill ? "" : " ");
+        break;
+    case SignPlace::Brackets:
+        out = negative ? "<" + digits + ">" : digits + (fill ? "" : " ");
+        break;
+    }
+    if (!fill && out.size() < width)
+        out.insert(0, width - out.size(), ' ');
+    return out;
+}
+
+// TO_CHAR(number[, model]): 9 0 . , D G FM, and the sign as S, MI or PR.
 void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     guarded(c, [&] {
         State &st = state(c);
         std::string_view t;
-        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT || argc == 1 || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        // a NULL model is no omitted one: the answer is NULL
+        if (argc >= 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        if (sqlite3_value_type(argv[0]) == SQLITE_TEXT || argc == 1) {
             if (!textOf(argv[0], st.scratch[0], t, st.decimal()))
                 sqlite3_result_null(c);
             else
@@ -120,9 +199,11 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
-        std::string_view model;
-        textOf(argv[1], st.scratch[1], model);
-        bool fill = false, group = false, leadingZero = false, point = false;
+        std::string_view written;
+        textOf(argv[1], st.scratch[1], written);
+        const SignPlace sign = signPlace(written);
+        const std::string_view model = sign.digits;
+        bool fill = sign.fill, group = false, leadingZero = false, point = false;
         // D and G are the session's characters; '.' and ',' stand as written.
         char pointChar = '.', groupChar = ',';
         const auto [nlsDecimal, nlsGroup] = st.numericCharacters(argc, argv, 2);
@@ -162,9 +243,10 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         const std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
         if (whole == "0" && !leadingZero && decimals > 0)
             whole.clear();
+        const bool negative = v.coefficient < 0;
         if (static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
             st.out.assign(static_cast<size_t>(intDigits + decimals + (point ? 1 : 0) + 1), '#');
-            resultText(c, st.out);
+            resultText(c, placeSign(sign.kind, st.out, negative, false));
             return;
         }
         while (leadingZero && static_cast<int>(whole.size()) < intDigits)
@@ -172,12 +254,12 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         if (group)
             for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
                 whole.insert(static_cast<size_t>(i), 1, groupChar);
-        st.out = (v.coefficient < 0 ? "-" : "") + whole + (point ? pointChar + frac : "");
-        if (!fill) {
-            const size_t width = model.size() + 1;
-            if (st.out.size() < width)
-                st.out.insert(0, width - st.out.size(), ' ');
-        }
+        std::string body = whole + (point ? pointChar + frac : "");
+        // the digits' width: the model's positions and the blank kept for a sign
+        const size_t width = model.size() + 1;
+        if (body.size() < width)
+            body.insert(0, width - body.size(), ' ');
+        st.out = placeSign(sign.kind, body, negative, fill);
         resultText(c, st.out);
     });
 }

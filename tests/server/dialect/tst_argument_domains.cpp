@@ -83,6 +83,45 @@ TEST_P(ArgumentDomains, ModelsOfNoKnownElementsAreRefused)
     });
 }
 
+// The sign of TO_CHAR's number models: S first or last, MI and PR last (Oracle's SQL reference,
+// Format Models: the number format elements table and the "Results of Number Conversions"
+// examples, which give the two '9999999999S' rows and the '99.99' one). Widths where the
+// reference shows no example follow its element text: one place per digit and one for the sign,
+// PR one more for its brackets, FM trims the blanks; the widths of the '#' rows of a signed
+// model and the '+' of a value that rounds to zero are our reading, uncertain. A NULL model is no omitted one: the answer is NULL.
+TEST_P(ArgumentDomains, NumberModelsPlaceTheSign)
+{
+    expectOutcomes(b(), {
+        {"select to_char(-1234567890, '9999999999S') from dual", {}, "1234567890-"},
+        {"select to_char(1234567890, '9999999999S') from dual", {}, "1234567890+"},
+        {"select to_char(-0.2, '99.99') from dual", {}, "  -.20"},
+        {"select to_char(12, 'S9999') from dual", {}, "  +12"},
+        {"select to_char(-12, 's9999') from dual", {}, "  -12"},
+        {"select to_char(-5, '999S') from dual", {}, "  5-"},
+        {"select to_char(-12, '9999MI') from dual", {}, "  12-"},
+        {"select to_char(12, '9999MI') from dual", {}, "  12 "},
+        {"select to_char(-1234.5, '9G999D99MI') from dual", {}, "1,234.50-"},
+        {"select to_char(-87, '999PR') from dual", {}, " <87>"},
+        {"select to_char(87, '999pr') from dual", {}, "  87 "},
+        {"select to_char(-0.2, 'S99.99') from dual", {}, "  -.20"},
+        {"select to_char(-12, 'FM9999MI') from dual", {}, "12-"},
+        {"select to_char(12, 'FM9999MI') from dual", {}, "12"},
+        {"select to_char(12, 'FMS99') from dual", {}, "+12"},
+        {"select to_char(87, 'FM999PR') from dual", {}, "87"},
+        {"select to_char(-87, 'FM999PR') from dual", {}, "<87>"},
+        {"select to_char(-0.001, 'S9.99') from dual", {}, " +.00"},
+        {"select to_char(12345, '999S') from dual", {}, "####"},
+        {"select to_char(-12345, '999PR') from dual", {}, "#####"},
+        {"select to_char(1, '9S9') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1, 'MI99') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1, 'S99S') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1, 'PR99') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1, null) from dual", {}, "<null>"},
+        {"select to_char(1.5, null) from dual", {}, "<null>"},
+        {"select to_char(-1, cast(null as varchar2(9))) from dual", {}, "<null>"},
+    });
+}
+
 // UNION, INTERSECT and MINUS convert no column of one branch to another's type: ORA-01790.
 // NULL takes the type of the column it meets.
 TEST_P(ArgumentDomains, SetOperationsWantTheSameTypeInEachColumn)

@@ -16,21 +16,45 @@ CREATE FUNCTION korax_ora.to_char(d timestamp) RETURNS text LANGUAGE sql STABLE 
 -- D and G are the session's decimal character and group separator, or those a third argument
 -- names (korax_ora.numeric_characters).
 -- The number models the embedded server writes: FM, 9, 0, the point and the group
--- separator, written or as D and G; any other is ORA-01481.
+-- separator, written or as D and G, and the sign as S first or last, MI or PR last; any other
+-- is ORA-01481. Returns the model's digits, without FM and sign.
 CREATE FUNCTION korax_ora.number_model(m text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  d text := regexp_replace(regexp_replace(m, '^[Ff][Mm]', ''), '^[Ss]|([Ss]|[Mm][Ii]|[Pp][Rr])$', '');
 BEGIN
-  IF replace(upper(m), 'FM', '') !~ '^[90.,DG]*$' THEN
+  IF d !~ '^[90.,DGdg]*$' THEN
     {{raise InvalidNumberFormat 22023}};
   END IF;
-  RETURN m;
+  RETURN d;
 END
 $f$;
+-- The digits of the number's magnitude, with the blank kept for a leading minus, placed with
+-- the sign as the model's S, MI or PR asks; '#'s where the digits do not fit.
+CREATE FUNCTION korax_ora.number_signed(body text, m text, negative boolean) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
+  WITH p AS (
+    SELECT m ~* '^FM' AS fill,
+           CASE WHEN m ~* '^(FM)?S' THEN 'S' WHEN m ~* 'S$' THEN 'T' WHEN m ~* 'MI$' THEN 'M'
+                WHEN m ~* 'PR$' THEN 'P' ELSE '' END AS kind,
+           ltrim(body, ' ') AS digits)
+  SELECT CASE
+    WHEN strpos(body, '#') > 0 THEN repeat('#', length(body) + CASE WHEN kind = 'P' THEN 1 ELSE 0 END)
+    ELSE CASE WHEN fill THEN s ELSE lpad(s, length(body) + CASE WHEN kind = 'P' THEN 1 ELSE 0 END) END
+  END
+  FROM p, LATERAL (SELECT CASE kind
+    WHEN 'S' THEN CASE WHEN negative THEN '-' ELSE '+' END || digits
+    WHEN 'T' THEN digits || CASE WHEN negative THEN '-' ELSE '+' END
+    WHEN 'M' THEN digits || CASE WHEN negative THEN '-' WHEN fill THEN '' ELSE ' ' END
+    WHEN 'P' THEN CASE WHEN negative THEN '<' || digits || '>' WHEN fill THEN digits ELSE digits || ' ' END
+    ELSE CASE WHEN negative THEN '-' ELSE '' END || digits END AS s) w
+$f$;
 CREATE FUNCTION korax_ora.to_char(n numeric, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN nls IS NULL OR m IS NULL THEN NULL
-              WHEN korax_ora.number_model(m) IS NULL THEN NULL
-              WHEN m ~* '[DG]'
-              THEN translate(to_char(n, translate(m, 'DGdg', '.,.,')), '.,', nls)
-              ELSE to_char(n, m) END
+  SELECT CASE WHEN nls IS NULL OR m IS NULL OR n IS NULL THEN NULL
+              ELSE korax_ora.number_signed(
+                     CASE WHEN d ~* '[DG]'
+                          THEN translate(to_char(abs(n), fm || translate(d, 'DGdg', '.,.,')), '.,', nls)
+                          ELSE to_char(abs(n), fm || d) END,
+                     m, n < 0 AND round(abs(n), coalesce(length(substring(d from '[.Dd]([90]*)$')), 0)) <> 0) END
+  FROM (SELECT korax_ora.number_model(m) AS d, coalesce(substring(m from '^[Ff][Mm]'), '') AS fm) z
 $f$;
 CREATE FUNCTION korax_ora.to_char(n double precision, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT korax_ora.to_char(n::text::numeric, m, nls)
