@@ -71,7 +71,11 @@ void gravaInconsistencia(SessionImpl &session, const std::vector<Value> &)
     sqlite3 *db = session.db();
     StmtHandle insert = prepare(db, "INSERT INTO temp.INCONSISTENCIA_CONTABILIZACAO"
                                     " (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO)"
-                                    " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+                                    " VALUES (?1, ?2, ?3,"
+                                    " ora_stored_text(?4, 60, '\"KORAX_FIS\".\"INCONSISTENCIA_CONTABILIZACAO\".\"ESPECIE\"'),"
+                                    " ora_stored_text(?5, 60, '\"KORAX_FIS\".\"INCONSISTENCIA_CONTABILIZACAO\".\"DOCUMENTO\"'),"
+                                    " ora_stored_text(?6, 4000,"
+                                    "  '\"KORAX_FIS\".\"INCONSISTENCIA_CONTABILIZACAO\".\"DESCRICAO_ERRO\"'))");
     for (const Inconsistency &row : session.state().pendingInconsistencies) {
         sqlite3_reset(insert.get());
         sqlite3_bind_int64(insert.get(), 1, row.company);

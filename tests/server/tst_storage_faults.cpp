@@ -85,6 +85,7 @@ TEST_F(StorageFaults, aServerMadeByAnEarlierVersionIsRefusedAtLogIn)
     createServer();
     const std::string catalogue = dataDir() + "/catalogue.db";
     for (const char *change : {"UPDATE CONFIGURACAO SET VALOR = '1' WHERE NOME = 'storage_version'",
+                               "UPDATE CONFIGURACAO SET VALOR = '2' WHERE NOME = 'storage_version'",
                                "DELETE FROM CONFIGURACAO WHERE NOME = 'storage_version'"}) {
         SCOPED_TRACE(change);
         {

@@ -45,6 +45,10 @@ enum class Helper {
     Rpad,
     Instr,
     Chr,
+    Sqrt,            // SQRT, LN, LOG and POWER: ORA-01428 outside their domain
+    Ln,
+    Log,
+    Power,
     Replace,
     Initcap,
     Ascii,
@@ -131,6 +135,9 @@ protected:
     // x op ANY | ALL (query): the standard form, for an engine that has it.
     virtual void quantifiedQuery(const ast::Expr &e, std::string &o);
     void blankPadded(const ast::Expr &e, std::string &o);
+    static bool equalAsStored(const ast::Expr &column, const ast::Expr &literal);
+    // One side of a blank-padded = or <>: as stored where equalAsStored lets it.
+    void paddedEquality(const ast::Expr &e, const ast::Expr &other, std::string &o);
     void caseExpr(const ast::Expr &e, std::string &o);
     void list(const std::vector<ast::ExprPtr> &args, std::string &o);
     void balanced(const std::vector<ast::ExprPtr> &terms, size_t from, size_t to, std::string_view op, std::string &o);
@@ -232,6 +239,9 @@ protected:
     void converted(const ast::Expr &e, ast::Type type, std::string &o);
     // One argument of a built-in helper call, read as text when it is one of the first `textArgs`.
     void helperCall(Helper h, std::span<const ast::ExprPtr> args, size_t textArgs, std::string &o);
+    // A function of numbers called with text: Oracle reads the text as a number first.
+    void numberArgs(std::span<const ast::ExprPtr> args, std::string &o);
+    void numberHelperCall(Helper h, std::span<const ast::ExprPtr> args, std::string &o);
 };
 
 std::string_view setOperator(ast::Query::SetOp op);

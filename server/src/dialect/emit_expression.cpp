@@ -110,6 +110,37 @@ void Emitter::blankPadded(const Expr &e, std::string &o)
     o += ", ' ')";
 }
 
+namespace {
+
+size_t characters(std::string_view utf8)
+{
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+} // namespace
+
+// A CHAR(n) column holds at most n characters: beside a literal of n characters or more
+// without its trailing blanks, its blank-padded equality is the plain one (a longer literal
+// never matches), so the column goes as stored, without an rtrim of every row.
+bool Emitter::equalAsStored(const Expr &column, const Expr &literal)
+{
+    if (column.charLength <= 0 || literal.kind != Expr::Kind::String)
+        return false;
+    const size_t end = literal.value.find_last_not_of(' ');
+    return end != std::string::npos
+        && characters(std::string_view(literal.value).substr(0, end + 1)) >= static_cast<size_t>(column.charLength);
+}
+
+void Emitter::paddedEquality(const Expr &e, const Expr &other, std::string &o)
+{
+    if (equalAsStored(e, other))
+        expr(e, o);
+    else
+        blankPadded(e, o);
+}
+
 void Emitter::list(const std::vector<ExprPtr> &args, std::string &o)
 {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -240,6 +271,9 @@ void Emitter::expr(const Expr &e, std::string &o)
     case K::InQuery: {
         o += '(';
         if (!e.query && e.args[0]->padded
+            && std::all_of(e.args.begin() + 1, e.args.end(), [&](const ExprPtr &a) { return equalAsStored(*e.args[0], *a); }))
+            expr(*e.args[0], o);
+        else if (!e.query && e.args[0]->padded
             && std::all_of(e.args.begin() + 1, e.args.end(), [](const ExprPtr &a) { return a->padded; }))
             blankPadded(*e.args[0], o);
         else
@@ -372,6 +406,12 @@ void Emitter::compare(const Expr &l, std::string_view written, const Expr &r, st
         o += op;
         o += ' ';
         expr(r, o);
+    } else if (l.padded && r.padded && (op == "=" || op == "<>")) {
+        paddedEquality(l, r, o);
+        o += ' ';
+        o += op;
+        o += ' ';
+        paddedEquality(r, l, o);
     } else if (l.padded && r.padded) {
         blankPadded(l, o);
         o += binaryOrdering(op);

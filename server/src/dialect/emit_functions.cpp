@@ -8,6 +8,19 @@
 
 namespace korax::server::dialect {
 
+namespace {
+
+// Oracle's functions of numbers that the engines run under their own names.
+bool takesNumbers(std::string_view name)
+{
+    for (const std::string_view f : {"ABS", "SIGN", "CEIL", "FLOOR", "EXP"})
+        if (equalsIgnoreCase(name, f))
+            return true;
+    return false;
+}
+
+} // namespace
+
 using namespace ast;
 
 void Emitter::call(const Expr &e, std::string &o)
@@ -38,6 +51,8 @@ void Emitter::call(const Expr &e, std::string &o)
         // SUM and AVG of text add what the text reads as, or fail ORA-01722
         if (e.args.size() == 1 && (equalsIgnoreCase(e.path[0].text, "SUM") || equalsIgnoreCase(e.path[0].text, "AVG")))
             asNumber(*e.args[0], o);
+        else if (takesNumbers(e.path[0].text))
+            numberArgs(e.args, o);
         else
             list(e.args, o);
         o += ')';
@@ -122,8 +137,10 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     } else if (name == "GREATEST" || name == "LEAST") {
         extremum(e, name == "GREATEST", o);
     } else if (name == "TRUNC" || name == "ROUND") {
-        const bool date = a[0]->type == Type::Date;
-        helped(name == "TRUNC" ? (date ? Helper::TruncDate : Helper::Trunc) : (date ? Helper::RoundDate : Helper::Round), 0);
+        if (a[0]->type == Type::Date)
+            helped(name == "TRUNC" ? Helper::TruncDate : Helper::RoundDate, 0);
+        else
+            numberHelperCall(name == "TRUNC" ? Helper::Trunc : Helper::Round, a, o);
     } else if (name == "SUBSTR") {
         helped(Helper::Substr, 1);
     } else if (name == "UPPER") {
@@ -157,6 +174,14 @@ bool Emitter::builtin(const Expr &e, std::string &o)
             helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
         } else if (a.size() == 3) {
             withNumericCharacters(Helper::NumberToChar, a, 0, o);
+        } else if (a.size() == 2 && a[0]->type == Type::Text) {
+            // only a number or a date takes a model: text with one is read as a number
+            o += helper(Helper::NumberToChar);
+            o += '(';
+            asNumber(*a[0], o);
+            o += ", ";
+            expr(*a[1], o);
+            o += ')';
         } else {
             helperCall(Helper::NumberToChar, valueAndModel, 0, o);
         }
@@ -176,7 +201,7 @@ bool Emitter::builtin(const Expr &e, std::string &o)
     } else if (name == "LAST_DAY") {
         helped(Helper::LastDay, 0);
     } else if (name == "MOD") {
-        helped(Helper::Mod, 0);
+        numberHelperCall(Helper::Mod, a, o);
     } else if (name == "LPAD") {
         helped(Helper::Lpad, 1);
     } else if (name == "RPAD") {
@@ -185,6 +210,14 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Instr, 2);
     } else if (name == "CHR") {
         helped(Helper::Chr, 0);
+    } else if (name == "SQRT") {
+        numberHelperCall(Helper::Sqrt, a, o);
+    } else if (name == "LN") {
+        numberHelperCall(Helper::Ln, a, o);
+    } else if (name == "LOG") {
+        numberHelperCall(Helper::Log, a, o);
+    } else if (name == "POWER") {
+        numberHelperCall(Helper::Power, a, o);
     } else if (name == "LTRIM" || name == "RTRIM") {
         // Both engines trim alike, but keep '' where Oracle has NULL: nvl(ltrim('  '), 'x') is 'x'.
         // (TRIM, read with its side and character, is below.)
@@ -335,6 +368,26 @@ void Emitter::converted(const Expr &e, Type type, std::string &o)
         break;
     }
     expr(e, o);
+}
+
+void Emitter::numberArgs(std::span<const ExprPtr> args, std::string &o)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i)
+            o += ", ";
+        if (args[i]->type == Type::Text)
+            asNumber(*args[i], o);
+        else
+            expr(*args[i], o);
+    }
+}
+
+void Emitter::numberHelperCall(Helper h, std::span<const ExprPtr> args, std::string &o)
+{
+    o += helper(h);
+    o += '(';
+    numberArgs(args, o);
+    o += ')';
 }
 
 void Emitter::helperCall(Helper h, std::span<const ExprPtr> args, size_t textArgs, std::string &o)

@@ -103,7 +103,7 @@ std::string PostgresEmitter::viewAlias()
 void PostgresEmitter::forUpdate(const Query &q, std::string &o)
 {
     if (q.branches.size() == 1 && q.branches[0].select && !aggregated(*q.branches[0].select))
-        o += " FOR UPDATE";
+        o += q.forUpdateNowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
 }
 
 void PostgresEmitter::tableName(const Path &name, bool sessionTable, std::string &o)
@@ -346,6 +346,10 @@ std::string PostgresEmitter::helper(Helper h)
     case Helper::Rpad: return "korax_ora.rpad";
     case Helper::Instr: return "korax_ora.instr";
     case Helper::Chr: return "korax_ora.chr";
+    case Helper::Sqrt: return "korax_ora.sqrt";
+    case Helper::Ln: return "korax_ora.ln";
+    case Helper::Log: return "korax_ora.log";
+    case Helper::Power: return "korax_ora.power";
     case Helper::Replace: return "korax_ora.replace";
     case Helper::Initcap: return "korax_ora.initcap";
     case Helper::Ascii: return "korax_ora.ascii";

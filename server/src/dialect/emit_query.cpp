@@ -330,7 +330,9 @@ void Emitter::tableRef(const TableRef &ref, std::string &o)
         o += ')';
         break;
     }
-    if (ref.alias) {
+    if (ref.alias && ref.repeatedAlias) {
+        o += " AS korax_repeat_" + std::to_string(ref.repeatedAlias);
+    } else if (ref.alias) {
         o += " AS ";
         ident(*ref.alias, o);
     } else if (ref.kind == TableRef::Kind::Function) {

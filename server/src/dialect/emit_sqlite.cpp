@@ -48,21 +48,38 @@ void SqliteEmitter::asText(const Expr &e, std::string &o)
     o += ')';
 }
 
+namespace {
+
+// korax_value1, korax_value2, ...: the columns of a subquery's rows compared as row values.
+std::string rowValueNames(size_t count)
+{
+    if (count == 1)
+        return "korax_value";
+    std::string names;
+    for (size_t i = 1; i <= count; ++i)
+        names += (i > 1 ? ", korax_value" : "korax_value") + std::to_string(i);
+    return names;
+}
+
+} // namespace
+
 // SQLite has no ANY / ALL: the query's rows as a common table, and the comparison true,
 // false or unknown as Oracle has it (ANY: true for some row, else unknown for some, else
 // false; ALL: false for some row, else unknown for some, else true).
 void SqliteEmitter::quantifiedQuery(const Expr &e, std::string &o)
 {
     const std::string_view op = comparisonOperator(e.text);
+    // (a, b) = ANY (subquery): each row's values compared as one row value
+    const std::string values = rowValueNames(e.args[0]->kind == Expr::Kind::Tuple ? e.args[0]->args.size() : 1);
     auto rows = [&](std::string_view condition) {
-        o += "EXISTS (WITH korax_rows(korax_value) AS (";
+        o += "EXISTS (WITH korax_rows(" + values + ") AS (";
         query(*e.query, o);
         o += ") SELECT 1 FROM korax_rows WHERE ";
         std::string comparison = "(";
         expr(*e.args[0], comparison);
         comparison += ' ';
         comparison += op;
-        comparison += " korax_value)";
+        comparison += " (" + values + "))";
         if (condition == "false")
             o += "NOT " + comparison;
         else if (condition == "unknown")
@@ -122,7 +139,7 @@ Emitter::Operand SqliteEmitter::arithmetic(Operand l, std::string_view op, const
     if (type == Type::Date) {
         if (!nested)
             tooDeep(r.offset, "date steps");
-        return Operand{"ora_date_value(" + left + ' ' + std::string(op) + ' ' + right + ")", type, false};
+        return Operand{(op == "-" ? "ora_date_sub(" : "ora_date_add(") + left + ", " + right + ")", type, false};
     }
     if (l.type == Type::Date && r.type == Type::Date)
         return Operand{"ora_days_between(" + left + ", " + right + ")", type, false};
@@ -202,10 +219,20 @@ void SqliteEmitter::product(const Expr &e, std::string &o)
     o += l;
 }
 
+
 // (query) as a value: SQLite would take the first row, a second one is Oracle's error.
 void SqliteEmitter::subquery(const Expr &e, std::string &o)
 {
     const Query &q = *e.query;
+    if (q.columnsKnown && q.columns.size() > 1) {
+        // the row of (a, b) = (subquery)
+        const std::string values = rowValueNames(q.columns.size());
+        o += "(WITH korax_rows(" + values + ") AS (";
+        query(q, o);
+        o += ") SELECT " + values + " FROM korax_rows"
+             " WHERE ora_single_row((SELECT count(*) FROM (SELECT 1 FROM korax_rows LIMIT 2)), 1) = 1)";
+        return;
+    }
     if (!q.columnsKnown || q.columns.size() != 1) {
         o += '(';
         query(q, o);
@@ -351,7 +378,11 @@ std::string SqliteEmitter::helper(Helper h)
     case Helper::Lpad: return "ora_lpad";
     case Helper::Rpad: return "ora_rpad";
     case Helper::Instr: return "ora_instr";
-    case Helper::Chr: return "char";
+    case Helper::Chr: return "ora_chr";
+    case Helper::Sqrt: return "ora_sqrt";
+    case Helper::Ln: return "ora_ln";
+    case Helper::Log: return "ora_log";
+    case Helper::Power: return "ora_power";
     case Helper::Replace: return "ora_replace";
     case Helper::Initcap: return "ora_initcap";
     case Helper::Ascii: return "ora_ascii";

@@ -65,6 +65,7 @@ namespace korax::server {
     X(CannotOpenFile, 1116, "error in opening database file %1")                                          \
     X(FileVerification, 1122, "database file %1 failed verification check")                               \
     X(CannotInsertNull, 1400, "cannot insert NULL into (%1)")                                             \
+    X(InsertedValueTooLarge, 1401, "inserted value too large for column")                                 \
     X(CannotUpdateToNull, 1407, "cannot update (%1) to NULL")                                            \
     X(NoDataFound, 1403, "no data found")                                                                 \
     X(ExactFetchTooMany, 1422, "exact fetch returns more than requested number of rows")                  \
@@ -72,7 +73,7 @@ namespace korax::server {
     X(EscapeLength, 1425, "escape character must be character string of length 1")                        \
     X(NumericOverflow, 1426, "numeric overflow")                                                          \
     X(SubqueryManyRows, 1427, "single-row subquery returns more than one row")                            \
-    X(ArgumentOutOfRange, 1428, "argument is out of range")                                               \
+    X(ArgumentOutOfRange, 1428, "argument '%1' is out of range")                                          \
     X(PrecisionExceeded, 1438, "value larger than specified precision allowed for this column")           \
     X(OuterJoinOneTable, 1468, "a predicate may reference only one outer-joined table")                   \
     X(DivisorIsZero, 1476, "divisor is equal to zero")                                                    \
@@ -86,6 +87,7 @@ namespace korax::server {
     X(UnterminatedString, 1756, "quoted string not properly terminated")                                  \
     X(OrderByNotPosition, 1785, "ORDER BY item must be the number of a SELECT-list expression")         \
     X(WrongResultColumns, 1789, "query block has incorrect number of result columns")                     \
+    X(DifferentDatatypes, 1790, "expression must have same datatype as corresponding expression")       \
     X(NotSelectedExpression, 1791, "not a SELECTed expression")                                         \
     X(InvalidBindName, 1745, "invalid host/bind variable name")                                          \
     X(TooManyColumns, 1792, "maximum number of columns in a table or view is 1000")                       \

@@ -46,7 +46,7 @@ std::unique_ptr<Query> Parser::query()
         // FOR UPDATE [OF ...] [NOWAIT | WAIT n | SKIP LOCKED]
         expectWord("UPDATE", Ora::MissingKeyword);
         while (!atEnd() && !peek().is(")") && !peek().is(";"))
-            next();
+            q->forUpdateNowait = next().isWord("NOWAIT") || q->forUpdateNowait;
         q->forUpdate = true;
     }
     return q;

@@ -121,6 +121,7 @@ void Resolver::query(Query &q, const Scope *parent)
             checkGrouping(*q.branches[i].select, grouping, {}, {});
         for (size_t c = 0; c < q.columns.size() && c < more.size(); ++c) {
             Column &column = q.columns[c];
+            sameBranchTypes(column, more[c], q.branches[i].select ? q.branches[i].select->offset : q.offset);
             // a first branch's NULL takes the type of the branches after it
             if (column.type() == Type::Unknown) {
                 column.isText = more[c].isText;
@@ -137,7 +138,7 @@ void Resolver::query(Query &q, const Scope *parent)
     for (size_t i = 0; i < q.orderBy.size(); ++i) {
         m_usage = &order[i];
         m_orderByNames = !q.columnsKnown;
-        orderItem(q, *q.orderBy[i].expr, first);
+        orderedOverGroups(q, [&] { orderItem(q, *q.orderBy[i].expr, first); });
         m_orderByNames = false;
     }
     m_usage = outerUsage;
@@ -234,6 +235,7 @@ void Resolver::tableRef(TableRef &ref, Scope &scope)
     }
     if (ref.alias)
         ref.aliasName = ref.alias->bare();
+    ref.repeatedAlias = ref.alias ? repeatedAlias(ref.aliasName, scope.sources) : 0;
     scope.sources.push_back(&ref);
     if (ref.on)
         expr(*ref.on, scope);
@@ -550,6 +552,7 @@ void Resolver::name(Expr &e, const Scope &scope)
                     throw oraErrorAt(last.offset, Ora::InvalidIdentifier, {spelled(e.path)});
                 e.type = c.type();
                 e.padded = c.isChar;
+                e.charLength = c.isChar && src->kind == TableRef::Kind::Table ? c.declared.length : 0;
                 e.source = src;
                 if (m_usage && s == m_usageScope)
                     m_usage->columns.push_back(toUpperAscii(src->aliasName.empty() ? "?" : src->aliasName) + "."
@@ -610,6 +613,16 @@ void Resolver::expr(Expr &e, const Scope &scope)
     case K::Name:
         name(e, scope);
         return;
+    case K::Compare:
+        // (a, b) = (subquery): the subquery gives a row of as many values
+        if (e.args.size() == 2 && e.args[0]->kind == K::Tuple && e.args[1]->kind == K::Subquery) {
+            expr(*e.args[0], scope);
+            query(*e.args[1]->query, &scope);
+            sameWidth(*e.args[0], *e.args[1]->query);
+            e.type = Type::Number;
+            return;
+        }
+        break;
     case K::Subquery:
     case K::Exists:
         query(*e.query, &scope);
@@ -681,10 +694,8 @@ void Resolver::expr(Expr &e, const Scope &scope)
         return;
     case K::InQuery:
     case K::Quantified: {
-        // As many columns as the left side has values.
-        const size_t left = e.args[0]->kind == K::Tuple ? e.args[0]->args.size() : 1;
-        if (e.query && e.query->columnsKnown && e.query->columns.size() != left)
-            throw oraErrorAt(e.query->offset, e.query->columns.size() > left ? Ora::TooManyValues : Ora::NotEnoughValues);
+        if (e.query)
+            sameWidth(*e.args[0], *e.query);
         e.type = Type::Number;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "ora_errors.h"
 #include "resolve_conversions.h"
+#include "resolve_rules.h"
 #include "tokenizer.h"
 
 namespace korax::server::dialect {
@@ -76,6 +77,10 @@ constexpr Builtin builtins[] = {
     {"GREATEST", 1, 255, firstKnown},
     {"LEAST", 1, 255, firstKnown},
     {"CHR", 1, 1, text},
+    {"SQRT", 1, 1, number},
+    {"LN", 1, 1, number},
+    {"LOG", 2, 2, number},
+    {"POWER", 2, 2, number},
     {"REPLACE", 2, 3, text},
     {"INITCAP", 1, 1, text},
     {"ASCII", 1, 1, number},
@@ -91,8 +96,14 @@ constexpr Builtin builtins[] = {
 
 void resolveBuiltin(Expr &call)
 {
-    if (call.path.size() != 1 || call.path[0].quoted)
+    if (call.path.size() != 1)
         return;
+    // A quoted name is taken as written: "nvl" is no function Oracle has.
+    if (call.path[0].quoted) {
+        if (call.path[0].bare() != toUpperAscii(call.path[0].bare()))
+            throw oraErrorAt(call.offset, Ora::InvalidIdentifier, {spelled(call.path)});
+        return;
+    }
     const std::string_view name = call.path[0].text;
     if (call.star) {
         call.type = Type::Number;
@@ -125,7 +136,7 @@ void resolveBuiltin(Expr &call)
     // Oracle's functions the engines run under the same name; any other name is no
     // function Oracle has.
     static constexpr std::string_view passedThrough[] = {
-        "MAX", "MIN", "SUM", "AVG", "COUNT", "ABS", "SIGN", "CEIL", "FLOOR", "POWER", "SQRT", "EXP", "LN",
+        "MAX", "MIN", "SUM", "AVG", "COUNT", "ABS", "SIGN", "CEIL", "FLOOR", "EXP",
         "LTRIM", "RTRIM", "TRIM", "NULLIF", "ROW_NUMBER", "RANK", "DENSE_RANK", "LAG", "LEAD", "FIRST_VALUE",
         "LAST_VALUE", "STDDEV", "VARIANCE"};
     for (const std::string_view known : passedThrough)

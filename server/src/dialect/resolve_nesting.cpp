@@ -179,6 +179,23 @@ void nestGroupFunctions(Select &s)
     for (SelectItem &item : s.items)
         moveInner(item.expr, false, *view);
     intoView(s, std::move(view));
+    s.nestedGroups = true;
+}
+
+void orderedOverGroups(const Query &q, const std::function<void()> &resolve)
+{
+    const Select *s = q.branches.size() == 1 ? q.branches.front().select.get() : nullptr;
+    if (!s || !s->nestedGroups)
+        return resolve();
+    try {
+        resolve();
+    } catch (const Error &e) {
+        if (e.code() != static_cast<int>(Ora::InvalidIdentifier))
+            throw;
+        Error notGrouped = oraError(Ora::NotGroupByExpression);
+        notGrouped.setOffset(e.offset());
+        throw notGrouped;
+    }
 }
 
 } // namespace korax::server::dialect

@@ -103,4 +103,25 @@ void outerJoinColumns(const Expr &e, bool underOr, std::vector<const Expr *> &ou
         outerJoinColumns(*a, under, out);
 }
 
+void sameBranchTypes(const Column &first, const Column &later, size_t offset)
+{
+    if (first.type() != Type::Unknown && later.type() != Type::Unknown && first.type() != later.type())
+        throw oraErrorAt(offset, Ora::DifferentDatatypes);
+}
+
+void sameWidth(const Expr &left, const Query &q)
+{
+    const size_t values = left.kind == Expr::Kind::Tuple ? left.args.size() : 1;
+    if (q.columnsKnown && q.columns.size() != values)
+        throw oraErrorAt(q.offset, q.columns.size() > values ? Ora::TooManyValues : Ora::NotEnoughValues);
+}
+
+size_t repeatedAlias(std::string_view alias, const std::vector<const TableRef *> &before)
+{
+    size_t repeats = 0;
+    for (const TableRef *ref : before)
+        repeats += ref->alias && equalsIgnoreCase(ref->aliasName, alias) ? 1 : 0;
+    return repeats;
+}
+
 } // namespace korax::server::dialect

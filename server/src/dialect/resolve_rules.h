@@ -4,6 +4,7 @@
 
 #include "syntax_tree.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ bool isAggregateName(const ast::Expr &call);
 // HAVING, is ORA-00935; two without GROUP BY ORA-00978. HAVING without GROUP BY over a select
 // list of constants reads an inline view that counts the rows, one group.
 void nestGroupFunctions(ast::Select &s);
+// `resolve` resolves an item of the query's ORDER BY; over nested group functions the one
+// row has no source column left to sort by: ORA-00979, not ORA-00904.
+void orderedOverGroups(const ast::Query &q, const std::function<void()> &resolve);
+// A column of a set operation's later branch against the first's: Oracle converts neither
+// to the other's type (ORA-01790); NULL takes any.
+void sameBranchTypes(const ast::Column &first, const ast::Column &later, size_t offset);
 
 // "D"."X": a name in Oracle's spelling, each part quoted.
 std::string spelled(const ast::Path &path);
@@ -31,6 +38,11 @@ std::string_view typeName(ast::Type t);
 void sameTypes(const ast::Expr &e, size_t from, size_t to, size_t step, bool andLast);
 // A DATE meets a NUMBER in a comparison: Oracle converts neither to the other.
 void comparable(const ast::Expr &l, const ast::Expr &r);
+// A subquery compared with `left` has as many columns as the left side has values (a
+// tuple's, else one): ORA-00913 for more, ORA-00947 for fewer.
+void sameWidth(const ast::Expr &left, const ast::Query &q);
+// How many of the sources before have the alias `alias` (TableRef::repeatedAlias).
+size_t repeatedAlias(std::string_view alias, const std::vector<const ast::TableRef *> &before);
 // A bound ROWNUM is compared with: a number, a bind, either signed or in parentheses.
 bool isRowBound(const ast::Expr &e);
 // The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.

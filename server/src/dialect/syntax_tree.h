@@ -131,6 +131,9 @@ struct Expr
     // Of Oracle's CHAR type (a CHAR column, a text literal, USER): two such values
     // compare blank-padded, 'M ' = 'M'; against VARCHAR2 text they do not.
     bool padded = false;
+    // Name of a table's CHAR(n) column: n. Its values hold at most n characters (longer is
+    // refused when written), so a text of n characters or more compares with them as it is.
+    int charLength = 0;
     // Name in a block's SQL statement: 1 + the bind of the block's variable of that name,
     // which the name reads only when no column answers to it (the column wins).
     size_t variable = 0;
@@ -177,6 +180,9 @@ struct TableRef
     bool known = false;
     bool sessionTable = false;
     std::string aliasName;  // how the statement names it
+    // Oracle takes an alias given twice in one FROM (only a column read through it is
+    // ambiguous); the n-th repeat is written under a name of its own.
+    size_t repeatedAlias = 0;
 };
 
 struct SelectItem
@@ -220,6 +226,8 @@ struct Select
     // resolved: the order to write FROM in when (+) made some items outer joins
     // (they follow the items they join); empty for as written.
     std::vector<size_t> fromOrder;
+    // resolved: group functions of group functions, the groups made in an inline view
+    bool nestedGroups = false;
 };
 
 // One branch of a compound query: a select, or a query in parentheses.
@@ -245,6 +253,7 @@ struct Query
     std::vector<SetOp> ops;  // between branches
     std::vector<OrderItem> orderBy;
     bool forUpdate = false;
+    bool forUpdateNowait = false;  // a row locked by another session is ORA-00054 at once
 
     // resolved
     std::vector<Column> columns;

@@ -49,6 +49,7 @@ Translation emit(const ast::Statement &s, Emitter &emitter)
     case ast::Statement::Kind::Query:
         t.kind = Translation::Kind::Query;
         t.sql = emitter.query(*s.query);
+        t.locksRows = s.query->forUpdate;
         if (s.query->columnsKnown) {
             for (const ast::Column &c : s.query->columns) {
                 t.columnNames.push_back(c.name);

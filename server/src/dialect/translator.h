@@ -79,6 +79,8 @@ struct Translation
     // when a `*` could not be expanded (a table whose columns are unknown).
     std::vector<std::string> columnNames;
     std::vector<bool> columnIsDate;
+    // Query: SELECT ... FOR UPDATE, whose rows stay locked while it is read.
+    bool locksRows = false;
     // The binds read as DATEs (spelled as in paramNames, in their order): a statement
     // whose DATE binds change is translated again, as Oracle types a bind by its value.
     std::vector<std::string> dateBinds;

@@ -106,6 +106,10 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::CannotSerialize);
     if (s == "55P03")
         return oraError(Ora::ResourceBusy);
+    // A text past a column's length that no check of ours met first: PostgreSQL does not say
+    // which column, so Oracle's older text that names none.
+    if (s == "22001")
+        return oraError(Ora::InsertedValueTooLarge);
     if (s == "22012")
         return oraError(Ora::DivisorIsZero);
     // a value past a numeric(p, s) column's (or CAST's) precision
@@ -115,8 +119,9 @@ Error oraErrorOf(const ErrorFields &f)
         return oraError(Ora::InvalidNumber);
     if (s == "22003")
         return oraError(Ora::NumericOverflow);
+    // the server's own functions name the argument; PostgreSQL's name it only when it is zero
     if (s == "2201E" || s == "2201F" || s == "22023")
-        return oraError(Ora::ArgumentOutOfRange);
+        return oraError(Ora::ArgumentOutOfRange, {holds(m, "of zero") ? "0" : ""});
     // LIKE's ESCAPE: more than one character, or a pattern that ends with it
     if (s == "22019" || (s == "22025" && holds(m, "invalid escape string")))
         return oraError(Ora::EscapeLength);

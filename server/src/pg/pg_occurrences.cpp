@@ -1,5 +1,7 @@
 #include "pg_occurrences.h"
 
+#include "sql_text_runs.h"
+
 namespace korax::server::pg {
 
 namespace {
@@ -11,29 +13,6 @@ bool isWordCharacter(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$'
            || static_cast<unsigned char>(c) >= 0x80;
-}
-
-// The end of a quoted run starting at `from` (its opening quote): a doubled quote stands for
-// one; in an E'' literal a backslash takes the next character too.
-std::size_t quotedEnd(std::string_view s, std::size_t from, bool backslashes)
-{
-    const char close = s[from];
-    std::size_t i = from + 1;
-    while (i < s.size()) {
-        if (backslashes && s[i] == '\\') {
-            i += 2;
-            continue;
-        }
-        if (s[i] == close) {
-            if (i + 1 < s.size() && s[i + 1] == close) {
-                i += 2;
-                continue;
-            }
-            return i + 1;
-        }
-        ++i;
-    }
-    return s.size();
 }
 
 } // namespace
@@ -50,13 +29,9 @@ OccurrenceSql occurrenceSql(std::string_view s)
         if (c == '\'' || c == '"') {
             const bool escapes = c == '\'' && i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e')
                                  && (i < 2 || !isWordCharacter(s[i - 2]));
-            end = quotedEnd(s, i, escapes);
-        } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-            end = s.find('\n', i);
-            end = end == std::string_view::npos ? s.size() : end;
-        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            end = s.find("*/", i + 2);
-            end = end == std::string_view::npos ? s.size() : end + 2;
+            end = quotedEnd(s, i, c, escapes);
+        } else if (commentEnd(s, i) != i) {
+            end = commentEnd(s, i);
         } else if (c == '$' && !word && end < s.size() && s[end] >= '0' && s[end] <= '9') {
             std::size_t n = 0;
             while (end < s.size() && s[end] >= '0' && s[end] <= '9' && n <= kMaxParameters)

@@ -22,7 +22,7 @@ PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &orac
     if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
         return;
     try {
-        m_statement = placed(m_translation.sql, isQuery() ? 1 : 0, m_slots);
+        m_statement = placed(m_translation.sql, isQuery() ? 1 : 0, m_slots, m_translation.locksRows);
     } catch (const Error &e) {
         // Typed without its binds' types the text may not prepare (:d - date '...' with a
         // DATE in :d); their values decide at execution, as on Oracle.
@@ -45,11 +45,11 @@ void PgOracleStatement::clearBindings()
 }
 
 std::unique_ptr<PgStatement> PgOracleStatement::placed(const std::string &sql, int expectRows,
-                                                       std::vector<std::size_t> &slots)
+                                                       std::vector<std::size_t> &slots, bool locksRows)
 {
     OccurrenceSql occurrences = occurrenceSql(sql);
     slots = std::move(occurrences.slots);
-    return std::make_unique<PgStatement>(m_session, occurrences.sql, expectRows);
+    return std::make_unique<PgStatement>(m_session, occurrences.sql, expectRows, locksRows);
 }
 
 long long PgOracleStatement::run(PgStatement &statement, const std::vector<std::size_t> &slots,
@@ -89,7 +89,7 @@ void PgOracleStatement::typeBinds()
     std::unique_ptr<PgStatement> statement;
     std::vector<std::size_t> slots;
     if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
-        statement = placed(retyped.sql, retyped.kind == Kind::Query ? 1 : 0, slots);
+        statement = placed(retyped.sql, retyped.kind == Kind::Query ? 1 : 0, slots, retyped.locksRows);
     m_translation = std::move(retyped);
     m_statement = std::move(statement);
     m_slots = std::move(slots);

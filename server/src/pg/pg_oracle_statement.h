@@ -35,7 +35,8 @@ public:
 private:
     // A statement of the translation whose every place of a bind is a parameter of its own;
     // slots: the bind of each parameter.
-    std::unique_ptr<PgStatement> placed(const std::string &sql, int expectRows, std::vector<std::size_t> &slots);
+    std::unique_ptr<PgStatement> placed(const std::string &sql, int expectRows, std::vector<std::size_t> &slots,
+                                        bool locksRows = false);
     // Runs a statement of the translation with the binds it numbers (slots, as placed()
     // made them; empty: the text's own numbering).
     // sql: the statement's engine text, for the error of a failed DML statement.

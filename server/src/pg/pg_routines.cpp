@@ -31,8 +31,11 @@ std::string startSession()
                 "  END IF;\n";
     }
     body += "  IF to_regclass('pg_temp.korax_inconsistencia_pendente') IS NULL THEN\n"
+            // The findings as the posting gave them: their lengths are checked when
+            // grava_inconsistencia writes them into the session table.
             "    CREATE TEMP TABLE korax_inconsistencia_pendente (ordem BIGSERIAL,"
-            " LIKE pg_temp.inconsistencia_contabilizacao);\n"
+            " codigo_empresa BIGINT, data TIMESTAMP, chave BIGINT, especie TEXT, documento TEXT,"
+            " descricao_erro TEXT);\n"
             "  END IF;\n";
     return "CREATE FUNCTION korax.start_session() RETURNS void LANGUAGE plpgsql"
            " SET search_path = pg_catalog, pg_temp AS $f$\nBEGIN\n" + body + "END\n$f$";

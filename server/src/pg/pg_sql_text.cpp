@@ -42,6 +42,16 @@ std::string expanded(std::string_view placeholder, const std::map<std::string, s
             throw std::logic_error("{{raise}} needs an error and a SQLSTATE");
         return raise(oraNamed(args.substr(0, space)), args.substr(space + 1));
     }
+    // The error's text as an SQL literal with its %1 left for the SQL to fill in.
+    if (placeholder.rfind("message ", 0) == 0) {
+        std::string quoted = "'";
+        for (const char c : std::string(oraError(oraNamed(placeholder.substr(8)), {"%1"}).what())) {
+            quoted += c;
+            if (c == '\'')
+                quoted += '\'';
+        }
+        return quoted + "'";
+    }
     const auto it = values.find(std::string(placeholder));
     if (it == values.end())
         throw std::logic_error("the server's SQL names no value " + std::string(placeholder));

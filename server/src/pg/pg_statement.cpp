@@ -86,9 +86,10 @@ unsigned ownType(const Value &v)
 
 } // namespace
 
-PgStatement::PgStatement(PgSession &session, const std::string &sql, int expectRows)
+PgStatement::PgStatement(PgSession &session, const std::string &sql, int expectRows, bool locksRows)
     : m_session(session)
     , m_sql(sql)
+    , m_locksRows(locksRows)
     , m_expectRows(expectRows)
 {
     if (!prepare({}, expectRows >= 0)) {
@@ -322,10 +323,12 @@ void PgStatement::execute()
         return;
     }
     // A cursor of its own: rows come a batch at a time, and other statements may run
-    // while it is open. Held past a commit, it goes on reading what it would have read.
+    // while it is open. Held past a commit, it goes on reading what it would have read;
+    // one locking its rows ends with the commit, as Oracle's does (ORA-01002 on a fetch).
     auto read = std::make_unique<Read>(m_session);
     m_session.guarded([&] {
-        const std::string declare = "DECLARE " + read->cursor() + " NO SCROLL CURSOR WITH HOLD FOR " + m_sql;
+        const std::string declare = "DECLARE " + read->cursor() + " NO SCROLL CURSOR "
+                                    + (m_locksRows ? "" : "WITH HOLD ") + "FOR " + m_sql;
         Result r(m_session.connection().await([&](pg_conn *c) {
             return PQsendQueryParams(c, declare.c_str(), int(values.size()),
                                      reinterpret_cast<const Oid *>(m_paramTypes.data()), values.data(), nullptr,
@@ -353,8 +356,15 @@ void PgStatement::fetchBatch()
     m_session.guarded([&] {
         const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + m_read->cursor();
         Result r(m_session.connection().await([&](pg_conn *c) { return PQsendQuery(c, fetch.c_str()); }));
-        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        if (PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            // a cursor locking its rows ended with a commit since it was opened
+            const char *state = PQresultErrorField(r.get(), PG_DIAG_SQLSTATE);
+            if (m_locksRows && state && std::string_view(state) == "34000") {
+                m_read->closed();
+                throw oraError(Ora::FetchOutOfSequence);
+            }
             fail(r.release());
+        }
         m_batch = std::move(r);
     });
     m_batchRows = PQntuples(m_batch.get());

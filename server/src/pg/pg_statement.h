@@ -24,7 +24,9 @@ class PgStatement final : public Statement
 public:
     // expectRows: whether the statement is a query, for one whose parameters need values
     // before the server can prepare it (-1: the server tells).
-    PgStatement(PgSession &session, const std::string &sql, int expectRows = -1);
+    // locksRows: a SELECT ... FOR UPDATE, read through a cursor of the reads' transaction
+    // (PostgreSQL holds no such cursor past a commit), its rows locked until it ends.
+    PgStatement(PgSession &session, const std::string &sql, int expectRows = -1, bool locksRows = false);
     ~PgStatement() override;
 
     const std::vector<std::string> &parameterNames() const override { return m_names; }
@@ -56,6 +58,7 @@ private:
 
     PgSession &m_session;
     std::string m_sql;
+    bool m_locksRows = false;
     int m_expectRows = -1;
     bool m_prepared = false;
     std::vector<unsigned> m_paramTypes;

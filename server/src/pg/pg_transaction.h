@@ -55,6 +55,8 @@ public:
 
     const std::string &cursor() const { return m_cursor; }
     void declared() { m_declared = true; }
+    // The cursor is gone already (a commit ended it): nothing to close.
+    void closed() { m_declared = false; }
 
 private:
     PgSession &m_session;

@@ -72,7 +72,7 @@ inline State &state(sqlite3_context *c)
 
 inline void raise(sqlite3_context *c, const OraFailure &f)
 {
-    const Error e = oraError(f.code);
+    const Error e = f.detail.empty() ? oraError(f.code) : oraError(f.code, {f.detail});
     sqlite3_result_error(c, e.what(), -1);
 }
 
@@ -231,6 +231,12 @@ void round(sqlite3_context *, int, sqlite3_value **);
 void mod(sqlite3_context *, int, sqlite3_value **);
 void toNumber(sqlite3_context *, int, sqlite3_value **);
 void toChar(sqlite3_context *, int, sqlite3_value **);
+// functions_math.cpp
+void sqrt(sqlite3_context *, int, sqlite3_value **);
+void ln(sqlite3_context *, int, sqlite3_value **);
+void log(sqlite3_context *, int, sqlite3_value **);
+void power(sqlite3_context *, int, sqlite3_value **);
+void chr(sqlite3_context *, int, sqlite3_value **);
 // functions_number_model.cpp
 void toNumberModel(sqlite3_context *, int, sqlite3_value **);
 void numericCharacters(sqlite3_context *, int, sqlite3_value **);
@@ -278,6 +284,8 @@ void toDate(sqlite3_context *, int, sqlite3_value **);
 void addMonths(sqlite3_context *, int, sqlite3_value **);
 void lastDay(sqlite3_context *, int, sqlite3_value **);
 void dateValue(sqlite3_context *, int, sqlite3_value **);
+void dateAdd(sqlite3_context *, int, sqlite3_value **);
+void dateSubtract(sqlite3_context *, int, sqlite3_value **);
 // functions_calendar.cpp
 void monthsBetween(sqlite3_context *, int, sqlite3_value **);
 void nextDay(sqlite3_context *, int, sqlite3_value **);

@@ -204,6 +204,22 @@ void fnDateValue(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
+// A date moved by a number of days (date + n, n + date, date - n) in one call, which is
+// what a report's date bounds do on every row they filter: the step to the second, within
+// the range of dates. Operands are read as SQLite's + and - read them.
+template <int Sign>
+void fnDateStep(sqlite3_context *c, int, sqlite3_value **argv)
+{
+    guarded(c, [&] {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+            sqlite3_result_null(c);
+            return;
+        }
+        const double moved = sqlite3_value_double(argv[0]) + Sign * sqlite3_value_double(argv[1]);
+        sqlite3_result_double(c, wholeSeconds(checkedDate(moved)));
+    });
+}
+
 // date - date: the days between them, to the second as Oracle's DATE holds them (a day
 // count's binary fraction is no more than that).
 void fnDaysBetween(sqlite3_context *c, int argc, sqlite3_value **argv)
@@ -234,5 +250,7 @@ void toDate(sqlite3_context *c, int n, sqlite3_value **v) { fnToDate(c, n, v); }
 void addMonths(sqlite3_context *c, int n, sqlite3_value **v) { fnAddMonths(c, n, v); }
 void lastDay(sqlite3_context *c, int n, sqlite3_value **v) { fnLastDay(c, n, v); }
 void dateValue(sqlite3_context *c, int n, sqlite3_value **v) { fnDateValue(c, n, v); }
+void dateAdd(sqlite3_context *c, int n, sqlite3_value **v) { fnDateStep<1>(c, n, v); }
+void dateSubtract(sqlite3_context *c, int n, sqlite3_value **v) { fnDateStep<-1>(c, n, v); }
 
 } // namespace korax::server::sqlite::fn

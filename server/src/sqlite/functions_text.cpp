@@ -178,7 +178,7 @@ void fnInstr(sqlite3_context *c, int argc, sqlite3_value **argv)
         const double position = argc >= 3 ? std::trunc(numberOf(c, argv[2])) : 1;
         const double occurrence = argc == 4 ? std::trunc(numberOf(c, argv[3])) : 1;
         if (!(occurrence >= 1) || occurrence > 4294967295.0)
-            throw OraFailure{Ora::ArgumentOutOfRange};
+            throw OraFailure{Ora::ArgumentOutOfRange, std::string(textOf(argv[3], st.scratch[2], sought, st.decimal()) ? sought : "")};
         const double length = static_cast<double>(utf8Length(t));
         if (position == 0 || !(std::fabs(position) <= length)) {
             sqlite3_result_int(c, 0);

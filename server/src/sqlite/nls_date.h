@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korax::server::sqlite {
@@ -15,7 +16,9 @@ namespace korax::server::sqlite {
 // An Oracle error raised inside an SQL function.
 struct OraFailure
 {
+    OraFailure(Ora c, std::string d = {}) : code(c), detail(std::move(d)) {}
     Ora code;
+    std::string detail;  // the %1 of the error's text, where it has one
 };
 
 class DateFormat

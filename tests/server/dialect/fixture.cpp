@@ -172,8 +172,9 @@ CREATE TABLE korax_pcp.lote_entrada(id_lote_entrada INTEGER PRIMARY KEY, sequenc
 CREATE TABLE korax_ven.produto(sequencial_produto INTEGER PRIMARY KEY, codigo_produto INTEGER, descricao TEXT);
 CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado INTEGER PRIMARY KEY, nome VARCHAR2(60) NOT NULL);
 CREATE TABLE korax_fis.empresa(codigo_empresa INTEGER PRIMARY KEY, razao_social TEXT);
-CREATE TABLE korax_fis.inconsistencia_contabilizacao(codigo_empresa INTEGER, data DATE, chave TEXT,
-  especie TEXT, documento TEXT, descricao_erro TEXT);
+CREATE TABLE korax_pcp.embalagem(codigo INTEGER, sigla CHAR(3));
+CREATE TABLE korax_fis.inconsistencia_contabilizacao(codigo_empresa INTEGER, data DATE, chave INTEGER,
+  especie VARCHAR2(60), documento VARCHAR2(60), descricao_erro VARCHAR2(4000));
 CREATE TABLE temp.korax_session(name TEXT, c_value TEXT, n_value REAL);
 )SQL";
 

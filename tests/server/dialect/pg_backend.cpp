@@ -33,9 +33,11 @@ const char *kTables[] = {
     "CREATE TABLE korax_ven.produto(sequencial_produto BIGINT PRIMARY KEY, codigo_produto BIGINT, descricao TEXT)",
     "CREATE TABLE korax_mat.almoxarifado(codigo_almoxarifado BIGINT PRIMARY KEY, nome VARCHAR(60) NOT NULL)",
     "CREATE TABLE korax_fis.empresa(codigo_empresa BIGINT PRIMARY KEY, razao_social TEXT)",
+    "CREATE TABLE korax_pcp.embalagem(codigo BIGINT, sigla CHAR(3))",
 };
 const char *kTableNames = "korax_pcp.inventario, korax_pcp.inventario_produto, korax_pcp.inventario_contagem, "
-                          "korax_pcp.lote_entrada, korax_ven.produto, korax_mat.almoxarifado, korax_fis.empresa";
+                          "korax_pcp.lote_entrada, korax_ven.produto, korax_mat.almoxarifado, korax_fis.empresa, "
+                          "korax_pcp.embalagem";
 
 // The fake routines of fixture.cpp.
 const char *kRoutines[] = {
@@ -83,7 +85,7 @@ PgPlant &plant()
         options.password = kPassword;
         options.rolePassword = "papel-do-dialeto";
         initServer(options);
-        made.db->admin(std::string("DROP TABLE ") + kTableNames + " CASCADE");
+        made.db->admin(std::string("DROP TABLE IF EXISTS ") + kTableNames + " CASCADE");
         for (const char *ddl : kTables)
             made.db->admin(ddl);
         made.db->admin(std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + kTableNames + " TO korax_user_" + made.db->name());

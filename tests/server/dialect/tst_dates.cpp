@@ -208,6 +208,12 @@ TEST_P(Dates, TruncAndArithmeticKeepDates)
         {"to_char(sysdate + null)", "<null>"},
         {"to_char(sysdate - null)", "<null>"},
         {"to_char(sysdate - 1)", "14/12/2026"},
+        // NUMBER + DATE is a DATE as DATE + NUMBER is; text is read as the number of days
+        {"to_char(1 + sysdate)", "16/12/2026"},
+        {"to_char(sysdate + '2')", "17/12/2026"},
+        {"to_char((trunc(sysdate) + 0.99999) - 1, 'DD/MM/YYYY HH24:MI:SS')", "14/12/2026 23:59:59"},
+        {"to_char(nvl(trunc(to_date(null)) + 0.99998, (trunc(sysdate) + 0.99999) - 1), 'DD/MM HH24:MI:SS')",
+         "14/12 23:59:59"},
         {"to_char(trunc(sysdate, 'MM'))", "01/12/2026"},
         {"to_char(add_months(to_date('31/01/2026', 'DD/MM/YYYY'), 1))", "28/02/2026"},
         {"to_char(last_day(sysdate))", "31/12/2026"},

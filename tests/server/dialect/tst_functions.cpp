@@ -67,6 +67,29 @@ TEST_P(Functions, ExpressionsGiveOracleResults)
     EXPECT_EQ(scalar(b(), "user"), b().user());
 }
 
+// Oracle's functions of numbers read text as a number (implicit conversion, SQL Reference,
+// "Data Type Comparison Rules"), also text no literal gives; text that is no number is
+// ORA-01722. TO_CHAR with a model takes a number or a date only: Oracle is taken to read text
+// as a number there (as it does for arithmetic); that choice of overload is not documented.
+TEST_P(Functions, NumberFunctionsReadTextAsNumbers)
+{
+    struct Case { const char *expression; const char *expected; };
+    const Case cases[] = {
+        {"abs(t)", "1.5"},     {"sign(t)", "1"},      {"ceil(t)", "2"},       {"floor(t)", "1"},
+        {"power(t, 2)", "2.25"}, {"exp(t * 0)", "1"},  {"ln(t - .5)", "0"},    {"sqrt(t + 2.5)", "2"},
+        {"mod(t, 1)", ".5"},   {"round(t)", "2"},     {"round(t, 1)", "1.5"}, {"trunc(t)", "1"},
+        {"trunc(t, 1)", "1.5"}, {"to_char(t, '9D9')", " 1.5"}, {"to_char(t)", "1.5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(b().query(std::string("select ") + c.expression + " from (select to_char(1.5) t from dual)").at(0).at(0),
+                  c.expected)
+            << c.expression;
+    for (const char *expression : {"abs(t)", "trunc(t)", "round(t, 1)", "mod(t, 2)", "to_char(t, '9')"})
+        EXPECT_EQ(b().errorOf(std::string("select ") + expression + " from (select 'abc' t from dual)"),
+                  "ORA-01722: invalid number")
+            << expression;
+}
+
 TEST_P(Functions, LikeIsCaseSensitiveAndKnowsEscape)
 {
     struct Case { const char *condition; bool matches; };

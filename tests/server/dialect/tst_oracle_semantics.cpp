@@ -99,7 +99,7 @@ TEST_P(OracleSemantics, TextComparesAndSearchesAsOnOracle)
         {"select instr('banana', 'a', 0) from dual", {}, "0"},
         {"select instr('ação ação', 'ção', 2) from dual", {}, "2"},
         {"select instr('ação ação', 'ção', -1) from dual", {}, "7"},
-        {"select instr('banana', 'a', 1, 0) from dual", {}, "ORA-01428: argument is out of range"},
+        {"select instr('banana', 'a', 1, 0) from dual", {}, "ORA-01428: argument '0' is out of range"},
         {"select instr('banana', null) from dual", {}, "<null>"},
     });
 }

@@ -51,6 +51,43 @@ TEST_P(OracleTypes, CharComparesBlankPaddedOnlyWithCharAndLiterals)
     EXPECT_EQ(outcomeOf(b(), count + user), "3") << user;
 }
 
+// Oracle keeps a CHAR(n) value blank-padded to n and compares it with a text literal or
+// another CHAR blank-padded: the shorter side takes blanks up to the longer one's length.
+// So a literal shorter than the column meets the value it starts, one of n characters or
+// more meets it only when equal without trailing blanks, and a longer one never does.
+TEST_P(OracleTypes, CharColumnMeetsLiteralsOfEveryLengthBlankPadded)
+{
+    b().run({"insert into korax_pcp.embalagem values (1, 'AB')", "insert into korax_pcp.embalagem values (2, 'ABC')",
+             "insert into korax_pcp.embalagem values (4, 'A  ')", "insert into korax_pcp.embalagem values (8, null)",
+             "insert into korax_pcp.embalagem values (16, 'ÉÇÃ')",
+             "insert into korax_pcp.inventario_contagem values (11, 1, 'M')",
+             "insert into korax_pcp.inventario_contagem values (11, 2, 'A')"});
+    // the codes are powers of two: their sum names the rows found
+    const std::string codes = "select nvl(sum(codigo), 0) from korax_pcp.embalagem where ";
+    expectOutcomes(b(), {
+        {codes + "sigla = 'AB'", {}, "1"},
+        {codes + "sigla = 'AB '", {}, "1"},
+        {codes + "sigla = 'A'", {}, "4"},
+        {codes + "sigla = 'ABC'", {}, "2"},
+        {codes + "'ABC   ' = sigla", {}, "2"},
+        {codes + "sigla = 'ABCD'", {}, "0"},
+        {codes + "sigla = 'ÉÇÃ'", {}, "16"},
+        {codes + "sigla = 'ÉÇ'", {}, "0"},
+        // NULL is neither equal nor different
+        {codes + "sigla <> 'ABC'", {}, "21"},
+        {codes + "not (sigla = 'ABC')", {}, "21"},
+        {codes + "sigla <> 'ABCD'", {}, "23"},
+        {codes + "sigla in ('ABC', 'XYZ')", {}, "2"},
+        {codes + "sigla in ('ABC', 'AB')", {}, "3"},
+        {codes + "sigla not in ('ABC', 'ÉÇÃ')", {}, "5"},
+        {codes + "sigla not in ('ABC', 'A')", {}, "17"},
+        // CHAR(1) beside a literal of two letters, or of one and blanks
+        {"select count(*) from korax_pcp.inventario_contagem where leitura = 'MA'", {}, "0"},
+        {"select count(*) from korax_pcp.inventario_contagem where leitura <> 'MA'", {}, "2"},
+        {"select count(*) from korax_pcp.inventario_contagem where leitura in ('M  ', 'A')", {}, "2"},
+    });
+}
+
 // '' is NULL in Oracle: trimming a text down to nothing gives NULL.
 TEST_P(OracleTypes, TrimmingToNothingGivesNull)
 {

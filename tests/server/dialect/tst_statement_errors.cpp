@@ -38,6 +38,8 @@ TEST_P(StatementErrors, FaultsOfTheStatementHaveOraclesCodes)
         {"select d.\"Dummy\" from dual d", "ORA-00904: \"D\".\"Dummy\": invalid identifier"},
         {"select codigo from korax_mat.almoxarifado", "ORA-00904: \"CODIGO\": invalid identifier"},
         {"select korax.\"nao_existe\"(1) from dual", "ORA-00904: \"KORAX\".\"nao_existe\": invalid identifier"},
+        {"select \"ctb_online\"(1) from dual", "ORA-00904: \"ctb_online\": invalid identifier"},
+        {"select \"Nvl\"(1, 2) from dual", "ORA-00904: \"Nvl\": invalid identifier"},
         {"begin \"ctb_online\"; end;",
          "ORA-06550: line 1, column 7: PLS-00201: identifier 'ctb_online' must be declared"},
         {"begin korax.\"Nao_Existe\"(1); end;",

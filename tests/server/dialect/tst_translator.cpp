@@ -106,7 +106,7 @@ TEST(Translator, ReadsBlocksOfCallsAndDml)
     EXPECT_TRUE(b.block[0].argumentSql.empty());
     EXPECT_FALSE(b.block[1].isCall);
     // The block's DELETE, run, empties the table.
-    f.exec("INSERT INTO korax_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'k')");
+    f.exec("INSERT INTO korax_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 7)");
     f.exec(b.block[1].sql);
     EXPECT_TRUE(f.query("select chave from korax_fis.inconsistencia_contabilizacao").empty());
 

@@ -178,5 +178,52 @@ TEST_F(PgRoutinesTest, aFailedPostingIsRecordedInItsOwnSessionAsOnTheEmbeddedSer
     EXPECT_EQ(texts(run(*pg, batch)), wantBatch);
 }
 
+// A finding longer than its column: neither server records it, the error names the column and
+// both lengths (counted in characters), and the finding that fitted beside it is not written
+// either.
+TEST_F(PgRoutinesTest, aFindingLongerThanItsColumnIsRefusedWholeOnBothServers)
+{
+    auto embedded = loginEmbedded();
+    auto pg = loginPgUser();
+    const std::string especie(61, 'E');
+    const std::string description(4001, 'd');
+    const struct
+    {
+        std::string especie, documento, descricao, error;
+    } cases[] = {
+        {especie, "1", "x",
+         "ORA-12899: value too large for column \"KORAX_FIS\".\"INCONSISTENCIA_CONTABILIZACAO\".\"ESPECIE\""
+         " (actual: 61, maximum: 60)"},
+        {"NF-e", std::string(59, 'n') + "çã", "x",
+         "ORA-12899: value too large for column \"KORAX_FIS\".\"INCONSISTENCIA_CONTABILIZACAO\".\"DOCUMENTO\""
+         " (actual: 61, maximum: 60)"},
+        {"NF-e", "1", description,
+         "ORA-12899: value too large for column"
+         " \"KORAX_FIS\".\"INCONSISTENCIA_CONTABILIZACAO\".\"DESCRICAO_ERRO\" (actual: 4001, maximum: 4000)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.error);
+        for (Session *s : {embedded.get(), pg.get()}) {
+            run(*s, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;");
+            // a first finding that fits, then the one that does not: neither is written
+            EXPECT_EQ(failureOf([&] {
+                          run(*s, "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_documento(1, 1, 'NF-e',"
+                                  " '7', 'ok'); end;");
+                      }).rfind("ORA-20100: CTB_ONLINE", 0),
+                      0u);
+            EXPECT_EQ(failureOf([&] {
+                          run(*s, "begin korax_fis.pkg_inconsistencia_contabil.contabiliza_documento(1, 2, :e, :d, :x);"
+                                  " end;",
+                              {{"e", Value::text(c.especie)}, {"d", Value::text(c.documento)},
+                               {"x", Value::text(c.descricao)}});
+                      }).rfind("ORA-20100: CTB_ONLINE", 0),
+                      0u);
+            EXPECT_EQ(failureOf([&] { run(*s, "BEGIN KORAX_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"); }),
+                      c.error);
+            EXPECT_TRUE(run(*s, "select * from korax_fis.inconsistencia_contabilizacao").empty());
+        }
+    }
+}
+
 } // namespace
 } // namespace korax::server::test

@@ -193,6 +193,8 @@ TEST_F(PgSessionTest, aServerMadeByAnEarlierVersionIsRefusedAtLogIn)
 {
     for (const char *change : {"CREATE OR REPLACE FUNCTION korax.storage_version() RETURNS integer"
                                " LANGUAGE sql IMMUTABLE AS 'SELECT 1'",
+                               "CREATE OR REPLACE FUNCTION korax.storage_version() RETURNS integer"
+                               " LANGUAGE sql IMMUTABLE AS 'SELECT 2'",
                                "DROP FUNCTION korax.storage_version()"}) {
         SCOPED_TRACE(change);
         m_db->admin(change);

@@ -18,7 +18,11 @@ BEGIN
   PERFORM korax.start_session();
   INSERT INTO pg_temp.inconsistencia_contabilizacao
          (codigo_empresa, data, chave, especie, documento, descricao_erro)
-  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+  SELECT codigo_empresa, data, chave,
+         korax_ora.stored_text(especie, 60, '"KORAX_FIS"."INCONSISTENCIA_CONTABILIZACAO"."ESPECIE"'),
+         korax_ora.stored_text(documento, 60, '"KORAX_FIS"."INCONSISTENCIA_CONTABILIZACAO"."DOCUMENTO"'),
+         korax_ora.stored_text(descricao_erro, 4000,
+                               '"KORAX_FIS"."INCONSISTENCIA_CONTABILIZACAO"."DESCRICAO_ERRO"')
     FROM pg_temp.korax_inconsistencia_pendente ORDER BY ordem;
   -- Written: a second call records nothing twice.
   DELETE FROM pg_temp.korax_inconsistencia_pendente;

@@ -1,16 +1,16 @@
 -- TRUNC, ROUND and MOD of numbers, and the days between two dates.
 CREATE FUNCTION korax_ora.trunc(n numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
-  SELECT trunc(n, trunc(d)::integer)
+  SELECT trunc(n, greatest(-400, least(400, trunc(d)))::integer)
 $f$;
 CREATE FUNCTION korax_ora.trunc(n double precision, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
-  SELECT trunc(n::numeric, trunc(d)::integer)
+  SELECT trunc(n::numeric, greatest(-400, least(400, trunc(d)))::integer)
 $f$;
 -- Half away from zero, in decimal.
 CREATE FUNCTION korax_ora.round(n numeric, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
-  SELECT round(n, trunc(d)::integer)
+  SELECT round(n, greatest(-400, least(400, trunc(d)))::integer)
 $f$;
 CREATE FUNCTION korax_ora.round(n double precision, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
-  SELECT round(n::numeric, trunc(d)::integer)
+  SELECT round(n::numeric, greatest(-400, least(400, trunc(d)))::integer)
 $f$;
 -- MOD(a, 0) is a.
 CREATE FUNCTION korax_ora.mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
@@ -21,4 +21,39 @@ CREATE FUNCTION korax_ora.mod(a double precision, b double precision) RETURNS nu
 $f$;
 CREATE FUNCTION korax_ora.days_between(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
   SELECT extract(epoch FROM a - b) / 86400
+$f$;
+-- SQRT, LN, LOG, POWER and CHR outside their domain: ORA-01428 naming the argument.
+CREATE FUNCTION korax_ora.out_of_range(n numeric) RETURNS numeric LANGUAGE plpgsql STABLE AS $f$
+BEGIN
+  RAISE EXCEPTION USING MESSAGE = replace({{message ArgumentOutOfRange}}, '%1', korax_ora.text(n)), ERRCODE = '22003';
+END
+$f$;
+CREATE FUNCTION korax_ora.sqrt(n numeric) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN n < 0 THEN korax_ora.out_of_range(n) ELSE sqrt(n) END
+$f$;
+CREATE FUNCTION korax_ora.sqrt(n double precision) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.sqrt(n::numeric)
+$f$;
+CREATE FUNCTION korax_ora.ln(n numeric) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN n <= 0 THEN korax_ora.out_of_range(n) ELSE ln(n) END
+$f$;
+CREATE FUNCTION korax_ora.ln(n double precision) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.ln(n::numeric)
+$f$;
+-- LOG(base, n): a positive base other than 1, a positive n.
+CREATE FUNCTION korax_ora.log(b numeric, n numeric) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN b <= 0 OR b = 1 THEN korax_ora.out_of_range(b)
+              WHEN n <= 0 THEN korax_ora.out_of_range(n)
+              ELSE log(b, n) END
+$f$;
+CREATE FUNCTION korax_ora.log(b double precision, n double precision) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.log(b::numeric, n::numeric)
+$f$;
+-- POWER(m, n): a negative m takes only a whole n; 0 to a negative power has no value.
+CREATE FUNCTION korax_ora.power(m numeric, n numeric) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN (m < 0 AND n <> trunc(n)) OR (m = 0 AND n < 0) THEN korax_ora.out_of_range(m)
+              ELSE power(m, n) END
+$f$;
+CREATE FUNCTION korax_ora.power(m double precision, n double precision) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT korax_ora.power(m::numeric, n::numeric)
 $f$;

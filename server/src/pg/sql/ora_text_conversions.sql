@@ -15,8 +15,19 @@ CREATE FUNCTION korax_ora.to_char(n bigint) RETURNS text LANGUAGE sql IMMUTABLE 
 CREATE FUNCTION korax_ora.to_char(d timestamp) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(d) $f$;
 -- D and G are the session's decimal character and group separator, or those a third argument
 -- names (korax_ora.numeric_characters).
+-- The number models the embedded server writes: FM, 9, 0, the point and the group
+-- separator, written or as D and G; any other is ORA-01481.
+CREATE FUNCTION korax_ora.number_model(m text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN
+  IF replace(upper(m), 'FM', '') !~ '^[90.,DG]*$' THEN
+    {{raise InvalidNumberFormat 22023}};
+  END IF;
+  RETURN m;
+END
+$f$;
 CREATE FUNCTION korax_ora.to_char(n numeric, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT CASE WHEN nls IS NULL THEN NULL
+  SELECT CASE WHEN nls IS NULL OR m IS NULL THEN NULL
+              WHEN korax_ora.number_model(m) IS NULL THEN NULL
               WHEN m ~* '[DG]'
               THEN translate(to_char(n, translate(m, 'DGdg', '.,.,')), '.,', nls)
               ELSE to_char(n, m) END

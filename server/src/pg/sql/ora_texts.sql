@@ -27,8 +27,9 @@ $f$;
 CREATE FUNCTION korax_ora.replace(s text, f text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT CASE WHEN f IS NULL THEN s ELSE nullif(replace(s, f, coalesce(r, '')), '') END
 $f$;
-CREATE FUNCTION korax_ora.chr(n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
-  SELECT chr(trunc(n)::integer)
+CREATE FUNCTION korax_ora.chr(n double precision) RETURNS text LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN trunc(n) < 0 OR trunc(n) > 1114111 THEN korax_ora.out_of_range(n::numeric)::text
+              ELSE chr(trunc(n)::integer) END
 $f$;
 -- From a negative position the search runs backwards; the n-th match counts.
 CREATE FUNCTION korax_ora.instr(s text, sub text, pos double precision DEFAULT 1, occ double precision DEFAULT 1)
@@ -45,7 +46,7 @@ BEGIN
     RETURN NULL;
   END IF;
   IF n < 1 THEN
-    {{raise ArgumentOutOfRange 22003}};
+    PERFORM korax_ora.out_of_range(occ::numeric);
   END IF;
   IF p = 0 THEN
     RETURN 0;

@@ -1,0 +1,120 @@
+// Arguments outside a function's domain, models a conversion does not know, branches of a
+// set operation of different types and values of the wrong type for a session table's
+// column: the error Oracle raises (its error messages reference and the SQL reference's
+// pages of each function), or Oracle's value, alike on each back end.
+#include "backend.h"
+
+#include <gtest/gtest.h>
+
+using namespace korax::server::dialect::test;
+
+namespace {
+using ArgumentDomains = OnBothBackends;
+} // namespace
+
+// SQRT: n >= 0; LN: n > 0; LOG(n2, n1): n2 positive other than 1, n1 positive; POWER(n2, n1):
+// a negative n2 takes only an integer n1. ORA-01428 names the argument refused. Which
+// argument POWER and LOG name when both could be meant is not in Oracle's documentation: we
+// name the one the rule above refuses.
+TEST_P(ArgumentDomains, MathFunctionsRefuseArgumentsOutsideTheirDomain)
+{
+    expectOutcomes(b(), {
+        {"select sqrt(-1) from dual", {}, "ORA-01428: argument '-1' is out of range"},
+        {"select sqrt(-25) from dual", {}, "ORA-01428: argument '-25' is out of range"},
+        {"select sqrt(0) from dual", {}, "0"},
+        {"select sqrt(16) from dual", {}, "4"},
+        {"select sqrt(null) from dual", {}, "<null>"},
+        {"select ln(0) from dual", {}, "ORA-01428: argument '0' is out of range"},
+        {"select ln(-1) from dual", {}, "ORA-01428: argument '-1' is out of range"},
+        {"select ln(1) from dual", {}, "0"},
+        {"select log(10, 0) from dual", {}, "ORA-01428: argument '0' is out of range"},
+        {"select log(10, -5) from dual", {}, "ORA-01428: argument '-5' is out of range"},
+        {"select log(1, 10) from dual", {}, "ORA-01428: argument '1' is out of range"},
+        {"select log(0, 10) from dual", {}, "ORA-01428: argument '0' is out of range"},
+        {"select log(10, 100) from dual", {}, "2"},
+        {"select log(2, null) from dual", {}, "<null>"},
+        {"select power(-1, 0.5) from dual", {}, "ORA-01428: argument '-1' is out of range"},
+        {"select power(-8, 1/3) from dual", {}, "ORA-01428: argument '-8' is out of range"},
+        {"select power(-2, 3) from dual", {}, "-8"},
+        {"select power(2, -1) from dual", {}, ".5"},
+        {"select power(4, 0.5) from dual", {}, "2"},
+        // Reading a number's text where the argument is text stays as it was.
+        {"select sqrt('9') from dual", {}, "3"},
+        {"select sqrt(:n) from dual", {{"n", "-4"}}, "ORA-01428: argument '-4' is out of range"},
+        {"select log(10, n) from (select 1000 n from dual)", {}, "3"},
+    });
+}
+
+// CHR(n): the character of n; a negative n has none. Oracle's answer for a negative n is not
+// in its documentation: ORA-01428 as for the other functions' arguments out of range.
+// ROUND(n, integer) with a huge integer: Oracle's documentation gives no limit for the places;
+// rounding at more places than a NUMBER holds leaves n as it is (taken as Oracle's answer).
+TEST_P(ArgumentDomains, CharactersAndPlacesPastTheirRange)
+{
+    expectOutcomes(b(), {
+        {"select chr(-1) from dual", {}, "ORA-01428: argument '-1' is out of range"},
+        {"select chr(65) from dual", {}, "A"},
+        {"select chr(65.9) from dual", {}, "A"},
+        {"select chr(null) from dual", {}, "<null>"},
+        {"select round(1, 1e10) from dual", {}, "1"},
+        {"select round(1.5, -1e10) from dual", {}, "0"},
+        {"select trunc(1.5, 1e10) from dual", {}, "1.5"},
+        {"select round(1.25, 1) from dual", {}, "1.3"},
+        {"select instr('banana', 'a', 1, -1) from dual", {}, "ORA-01428: argument '-1' is out of range"},
+    });
+}
+
+// TO_CHAR's number models: the elements the server writes (FM, 9, 0, '.', ',', D, G); a model
+// of other letters is ORA-01481. A date model of no known element is ORA-01821.
+TEST_P(ArgumentDomains, ModelsOfNoKnownElementsAreRefused)
+{
+    expectOutcomes(b(), {
+        {"select to_char(1, 'XYZ') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1, '99A') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1, 'HELLO') from dual", {}, "ORA-01481: invalid number format model"},
+        {"select to_char(1234.5, 'FM9G990D00') from dual", {}, "1,234.50"},
+        {"select to_char(5, 'fm00') from dual", {}, "05"},
+        {"select to_char(date '2026-03-04', 'XYZ') from dual", {}, "ORA-01821: date format not recognized"},
+        {"select to_date('04/03/2026', 'XX/MM/YYYY') from dual", {}, "ORA-01821: date format not recognized"},
+        // the quarter is a known element that reading a date cannot take
+        {"select to_date('1/03/2026', 'Q/MM/YYYY') from dual", {},
+         "ORA-01820: format code cannot appear in date input format"},
+        {"select to_char(date '2026-03-04', 'DD/MM/YYYY') from dual", {}, "04/03/2026"},
+    });
+}
+
+// UNION, INTERSECT and MINUS convert no column of one branch to another's type: ORA-01790.
+// NULL takes the type of the column it meets.
+TEST_P(ArgumentDomains, SetOperationsWantTheSameTypeInEachColumn)
+{
+    const char *differ = "ORA-01790: expression must have same datatype as corresponding expression";
+    expectOutcomes(b(), {
+        {"select 1 from dual union select 'a' from dual", {}, differ},
+        {"select 'a' from dual union all select 1 from dual", {}, differ},
+        {"select 1 from dual intersect select 'a' from dual", {}, differ},
+        {"select 1 from dual minus select 'a' from dual", {}, differ},
+        {"select sysdate from dual union select 1 from dual", {}, differ},
+        {"select 1 from dual union select sysdate from dual", {}, differ},
+        {"select 'x', 1 from dual union select 'y', 'z' from dual", {}, differ},
+        {"select codigo_almoxarifado from korax_mat.almoxarifado union select nome from korax_mat.almoxarifado",
+         {}, differ},
+        {"select 1 from dual union select 1 from dual union select 'a' from dual", {}, differ},
+        {"select count(*) from (select 1 from dual union select 2 from dual)", {}, "2"},
+        {"select count(*) from (select null from dual union select 'a' from dual)", {}, "2"},
+        {"select count(*) from (select 1 from dual union select null from dual)", {}, "2"},
+        {"select count(*) from (select sysdate from dual union select sysdate + 1 from dual)", {}, "2"},
+    });
+}
+
+// KORAX_FIS.INCONSISTENCIA_CONTABILIZACAO's CHAVE is an INTEGER, as CONTABILIZACAO_PENDENTE's.
+TEST_P(ArgumentDomains, TheInconsistencyKeyIsANumberOnEachServer)
+{
+    expectOutcomes(b(), {
+        {"insert into korax_fis.inconsistencia_contabilizacao (codigo_empresa, chave) values (1, 'k')", {},
+         "ORA-01722: invalid number"},
+    });
+    b().run({"insert into korax_fis.inconsistencia_contabilizacao (codigo_empresa, chave) values (1, '42')"});
+    EXPECT_EQ(rowsTextOf(b(), "select chave + 1 from korax_fis.inconsistencia_contabilizacao"), "43");
+}
+
+KORAX_ON_BOTH_BACKENDS(ArgumentDomains);
