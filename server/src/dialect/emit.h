@@ -95,6 +95,11 @@ protected:
     // The select as `SELECT items FROM (SELECT columns FROM ... WHERE ... LIMIT n) ...`,
     // leaving the view's columns in m_rerouted for the ORDER BY that follows.
     void limitedSelect(const ast::Select &s, const std::vector<ast::OrderItem> *orderBy, std::string &o);
+    // The WHERE of an UPDATE or DELETE that changes the first rows `s` (a select of its
+    // table, with ROWNUM's limit) produces: their row keys.
+    void limitedRows(const ast::Select &s, std::string &o);
+    // The engine's key of a table's row, the same throughout one statement.
+    virtual std::string_view rowKey() = 0;
     // How many rows ROWNUM's comparison lets through, as an engine expression.
     void rowCount(const ast::RowLimit &limit, std::string &o);
     // A source column read through a limited select's view: its name there.

@@ -24,6 +24,8 @@ protected:
     std::string routineName(const ast::Path &name) override;
     void bind(size_t index, std::string &o) override;
     void special(const ast::Expr &e, std::string &o) override;
+    // A row version's place: fixed within the snapshot one statement reads.
+    std::string_view rowKey() override { return "ctid"; }
     std::string textLiteral(std::string_view text) override;
     void asText(const ast::Expr &e, std::string &o) override;
     std::string textOperand(Operand l) override;

@@ -410,6 +410,8 @@ void Emitter::dml(const Dml &d, std::string &o)
         }
         break;
     }
+    if (d.limitedRows)
+        limitedRows(*d.limitedRows, o);
     if (d.where) {
         o += " WHERE ";
         expr(*d.where, o);

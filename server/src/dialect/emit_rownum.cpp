@@ -214,6 +214,16 @@ void Emitter::limitedSelect(const Select &s, const std::vector<OrderItem> *order
     selectCore(s, " FROM (" + inner + ") AS " + view, o);
 }
 
+void Emitter::limitedRows(const Select &s, std::string &o)
+{
+    const std::string key(rowKey());
+    o += " WHERE " + key + " IN (SELECT " + key;
+    fromAndWhere(s, o);
+    if (s.rowLimit)
+        rowLimit(*s.rowLimit, o);
+    o += ')';
+}
+
 // ROWNUM takes the values 1, 2, ... only while its condition holds: <= n and < n let the
 // first rows through, = 1 one row, > and >= below 1 every row, any other bound none.
 void Emitter::rowCount(const RowLimit &limit, std::string &o)

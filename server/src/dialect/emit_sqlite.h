@@ -19,6 +19,8 @@ protected:
     std::string routineName(const ast::Path &name) override;
     void bind(size_t index, std::string &o) override;
     void special(const ast::Expr &e, std::string &o) override;
+    // Every table of the server has its rowid (none is WITHOUT ROWID).
+    std::string_view rowKey() override { return "rowid"; }
     void asText(const ast::Expr &e, std::string &o) override;
     std::string textOperand(Operand l) override;
     void storedNumber(Operand v, const DeclaredType &column, std::string &o) override;

@@ -36,6 +36,7 @@ public:
 
     void query(Query &q, const Scope *parent);
     void dml(Dml &d);
+    void limitRows(Dml &d);
     void expr(Expr &e, const Scope &scope);
     std::optional<Error> bindFailure() const { return m_bindFailure; }
 
@@ -760,6 +761,26 @@ void Resolver::checkTableName(const Path &name, size_t offset) const
             throw oraErrorAt(offset, Ora::TableDoesNotExist);
 }
 
+// ROWNUM counts the rows the statement meets, as a select of its table with the same
+// WHERE would produce them: the rows changed are that select's first rows.
+void Resolver::limitRows(Dml &d)
+{
+    auto s = std::make_unique<Select>();
+    s->offset = d.offset;
+    TableRef table;
+    table.offset = d.offset;
+    table.name = d.table;
+    table.alias = d.alias;
+    s->from.push_back(std::move(table));
+    s->where = std::move(d.where);
+    Scope scope;
+    std::vector<Column> columns;
+    bool known = false;
+    Grouping grouping;
+    select(*s, nullptr, scope, columns, known, grouping);
+    d.limitedRows = std::move(s);
+}
+
 void Resolver::dml(Dml &d)
 {
     const std::string lower = lowerDotted(d.table);
@@ -803,6 +824,10 @@ void Resolver::dml(Dml &d)
         }
         [[fallthrough]];
     case Dml::Kind::Delete:
+        if (d.where && readsRownum(*d.where)) {
+            limitRows(d);
+            return;
+        }
         if (d.where)
             expr(*d.where, scope);
         return;

@@ -79,6 +79,17 @@ bool isRowBound(const Expr &e)
     return e.kind == Expr::Kind::Number || e.kind == Expr::Kind::Bind;
 }
 
+// ROWNUM in a condition, outside its subqueries (which number their own rows).
+bool readsRownum(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Rownum)
+        return true;
+    for (const ExprPtr &a : e.args)
+        if (readsRownum(*a))
+            return true;
+    return false;
+}
+
 // The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.
 std::string_view mirrored(std::string_view op)
 {

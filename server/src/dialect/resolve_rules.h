@@ -45,6 +45,8 @@ void sameWidth(const ast::Expr &left, const ast::Query &q);
 size_t repeatedAlias(std::string_view alias, const std::vector<const ast::TableRef *> &before);
 // A bound ROWNUM is compared with: a number, a bind, either signed or in parentheses.
 bool isRowBound(const ast::Expr &e);
+// ROWNUM in a condition, outside its subqueries (which number their own rows).
+bool readsRownum(const ast::Expr &e);
 // The comparison read from ROWNUM's side: n >= ROWNUM is ROWNUM <= n.
 std::string_view mirrored(std::string_view op);
 // The columns marked (+) in a condition, outside subqueries; none may sit under OR,

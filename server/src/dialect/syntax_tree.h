@@ -286,6 +286,9 @@ struct Dml
     bool sessionTable = false;
     std::vector<Target> targets;  // Insert: per value, or per column of the query
     std::vector<Column> tableColumns;
+    // Update / Delete whose WHERE limits ROWNUM: the rows to change are the first ones a
+    // select of the same table with that WHERE produces (where is then null).
+    std::unique_ptr<Select> limitedRows;
 };
 
 struct RoutineCall

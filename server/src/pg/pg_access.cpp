@@ -74,7 +74,8 @@ void createAccess(Connection &conn, const std::string &rolePassword, const std::
     conn.exec("GRANT SELECT ON korax.dual TO " + role);
     for (const std::string &table : plantTables()) {
         const std::string columns = columnsOf(conn, table);
-        conn.exec("GRANT SELECT (" + columns + "), INSERT (" + columns + "), UPDATE (" + columns + ") ON "
+        // ctid: an UPDATE or DELETE limited by ROWNUM names the rows it changes by it.
+        conn.exec("GRANT SELECT (" + columns + ", ctid), INSERT (" + columns + "), UPDATE (" + columns + ") ON "
                   + table + " TO " + role);
     }
     grantPlantDeletes(conn, true);

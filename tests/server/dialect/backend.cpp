@@ -87,6 +87,7 @@ public:
     }
     void setNlsSort(const std::string &sort) override { m_fixture.context.m_linguistic = sort != "BINARY"; }
     std::string user() const override { return m_fixture.context.m_user; }
+    long long rowsChanged() const override { return m_fixture.rowsChanged; }
 
 private:
     Fixture m_fixture;

@@ -39,6 +39,9 @@ public:
     virtual void setNlsSort(const std::string &sort) = 0;
     // What USER gives in this session.
     virtual std::string user() const = 0;
+    // The rows the last INSERT, UPDATE or DELETE run by query() changed, as the server
+    // counts them for its caller.
+    virtual long long rowsChanged() const = 0;
 
     // The Oracle error text a statement fails with, or "" when it runs.
     std::string errorOf(const std::string &oracleSql, const TextBinds &binds = {});

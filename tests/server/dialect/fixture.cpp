@@ -457,6 +457,8 @@ Rows Fixture::query(const std::string &oracleSql, const std::vector<std::pair<st
         throw e;
     }
     sqlite3_finalize(st);
+    if (t.kind == Translation::Kind::Dml)
+        rowsChanged = sqlite3_changes64(db);
     return rows;
 }
 

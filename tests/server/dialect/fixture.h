@@ -56,6 +56,7 @@ public:
     std::string errorOf(const std::string &oracleSql);
 
     sqlite3 *db = nullptr;
+    long long rowsChanged = 0;  // by the last INSERT, UPDATE or DELETE query() ran
     FakeContext context;
     Catalogue catalogue;
 };

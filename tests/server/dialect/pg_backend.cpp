@@ -142,8 +142,10 @@ public:
                     statement->bind(name, bindValue(value));
         statement->execute();
         Rows rows;
-        if (!statement->isQuery())
+        if (!statement->isQuery()) {
+            m_rowsChanged = statement->rowsAffected();
             return rows;
+        }
         if (columnNames) {
             columnNames->clear();
             for (const Column &c : statement->columns())
@@ -170,6 +172,7 @@ public:
         query("begin korax.set_nls_sort('" + sort + "'); end;", {}, nullptr);
     }
     std::string user() const override { return m_session->user(); }
+    long long rowsChanged() const override { return m_rowsChanged; }
 
 private:
     static bool equalsIgnoringCase(const std::string &a, const std::string &b)
@@ -183,6 +186,7 @@ private:
     }
 
     std::unique_ptr<Session> m_session;
+    long long m_rowsChanged = 0;
 };
 
 } // namespace

@@ -72,6 +72,14 @@ std::unique_ptr<Session> BothServersFixture::loginEmbedded()
     return Session::login(m_embedded->dataDir().toStdString(), kUser, kPassword);
 }
 
+std::vector<std::pair<const char *, std::unique_ptr<Session>>> BothServersFixture::bothServers()
+{
+    std::vector<std::pair<const char *, std::unique_ptr<Session>>> sessions;
+    sessions.emplace_back("embedded", loginEmbedded());
+    sessions.emplace_back("PostgreSQL", loginPgUser());
+    return sessions;
+}
+
 std::string timestampOf(double dayCount)
 {
     using namespace std::chrono;

@@ -9,6 +9,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korax::server::test {
 
@@ -35,6 +37,8 @@ class BothServersFixture : public PgFixture
 protected:
     void SetUp() override;
     std::unique_ptr<Session> loginEmbedded();
+    // A session on the embedded server and one on PostgreSQL, each with its name.
+    std::vector<std::pair<const char *, std::unique_ptr<Session>>> bothServers();
 
     std::unique_ptr<korax::test::TempServer> m_embedded;
 };

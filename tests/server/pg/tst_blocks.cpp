@@ -10,18 +10,7 @@
 namespace korax::server::test {
 namespace {
 
-class BlocksTest : public BothServersFixture
-{
-protected:
-    // A session on the embedded server and one on PostgreSQL, each with its name.
-    std::vector<std::pair<const char *, std::unique_ptr<Session>>> bothServers()
-    {
-        std::vector<std::pair<const char *, std::unique_ptr<Session>>> sessions;
-        sessions.emplace_back("embedded", loginEmbedded());
-        sessions.emplace_back("PostgreSQL", loginPgUser());
-        return sessions;
-    }
-};
+using BlocksTest = BothServersFixture;
 
 TEST_F(BlocksTest, raiseApplicationErrorFailsTheBlockWithItsCodeAndText)
 {
