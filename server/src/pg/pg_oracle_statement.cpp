@@ -2,6 +2,7 @@
 
 #include "dml_errors.h"
 
+#include "pg_occurrences.h"
 #include "pg_session.h"
 #include "pg_statement.h"
 
@@ -21,8 +22,7 @@ PgOracleStatement::PgOracleStatement(PgSession &session, const std::string &orac
     if (m_translation.kind != Kind::Query && m_translation.kind != Kind::Dml)
         return;
     try {
-        m_statement = std::make_unique<PgStatement>(session, m_translation.sql, isQuery() ? 1 : 0,
-                                                    m_translation.locksRows);
+        m_statement = placed(m_translation.sql, isQuery() ? 1 : 0, m_slots, m_translation.locksRows);
     } catch (const Error &e) {
         // Typed without its binds' types the text may not prepare (:d - date '...' with a
         // DATE in :d); their values decide at execution, as on Oracle.
@@ -44,12 +44,25 @@ void PgOracleStatement::clearBindings()
     m_binds.clear();
 }
 
-long long PgOracleStatement::run(PgStatement &statement, const std::string &sql)
+std::unique_ptr<PgStatement> PgOracleStatement::placed(const std::string &sql, int expectRows,
+                                                       std::vector<std::size_t> &slots, bool locksRows)
 {
-    // The engine's text numbers the binds $1..$n in the order of the names.
+    OccurrenceSql occurrences = occurrenceSql(sql);
+    slots = std::move(occurrences.slots);
+    return std::make_unique<PgStatement>(m_session, occurrences.sql, expectRows, locksRows);
+}
+
+long long PgOracleStatement::run(PgStatement &statement, const std::vector<std::size_t> &slots,
+                                 const std::string &sql)
+{
+    // The translation numbers the binds $1..$n in the order of the names; each place of one
+    // takes its value.
     const std::vector<Value> &values = m_binds.values();
-    for (std::size_t i = 0; i < statement.parameterNames().size() && i < values.size(); ++i)
-        statement.bind(std::to_string(i + 1), values[i]);
+    for (std::size_t i = 0; i < statement.parameterNames().size(); ++i) {
+        const std::size_t bind = slots.empty() ? i : i < slots.size() ? slots[i] : values.size();
+        if (bind < values.size())
+            statement.bind(std::to_string(i + 1), values[bind]);
+    }
     try {
         statement.execute();
     } catch (const Error &e) {
@@ -74,11 +87,12 @@ void PgOracleStatement::typeBinds()
         throw *retyped.bindFailure;
     retyped.checkBindsReadAsDates(m_binds.values());
     std::unique_ptr<PgStatement> statement;
+    std::vector<std::size_t> slots;
     if (retyped.kind == Kind::Query || retyped.kind == Kind::Dml)
-        statement = std::make_unique<PgStatement>(m_session, retyped.sql, retyped.kind == Kind::Query ? 1 : 0,
-                                                  retyped.locksRows);
+        statement = placed(retyped.sql, retyped.kind == Kind::Query ? 1 : 0, slots, retyped.locksRows);
     m_translation = std::move(retyped);
     m_statement = std::move(statement);
+    m_slots = std::move(slots);
     m_untypedError.reset();
     m_columns.clear();
 }
@@ -93,7 +107,7 @@ void PgOracleStatement::execute()
     case Kind::Query:
     case Kind::Dml:
         m_columns.clear();
-        m_rowsAffected = run(*m_statement, m_translation.sql);
+        m_rowsAffected = run(*m_statement, m_slots, m_translation.sql);
         break;
     case Kind::Block:
         executeBlock();
@@ -112,9 +126,10 @@ void PgOracleStatement::executeBlock()
         explicit Steps(PgOracleStatement &s) : statement(s) {}
         Value value(const std::string &sql, bool date) override
         {
-            PgStatement select(statement.m_session, sql, 1);
-            statement.run(select, sql);
-            Value value = select.next() ? select.value(0) : Value::null();
+            std::vector<std::size_t> slots;
+            const auto select = statement.placed(sql, 1, slots);
+            statement.run(*select, slots, sql);
+            Value value = select->next() ? select->value(0) : Value::null();
             if (date && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
                 value = Value::date(value.asDouble());
             return value;
@@ -122,13 +137,14 @@ void PgOracleStatement::executeBlock()
         std::vector<std::vector<Value>> rows(const std::string &query, const std::vector<bool> &dates,
                                              std::size_t limit) override
         {
-            PgStatement select(statement.m_session, query, 1);
-            statement.run(select, query);
+            std::vector<std::size_t> slots;
+            const auto select = statement.placed(query, 1, slots);
+            statement.run(*select, slots, query);
             std::vector<std::vector<Value>> rows;
-            while (rows.size() < limit && select.next()) {
+            while (rows.size() < limit && select->next()) {
                 std::vector<Value> &row = rows.emplace_back();
-                for (std::size_t i = 0; i < select.columns().size(); ++i) {
-                    Value value = select.value(int(i));
+                for (std::size_t i = 0; i < select->columns().size(); ++i) {
+                    Value value = select->value(int(i));
                     if (i < dates.size() && dates[i] && value.type() != Value::Type::Null && value.type() != Value::Type::Date)
                         value = Value::date(value.asDouble());
                     row.push_back(std::move(value));
@@ -138,8 +154,9 @@ void PgOracleStatement::executeBlock()
         }
         void perform(const dialect::Translation::BlockItem &item) override
         {
-            PgStatement run(statement.m_session, item.sql, 0);
-            statement.m_rowsAffected += statement.run(run, item.sql);
+            std::vector<std::size_t> slots;
+            const auto run = statement.placed(item.sql, 0, slots);
+            statement.m_rowsAffected += statement.run(*run, slots, item.sql);
         }
         void assign(const std::string &variable, const Value &value) override { statement.m_binds.set(variable, value); }
         bool cancelled() const override { return statement.m_session.cancelRequested(); }

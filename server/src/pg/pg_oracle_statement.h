@@ -33,9 +33,14 @@ public:
     long long rowsAffected() const override { return m_rowsAffected; }
 
 private:
-    // Runs a statement of the translation with the binds it numbers.
+    // A statement of the translation whose every place of a bind is a parameter of its own;
+    // slots: the bind of each parameter.
+    std::unique_ptr<PgStatement> placed(const std::string &sql, int expectRows, std::vector<std::size_t> &slots,
+                                        bool locksRows = false);
+    // Runs a statement of the translation with the binds it numbers (slots, as placed()
+    // made them; empty: the text's own numbering).
     // sql: the statement's engine text, for the error of a failed DML statement.
-    long long run(PgStatement &statement, const std::string &sql);
+    long long run(PgStatement &statement, const std::vector<std::size_t> &slots, const std::string &sql);
     void executeBlock();
     // The translation for the binds' types: DATE binds are DATEs in the statement.
     void typeBinds();
@@ -45,6 +50,7 @@ private:
     dialect::Translation m_translation;
     NamedBinds m_binds;
     std::unique_ptr<PgStatement> m_statement;  // Query / Dml
+    std::vector<std::size_t> m_slots;          // m_statement's parameters' binds
     std::optional<Error> m_untypedError;       // the text did not prepare without the binds' types
     mutable std::vector<Column> m_columns;
     long long m_rowsAffected = 0;
