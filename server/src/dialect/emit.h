@@ -174,7 +174,7 @@ protected:
     virtual void forUpdate(const ast::Query &, std::string &) {}
     // Conditions the select's WHERE implies that the engine's planner would not derive,
     // written after it joined by AND ("" for none).
-    virtual std::string impliedConditions(const ast::Select &) { return std::string(); }
+    std::string impliedConditions(const ast::Select &s);
     // One ORDER BY key of text sorted by the session's NLS_SORT: `sql` with `rest`
     // (the direction and NULLS placement) after each key written.
     virtual void textSortKey(const std::string &sql, const std::string &rest, std::string &o) = 0;

@@ -3,7 +3,6 @@
 // Oracle way (NLS date format and decimal character of the session, '' as NULL).
 #include "emit_postgres.h"
 
-#include "implied_filters.h"
 #include "ora_errors.h"
 #include "parse.h"
 #include "tokenizer.h"
@@ -105,28 +104,6 @@ void PostgresEmitter::forUpdate(const Query &q, std::string &o)
 {
     if (q.branches.size() == 1 && q.branches[0].select && !aggregated(*q.branches[0].select))
         o += q.forUpdateNowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
-}
-
-// The planner cannot tell that a join compared through an OR needs a non-NULL value of one
-// table in every branch: said as a filter of that table, its scan drops the rows that
-// cannot join (a counting inventory, without bounds, joins no reading).
-std::string PostgresEmitter::impliedConditions(const Select &s)
-{
-    std::string o;
-    for (const ImpliedNotNull &implied : impliedNotNull(s)) {
-        if (!o.empty())
-            o += " AND ";
-        o += '(';
-        for (size_t i = 0; i < implied.values.size(); ++i) {
-            if (i)
-                o += " OR ";
-            o += '(';
-            expr(*implied.values[i], o);
-            o += ") IS NOT NULL";
-        }
-        o += ')';
-    }
-    return o;
 }
 
 void PostgresEmitter::tableName(const Path &name, bool sessionTable, std::string &o)

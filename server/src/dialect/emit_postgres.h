@@ -18,7 +18,6 @@ protected:
     void nestedBranch(const ast::Query &inner, std::string &o) override;
     std::string viewAlias() override;
     void forUpdate(const ast::Query &q, std::string &o) override;
-    std::string impliedConditions(const ast::Select &s) override;
     void tableName(const ast::Path &name, bool sessionTable, std::string &o) override;
     void ident(const ast::Ident &id, std::string &o) override;
     std::string quotedName(std::string_view oracleName) override;

@@ -1,5 +1,6 @@
 // Queries and DML: their shape, the same on every engine.
 #include "emit.h"
+#include "implied_filters.h"
 
 #include "ora_errors.h"
 #include "parse.h"
@@ -424,6 +425,28 @@ void Emitter::dml(const Dml &d, std::string &o)
         o += " WHERE ";
         expr(*d.where, o);
     }
+}
+
+// Neither engine's planner can tell that a join compared through an OR needs a non-NULL value
+// of one table in every branch: said as a filter of that table, its scan drops the rows that
+// cannot join (a counting inventory, without bounds, joins no reading).
+std::string Emitter::impliedConditions(const Select &s)
+{
+    std::string o;
+    for (const ImpliedNotNull &implied : impliedNotNull(s)) {
+        if (!o.empty())
+            o += " AND ";
+        o += '(';
+        for (size_t i = 0; i < implied.values.size(); ++i) {
+            if (i)
+                o += " OR ";
+            o += '(';
+            expr(*implied.values[i], o);
+            o += ") IS NOT NULL";
+        }
+        o += ')';
+    }
+    return o;
 }
 
 } // namespace korax::server::dialect

@@ -142,9 +142,9 @@ TEST_P(JoinConditionsWithOr, KeepOracleRowsOfOuterJoins)
 
 KORAX_ON_BOTH_BACKENDS(JoinConditionsWithOr);
 
-// On PostgreSQL the table every branch compares gets its own filter; nowhere else, and
+// On both engines the table every branch compares gets its own filter; nowhere else, and
 // never from an outer-joined table, a subquery or a value of more than one table.
-TEST(JoinConditionsWithOrOnPostgres, FilterTheTableEveryBranchCompares)
+TEST(JoinConditionsWithOrTranslated, FilterTheTableEveryBranchCompares)
 {
     Fixture f;
     const std::string readings = kReadings;
@@ -196,8 +196,10 @@ TEST(JoinConditionsWithOrOnPostgres, FilterTheTableEveryBranchCompares)
             ++n;
         return n;
     };
-    for (const Case &c : cases) {
-        const std::string sql = translate(c.sql, f.catalogue, Engine::Postgres).sql;
-        EXPECT_EQ(count(sql) - count(c.sql), c.filters) << c.sql << "\n" << sql;
+    for (const Engine engine : {Engine::Postgres, Engine::Sqlite}) {
+        for (const Case &c : cases) {
+            const std::string sql = translate(c.sql, f.catalogue, engine).sql;
+            EXPECT_EQ(count(sql) - count(c.sql), c.filters) << c.sql << "\n" << sql;
+        }
     }
 }
