@@ -229,6 +229,9 @@ TEST_P(DecimalNumbers, PastNumbersRangeIsAnOverflow)
         {"select -9e125 - 9e125 from dual", {}, overflow.c_str()},
         {"select 1e100 * 1e100 from dual", {}, overflow.c_str()},
         {"select 1e125 / 0.01 from dual", {}, overflow.c_str()},
+        // inside an expression too, not only as the statement's value
+        {"select to_char(1e125 / 0.01) from dual", {}, overflow.c_str()},
+        {"select sign(-1e125 / 0.01) from dual", {}, overflow.c_str()},
         {"select sum(v) from (select 9e125 v from dual union all select 9e125 from dual)", {}, overflow.c_str()},
         // just below the end
         {"select to_char(9.99e125 / 1e125) from dual", {}, "9.99"},
