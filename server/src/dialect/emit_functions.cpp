@@ -47,9 +47,9 @@ void Emitter::call(const Expr &e, std::string &o)
         if (!quotient.empty() && !e.path[0].quoted && e.args.size() == 1 && equalsIgnoreCase(e.path[0].text, "AVG")) {
             // the engine's own average keeps fewer digits than Oracle's: a quotient of the sum
             // and the count of the same values (NULL for none)
-            o += quotient + '(';
+            o += quotient + "(CAST(";
             aggregateCall(e, "SUM", o);
-            o += ", ";
+            o += " AS numeric), ";
             aggregateCall(e, "COUNT", o);
             o += ')';
             return;

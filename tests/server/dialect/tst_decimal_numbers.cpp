@@ -191,6 +191,7 @@ TEST_P(DecimalNumbers, QuotientsAndAveragesKeepThirtyEightDigits)
         {avgDistinct.c_str(), {}, "1.5"},
         {avgOver.c_str(), {}, "1.3333333333333333333333333333333333333"},
         {avgNone.c_str(), {}, "nulo"},
+        {"select to_char(avg(:p) / 3) from dual", {{"p", "2.5"}}, ".83333333333333333333333333333333333333"},
     });
 }
 
