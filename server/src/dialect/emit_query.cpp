@@ -411,7 +411,7 @@ void Emitter::dml(const Dml &d, std::string &o)
         }
         o += " SET ";
         if (d.numbersRows)
-            m_rownumAs = std::string(kNumberedView) + "." + quotedName("N");
+            m_rownumAs = std::string(kNumberedView) + "." + quotedName("KORAX_ROWNUM");
         for (size_t i = 0; i < d.set.size(); ++i) {
             if (i)
                 o += ", ";

@@ -231,14 +231,16 @@ void Emitter::numberedRows(const Select &s, std::string &o)
 {
     const std::string key(rowKey());
     const std::string ref = refOf(s.from.front());
-    o += " FROM (SELECT " + ref + "." + key + " AS " + quotedName("K") + ", row_number() OVER () AS " + quotedName("N");
+    // Names no plant table's column has: SET reads the table's columns unqualified.
+    const std::string rowKeyName = quotedName("KORAX_ROW_KEY");
+    o += " FROM (SELECT " + ref + "." + key + " AS " + rowKeyName + ", row_number() OVER () AS "
+         + quotedName("KORAX_ROWNUM");
     fromAndWhere(s, o);
     if (s.rowLimit)
         rowLimit(*s.rowLimit, o);
     // Its window function keeps either engine from merging the view into the UPDATE's join:
     // the rows are numbered as the table gives them.
-    o += ") AS " + std::string(kNumberedView) + " WHERE " + ref + "." + key + " = " + kNumberedView + "."
-         + quotedName("K");
+    o += ") AS " + std::string(kNumberedView) + " WHERE " + ref + "." + key + " = " + kNumberedView + "." + rowKeyName;
 }
 
 // ROWNUM takes the values 1, 2, ... only while its condition holds: <= n and < n let the
