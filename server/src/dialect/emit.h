@@ -246,6 +246,11 @@ protected:
     virtual std::string helper(Helper h) = 0;
     // The engine's name of a built-in it takes as written otherwise (SUM, AVG, COUNT...).
     virtual std::string functionName(std::string_view oracleName) { return std::string(oracleName); }
+    // The engine's function that divides as Oracle does, where its own AVG keeps fewer digits
+    // (AVG is then that quotient of SUM and COUNT); empty where AVG is kept.
+    virtual std::string averageQuotient() { return std::string(); }
+    void aggregateCall(const ast::Expr &e, std::string_view name, std::string &o);
+    void over(const ast::Expr &e, std::string &o);
     // GREATEST / LEAST of two or more values.
     virtual void extremum(const ast::Expr &e, bool greatest, std::string &o) = 0;
     // NULL-matching equality, for DECODE.
