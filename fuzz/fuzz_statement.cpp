@@ -30,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     korax::server::dialect::test::Fixture f;
     int steps = 0;
     sqlite3_progress_handler(f.db, 1000, stopLongRuns, &steps);
+    // A block's loop may run no statement at all (LOOP NULL; END LOOP): cancelled after
+    // a hundred thousand turns, as a user would cancel it.
+    int turns = 0;
+    f.cancelled = [&turns] { return ++turns > 100000; };
     try {
         f.query(sql);
     } catch (const korax::server::Error &) {

@@ -305,7 +305,7 @@ public:
             if (m_names[i] == variable)
                 m_values[i] = value;
     }
-    bool cancelled() const override { return false; }
+    bool cancelled() const override { return m_fixture.cancelled && m_fixture.cancelled(); }
 
 private:
     static Value columnValue(sqlite3_stmt *st, int c, bool date)

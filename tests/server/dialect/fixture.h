@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -57,6 +59,9 @@ public:
 
     sqlite3 *db = nullptr;
     long long rowsChanged = 0;  // by the last INSERT, UPDATE or DELETE query() ran
+    // Asked at each turn of a block's loop: true stops the block with ORA-01013, as a
+    // session's cancel does (unset: never).
+    std::function<bool()> cancelled;
     FakeContext context;
     Catalogue catalogue;
 };
