@@ -785,7 +785,8 @@ void Resolver::dml(Dml &d)
 {
     const std::string lower = lowerDotted(d.table);
     checkTableName(d.table, d.offset);
-    TableRef target;
+    d.target = std::make_unique<TableRef>();
+    TableRef &target = *d.target;
     target.columns = tableColumns(lower);
     target.known = !target.columns.empty();
     target.aliasName = d.alias ? d.alias->bare() : d.table.back().bare();

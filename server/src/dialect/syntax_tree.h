@@ -292,6 +292,8 @@ struct Dml
     std::unique_ptr<Select> limitedRows;
     // Update whose SET reads ROWNUM: the rows changed are numbered as limitedRows produces them.
     bool numbersRows = false;
+    // The table written, as its names were resolved: the emitter still asks their source.
+    std::unique_ptr<TableRef> target;
 };
 
 struct RoutineCall
