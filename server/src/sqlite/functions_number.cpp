@@ -207,16 +207,18 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         // D and G are the session's characters; '.' and ',' stand as written.
         char pointChar = '.', groupChar = ',';
         const auto [nlsDecimal, nlsGroup] = st.numericCharacters(argc, argv, 2);
-        int intDigits = 0, decimals = 0;
+        int intDigits = 0, decimals = 0, keptDecimals = 0; // keptDecimals: up to the last fraction '0'
         for (size_t i = 0; i < model.size(); ++i) {
             const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(model[i])));
             if (ch == 'F' && i + 1 < model.size() && std::toupper(static_cast<unsigned char>(model[i + 1])) == 'M') {
                 fill = true;
                 ++i;
             } else if (ch == '9' || ch == '0') {
-                if (point)
+                if (point) {
                     ++decimals;
-                else {
+                    if (ch == '0')
+                        keptDecimals = decimals;
+                } else {
                     if (ch == '0' && intDigits == 0)
                         leadingZero = true;
                     ++intDigits;
@@ -240,8 +242,12 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         const std::string digits = fixedDigits(v, decimals);
         const size_t dot = digits.find('.');
         std::string whole = digits.substr(0, dot);
-        const std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
-        if (whole == "0" && !leadingZero && decimals > 0)
+        std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
+        // FM drops the fraction's trailing zeros that stand in '9' places; '0' places keep theirs
+        if (fill)
+            while (static_cast<int>(frac.size()) > keptDecimals && frac.back() == '0')
+                frac.pop_back();
+        if (whole == "0" && !leadingZero && decimals > 0 && !(fill && frac.empty()))
             whole.clear();
         const bool negative = v.coefficient < 0;
         if (static_cast<int>(whole.size()) > std::max(intDigits, 1)) {

@@ -122,6 +122,27 @@ TEST_P(ArgumentDomains, NumberModelsPlaceTheSign)
     });
 }
 
+// FM drops the fraction's trailing zeros that stand in '9' places and keeps those in '0' places
+// (Oracle's "Results of Number Conversions" examples give the two 'FM999.009' rows). A zero
+// whose digits all drop keeps its '0' before the point ('0.'), and the other rows follow the
+// element text; those are our reading, uncertain.
+TEST_P(ArgumentDomains, FillModeDropsTrailingFractionZeros)
+{
+    expectOutcomes(b(), {
+        {"select to_char(123.45, 'FM999.009') from dual", {}, "123.45"},
+        {"select to_char(123, 'FM999.009') from dual", {}, "123.00"},
+        {"select to_char(123.456, 'FM999.009') from dual", {}, "123.456"},
+        {"select to_char(1.5, 'FM9.99') from dual", {}, "1.5"},
+        {"select to_char(2, 'FM9.99') from dual", {}, "2."},
+        {"select to_char(0, 'FM99.99') from dual", {}, "0."},
+        {"select to_char(0.5, 'FM99.99') from dual", {}, ".5"},
+        {"select to_char(-0.2, 'FM99.99') from dual", {}, "-.2"},
+        {"select to_char(1234.5, 'FM9G999D99') from dual", {}, "1,234.5"},
+        {"select to_char(-1.5, 'FM9.99MI') from dual", {}, "1.5-"},
+        {"select to_char(1.5, '9.99') from dual", {}, " 1.50"},
+    });
+}
+
 // UNION, INTERSECT and MINUS convert no column of one branch to another's type: ORA-01790.
 // NULL takes the type of the column it meets.
 TEST_P(ArgumentDomains, SetOperationsWantTheSameTypeInEachColumn)
