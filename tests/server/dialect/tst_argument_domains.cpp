@@ -143,6 +143,42 @@ TEST_P(ArgumentDomains, FillModeDropsTrailingFractionZeros)
     });
 }
 
+// $, V and the models of one element, RN, X and TM (Oracle's number format elements table):
+// $ just before the digits, V the value times ten to the number of 9s after it, RN Roman
+// numerals of 1 to 3999 in fifteen places (lower case for rn), X hexadecimal of a whole value
+// with a leading blank unless 0 or FM comes first, TM and TM9 the number's shortest text.
+// Where the table gives no example (the '#' widths, the minus before the $, '0XXX' writing
+// zeros in every place) the rows follow our reading of its text, uncertain.
+TEST_P(ArgumentDomains, DollarScaleRomanHexAndTextMinimumModels)
+{
+    const char *const bad = "ORA-01481: invalid number format model";
+    expectOutcomes(b(), {
+        {"select to_char(123.45, '$999.99') from dual", {}, " $123.45"},
+        {"select to_char(123.45, 'FM$999.99') from dual", {}, "$123.45"},
+        {"select to_char(-123.45, '$999.99') from dual", {}, "-$123.45"},
+        {"select to_char(1234.5, '$9,999.00MI') from dual", {}, "$1,234.50 "},
+        {"select to_char(12.345, '99V99') from dual", {}, " 1235"},
+        {"select to_char(-1.5, '9V9') from dual", {}, "-15"},
+        {"select to_char(0.05, '9V99') from dual", {}, "   5"},
+        {"select to_char(1999, 'RN') from dual", {}, "        MCMXCIX"},
+        {"select to_char(1999, 'rn') from dual", {}, "        mcmxcix"},
+        {"select to_char(14, 'FMRN') from dual", {}, "XIV"},
+        {"select to_char(4000, 'RN') from dual", {}, "###############"},
+        {"select to_char(255, 'XX') from dual", {}, " FF"},
+        {"select to_char(255, 'xxx') from dual", {}, "  ff"},
+        {"select to_char(255, '0XXX') from dual", {}, "00FF"},
+        {"select to_char(255, 'FMXXXX') from dual", {}, "FF"},
+        {"select to_char(254.6, 'XX') from dual", {}, " FF"},
+        {"select to_char(256, 'XX') from dual", {}, "###"},
+        {"select to_char(123.45, 'TM') from dual", {}, "123.45"},
+        {"select to_char(-0.5, 'TM9') from dual", {}, "-.5"},
+        {"select to_char(1, 'RN9') from dual", {}, bad},
+        {"select to_char(1, 'XXS') from dual", {}, bad},
+        {"select to_char(1, '9V9.9') from dual", {}, bad},
+        {"select to_char(1, '$$99') from dual", {}, bad},
+    });
+}
+
 // UNION, INTERSECT and MINUS convert no column of one branch to another's type: ORA-01790.
 // NULL takes the type of the column it meets.
 TEST_P(ArgumentDomains, SetOperationsWantTheSameTypeInEachColumn)
