@@ -207,6 +207,7 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         const std::string_view model = sign.digits;
         bool fill = sign.fill, group = false, leadingZero = false, point = false;
         bool dollar = false, scaled = false; // $, and V: the decimals written as whole digits
+        bool scientific = false;             // EEEE, last
         // D and G are the session's characters; '.' and ',' stand as written.
         char pointChar = '.', groupChar = ',';
         const auto [nlsDecimal, nlsGroup] = st.numericCharacters(argc, argv, 2);
@@ -228,6 +229,11 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
                         leadingZero = true;
                     ++intDigits;
                 }
+            } else if (ch == 'E' && i + 4 == model.size() && intDigits > 0 && !group && !dollar && !scaled
+                       && std::all_of(model.begin() + static_cast<long>(i), model.end(),
+                                      [](char e) { return e == 'E' || e == 'e'; })) {
+                scientific = true;
+                i += 3;
             } else if (ch == 'V' && !point) {
                 point = scaled = true;
             } else if (ch == '$' && !dollar) {
@@ -251,6 +257,13 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
             std::string_view shortest;
             textOf(argv[0], st.scratch[0], shortest, st.decimal());
             writeNumberForm(model, fill, value, shortest, st.out);
+            resultText(c, st.out);
+            return;
+        }
+        if (scientific) {
+            // one digit before the point however many the model has, a blank kept for a sign
+            st.out = " " + scientificDigits(value, decimals);
+            st.out = placeSign(sign.kind, st.out, value.coefficient < 0, fill);
             resultText(c, st.out);
             return;
         }

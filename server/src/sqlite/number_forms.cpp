@@ -1,5 +1,6 @@
 #include "number_forms.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace korax::server::sqlite {
@@ -39,9 +40,31 @@ size_t hexZeros(std::string_view model)
 
 } // namespace
 
+std::string scientificDigits(const Decimal &magnitude, int decimals)
+{
+    const Decimal m = magnitude.normalized();
+    int digits = 0;
+    for (__int128 c = m.coefficient < 0 ? -m.coefficient : m.coefficient; c > 0; c /= 10)
+        ++digits;
+    int exponent = m.isZero() ? 0 : digits - 1 + m.exponent;
+    if (decimals < 0)
+        decimals = std::max(digits - 1, 0);
+    Decimal mantissa = roundTo(Decimal{m.coefficient, m.exponent - exponent}, decimals, false);
+    if (compare(mantissa, Decimal::ofInteger(10)) >= 0 || compare(mantissa, Decimal::ofInteger(-10)) <= 0) {
+        ++exponent;
+        mantissa = roundTo(Decimal{m.coefficient, m.exponent - exponent}, decimals, false);
+    }
+    std::string out = fixedDigits(mantissa, decimals);
+    out += exponent < 0 ? "E-" : "E+";
+    const std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (e.size() < 2)
+        out += '0';
+    return out + e;
+}
+
 bool isNumberForm(std::string_view model)
 {
-    return equalsUpper(model, "TM") || equalsUpper(model, "TM9") || equalsUpper(model, "RN")
+    return equalsUpper(model, "TM") || equalsUpper(model, "TM9") || equalsUpper(model, "TME") || equalsUpper(model, "RN")
         || hexZeros(model) != std::string_view::npos;
 }
 
@@ -50,6 +73,10 @@ bool writeNumberForm(std::string_view model, bool fill, const Decimal &value, st
 {
     if (equalsUpper(model, "TM") || equalsUpper(model, "TM9")) {
         out.assign(shortest);
+        return true;
+    }
+    if (equalsUpper(model, "TME")) {
+        out = (value.coefficient < 0 ? "-" : "") + scientificDigits(value, -1);
         return true;
     }
     if (equalsUpper(model, "RN")) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Number models that are one element alone: RN (Roman numerals), X (hexadecimal, after 0s),
-// TM / TM9 (the number's shortest text).
+// TM / TM9 (the number's shortest text), TME (scientific with the digits it has); and the
+// scientific notation EEEE writes.
 
 #include "decimal.h"
 
@@ -9,6 +10,10 @@
 #include <string_view>
 
 namespace korax::server::sqlite {
+
+// A magnitude in scientific notation: one digit, `decimals` after '.', and the exponent of at
+// least two digits ("1.2E+02"); decimals < 0: as many as the value has (TME).
+std::string scientificDigits(const Decimal &magnitude, int decimals);
 
 // Is the model (FM removed) one of these forms?
 bool isNumberForm(std::string_view model);

@@ -143,10 +143,12 @@ TEST_P(ArgumentDomains, FillModeDropsTrailingFractionZeros)
     });
 }
 
-// $, V and the models of one element, RN, X and TM (Oracle's number format elements table):
+// $, V, EEEE and the models of one element, RN, X and TM (Oracle's number format elements
+// table; the three 'EEEE' rows are its "Results of Number Conversions" examples):
 // $ just before the digits, V the value times ten to the number of 9s after it, RN Roman
 // numerals of 1 to 3999 in fifteen places (lower case for rn), X hexadecimal of a whole value
-// with a leading blank unless 0 or FM comes first, TM and TM9 the number's shortest text.
+// with a leading blank unless 0 or FM comes first, TM and TM9 the number's shortest text, TME
+// that in scientific notation.
 // Where the table gives no example (the '#' widths, the minus before the $, '0XXX' writing
 // zeros in every place) the rows follow our reading of its text, uncertain.
 TEST_P(ArgumentDomains, DollarScaleRomanHexAndTextMinimumModels)
@@ -172,6 +174,15 @@ TEST_P(ArgumentDomains, DollarScaleRomanHexAndTextMinimumModels)
         {"select to_char(256, 'XX') from dual", {}, "###"},
         {"select to_char(123.45, 'TM') from dual", {}, "123.45"},
         {"select to_char(-0.5, 'TM9') from dual", {}, "-.5"},
+        {"select to_char(123.456, '9.9EEEE') from dual", {}, " 1.2E+02"},
+        {"select to_char(1e123, '9.9EEEE') from dual", {}, " 1.0E+123"},
+        {"select to_char(123.456, 'FM9.9EEEE') from dual", {}, "1.2E+02"},
+        {"select to_char(-0.000123, '9.99EEEE') from dual", {}, "-1.23E-04"},
+        {"select to_char(9.96, '9.9EEEE') from dual", {}, " 1.0E+01"},
+        {"select to_char(0, '9.9EEEE') from dual", {}, " 0.0E+00"},
+        {"select to_char(1234, 'TME') from dual", {}, "1.234E+03"},
+        {"select to_char(-0.05, 'TME') from dual", {}, "-5E-02"},
+        {"select to_char(1, '9,9EEEE') from dual", {}, bad},
         {"select to_char(1, 'RN9') from dual", {}, bad},
         {"select to_char(1, 'XXS') from dual", {}, bad},
         {"select to_char(1, '9V9.9') from dual", {}, bad},
