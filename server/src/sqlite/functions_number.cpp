@@ -1,6 +1,7 @@
 // Number functions: TRUNC, ROUND, MOD, TO_NUMBER, TO_CHAR of a number.
 #include "function_support.h"
 #include "number_forms.h"
+#include "tokenizer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -120,24 +121,17 @@ SignPlace signPlace(std::string_view model)
         && std::toupper(static_cast<unsigned char>(model[1])) == 'M';
     p.fill = fm;
     std::string_view rest = model.substr(fm ? 2 : 0);
-    auto upperIs = [](std::string_view part, std::string_view what) {
-        if (part.size() != what.size())
-            return false;
-        for (size_t i = 0; i < part.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(part[i])) != what[i])
-                return false;
-        return true;
-    };
-    if (!rest.empty() && upperIs(rest.substr(0, 1), "S")) {
+    using dialect::equalsIgnoreCase;
+    if (!rest.empty() && equalsIgnoreCase(rest.substr(0, 1), "S")) {
         p.kind = SignPlace::Leading;
         rest.remove_prefix(1);
-    } else if (!rest.empty() && upperIs(rest.substr(rest.size() - 1), "S")) {
+    } else if (!rest.empty() && equalsIgnoreCase(rest.substr(rest.size() - 1), "S")) {
         p.kind = SignPlace::Trailing;
         rest.remove_suffix(1);
-    } else if (rest.size() >= 2 && upperIs(rest.substr(rest.size() - 2), "MI")) {
+    } else if (rest.size() >= 2 && equalsIgnoreCase(rest.substr(rest.size() - 2), "MI")) {
         p.kind = SignPlace::Minus;
         rest.remove_suffix(2);
-    } else if (rest.size() >= 2 && upperIs(rest.substr(rest.size() - 2), "PR")) {
+    } else if (rest.size() >= 2 && equalsIgnoreCase(rest.substr(rest.size() - 2), "PR")) {
         p.kind = SignPlace::Brackets;
         rest.remove_suffix(2);
     }

@@ -1,5 +1,7 @@
 #include "number_forms.h"
 
+#include "tokenizer.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -7,15 +9,7 @@ namespace korax::server::sqlite {
 
 namespace {
 
-bool equalsUpper(std::string_view text, std::string_view upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i])
-            return false;
-    return true;
-}
+using dialect::equalsIgnoreCase;
 
 std::string roman(std::int64_t v)
 {
@@ -64,22 +58,22 @@ std::string scientificDigits(const Decimal &magnitude, int decimals)
 
 bool isNumberForm(std::string_view model)
 {
-    return equalsUpper(model, "TM") || equalsUpper(model, "TM9") || equalsUpper(model, "TME") || equalsUpper(model, "RN")
+    return equalsIgnoreCase(model, "TM") || equalsIgnoreCase(model, "TM9") || equalsIgnoreCase(model, "TME") || equalsIgnoreCase(model, "RN")
         || hexZeros(model) != std::string_view::npos;
 }
 
 bool writeNumberForm(std::string_view model, bool fill, const Decimal &value, std::string_view shortest,
                      std::string &out)
 {
-    if (equalsUpper(model, "TM") || equalsUpper(model, "TM9")) {
+    if (equalsIgnoreCase(model, "TM") || equalsIgnoreCase(model, "TM9")) {
         out.assign(shortest);
         return true;
     }
-    if (equalsUpper(model, "TME")) {
+    if (equalsIgnoreCase(model, "TME")) {
         out = (value.coefficient < 0 ? "-" : "") + scientificDigits(value, -1);
         return true;
     }
-    if (equalsUpper(model, "RN")) {
+    if (equalsIgnoreCase(model, "RN")) {
         // 1 to 3999 in fifteen places, right aligned; any other value fills them with '#'
         const auto whole = roundTo(value, 0, false).toInteger();
         if (!whole || *whole < 1 || *whole > 3999) {
