@@ -10,8 +10,9 @@ namespace korax::server {
 
 // How the plant's tables keep their values. A server made with another version is refused
 // at log-in with the advice to make it again. 2: NUMBER columns decimal (NUMBER(p,s)).
-// 3: columns checked on write, and the server's routines that do it.
-inline constexpr int kStorageVersion = 3;
+// 3: columns checked on write, and the server's routines that do it. 4: PostgreSQL's
+// division of 38 digits (korax_ora.div).
+inline constexpr int kStorageVersion = 4;
 // Throws ORA-01122 naming `where` unless `found` (the version a server holds, none before
 // versions were kept) is this one.
 void requireStorageVersion(const std::optional<std::string> &found, const std::string &where);

@@ -98,6 +98,13 @@ protected:
     // The WHERE of an UPDATE or DELETE that changes the first rows `s` (a select of its
     // table, with ROWNUM's limit) produces: their row keys.
     void limitedRows(const ast::Select &s, std::string &o);
+    // An UPDATE whose SET reads ROWNUM: its FROM of the rows `s` produces, each with its
+    // number, and the WHERE that joins them to the table's rows by row key.
+    void numberedRows(const ast::Select &s, std::string &o);
+    // What ROWNUM reads as in the SET of such an UPDATE (empty elsewhere; a subquery numbers
+    // its own rows).
+    std::string m_rownumAs;
+    static constexpr char kNumberedView[] = "korax_numbered";
     // The engine's key of a table's row, the same throughout one statement.
     virtual std::string_view rowKey() = 0;
     // How many rows ROWNUM's comparison lets through, as an engine expression.
@@ -239,6 +246,11 @@ protected:
     virtual std::string helper(Helper h) = 0;
     // The engine's name of a built-in it takes as written otherwise (SUM, AVG, COUNT...).
     virtual std::string functionName(std::string_view oracleName) { return std::string(oracleName); }
+    // The engine's function that divides as Oracle does, where its own AVG keeps fewer digits
+    // (AVG is then that quotient of SUM and COUNT); empty where AVG is kept.
+    virtual std::string averageQuotient() { return std::string(); }
+    void aggregateCall(const ast::Expr &e, std::string_view name, std::string &o);
+    void over(const ast::Expr &e, std::string &o);
     // GREATEST / LEAST of two or more values.
     virtual void extremum(const ast::Expr &e, bool greatest, std::string &o) = 0;
     // NULL-matching equality, for DECODE.

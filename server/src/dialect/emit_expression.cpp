@@ -205,8 +205,13 @@ void Emitter::expr(const Expr &e, std::string &o)
         return;
     case K::Call:
         return call(e, o);
-    case K::Sysdate:
     case K::Rownum:
+        if (!m_rownumAs.empty()) {
+            o += m_rownumAs;
+            return;
+        }
+        return special(e, o);
+    case K::Sysdate:
     case K::User:
     case K::DateLiteral:
     case K::Extract:

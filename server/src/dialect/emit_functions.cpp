@@ -43,6 +43,17 @@ void Emitter::call(const Expr &e, std::string &o)
         o += binaryText();
         o += ')';
     } else if (!e.builtin || !builtin(e, o)) {
+        const std::string quotient = averageQuotient();
+        if (!quotient.empty() && !e.path[0].quoted && e.args.size() == 1 && equalsIgnoreCase(e.path[0].text, "AVG")) {
+            // the engine's own average keeps fewer digits than Oracle's: a quotient of the sum
+            // and the count of the same values (NULL for none)
+            o += quotient + "(CAST(";
+            aggregateCall(e, "SUM", o);
+            o += " AS numeric), ";
+            aggregateCall(e, "COUNT", o);
+            o += ')';
+            return;
+        }
         if (!e.path[0].quoted)
             o += functionName(e.path[0].text);
         else
@@ -57,6 +68,21 @@ void Emitter::call(const Expr &e, std::string &o)
             list(e.args, o);
         o += ')';
     }
+    over(e, o);
+}
+
+// SUM or COUNT of the one argument of an aggregate call, with its DISTINCT and its window.
+void Emitter::aggregateCall(const Expr &e, std::string_view name, std::string &o)
+{
+    o += functionName(name);
+    o += e.distinct ? "(DISTINCT " : "(";
+    asNumber(*e.args[0], o);
+    o += ')';
+    over(e, o);
+}
+
+void Emitter::over(const Expr &e, std::string &o)
+{
     if (!e.over)
         return;
     o += " OVER (";

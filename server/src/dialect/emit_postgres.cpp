@@ -283,8 +283,8 @@ Emitter::Operand PostgresEmitter::arithmetic(Operand l, std::string_view op, con
     return Operand{std::move(sql), arithmeticType(l.type, op, r.type), false};
 }
 
-// * and /: Oracle divides exactly (numeric, never integer division) and refuses a
-// zero divisor, as PostgreSQL does (ORA-01476).
+// * and /: Oracle divides in decimal to 38 significant digits (korax_ora.div; numeric,
+// never integer division) and refuses a zero divisor, as PostgreSQL does (ORA-01476).
 void PostgresEmitter::product(const Expr &e, std::string &o)
 {
     std::string l;
@@ -296,7 +296,7 @@ void PostgresEmitter::product(const Expr &e, std::string &o)
             // each division nests one level deeper, as a parenthesis would
             if (++divisions > maxNestingDepth)
                 tooDeep(r.offset, "divisions");
-            std::string sql = "(CAST(" + l + " AS numeric) / CAST(";
+            std::string sql = "korax_ora.div(CAST(" + l + " AS numeric), CAST(";
             asNumber(r, sql);
             sql += " AS numeric))";
             l = std::move(sql);

@@ -36,6 +36,7 @@ protected:
     void subquery(const ast::Expr &e, std::string &o) override;
     std::string_view defaultEscape() override { return " ESCAPE ''"; }
     std::string helper(Helper h) override;
+    std::string averageQuotient() override { return "korax_ora.div"; }
     void extremum(const ast::Expr &e, bool greatest, std::string &o) override;
     std::string_view matches() override { return " IS NOT DISTINCT FROM "; }
     void textSortKey(const std::string &sql, const std::string &rest, std::string &o) override;

@@ -7,6 +7,7 @@
 #include "translator.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korax::server::dialect {
 
@@ -95,6 +96,13 @@ std::string Emitter::dml(const Dml &d)
 
 void Emitter::query(const Query &q, std::string &o)
 {
+    // A subquery's ROWNUM numbers the subquery's rows, not the UPDATE's around it.
+    struct Restore
+    {
+        std::string &value;
+        std::string saved;
+        ~Restore() { value = std::move(saved); }
+    } restore{m_rownumAs, std::exchange(m_rownumAs, {})};
     if (!q.with.empty()) {
         // Oracle's WITH may read itself (recursive subquery factoring) without a keyword.
         o += "WITH RECURSIVE ";
@@ -402,12 +410,19 @@ void Emitter::dml(const Dml &d, std::string &o)
             ident(*d.alias, o);
         }
         o += " SET ";
+        if (d.numbersRows)
+            m_rownumAs = std::string(kNumberedView) + "." + quotedName("KORAX_ROWNUM");
         for (size_t i = 0; i < d.set.size(); ++i) {
             if (i)
                 o += ", ";
             ident(d.set[i].column.back(), o);
             o += " = ";
             stored(*d.set[i].value, d.set[i].target, o);
+        }
+        m_rownumAs.clear();
+        if (d.numbersRows) {
+            numberedRows(*d.limitedRows, o);
+            return;
         }
         break;
     case Dml::Kind::Delete:

@@ -224,6 +224,25 @@ void Emitter::limitedRows(const Select &s, std::string &o)
     o += ')';
 }
 
+// Oracle numbers the rows an UPDATE changes as it meets them: the engine numbers the rows
+// of a select of the same table with the same WHERE, and the UPDATE joins its rows to
+// them by row key (neither engine allows a window function in SET itself).
+void Emitter::numberedRows(const Select &s, std::string &o)
+{
+    const std::string key(rowKey());
+    const std::string ref = refOf(s.from.front());
+    // Names no plant table's column has: SET reads the table's columns unqualified.
+    const std::string rowKeyName = quotedName("KORAX_ROW_KEY");
+    o += " FROM (SELECT " + ref + "." + key + " AS " + rowKeyName + ", row_number() OVER () AS "
+         + quotedName("KORAX_ROWNUM");
+    fromAndWhere(s, o);
+    if (s.rowLimit)
+        rowLimit(*s.rowLimit, o);
+    // Its window function keeps either engine from merging the view into the UPDATE's join:
+    // the rows are numbered as the table gives them.
+    o += ") AS " + std::string(kNumberedView) + " WHERE " + ref + "." + key + " = " + kNumberedView + "." + rowKeyName;
+}
+
 // ROWNUM takes the values 1, 2, ... only while its condition holds: <= n and < n let the
 // first rows through, = 1 one row, > and >= below 1 every row, any other bound none.
 void Emitter::rowCount(const RowLimit &limit, std::string &o)

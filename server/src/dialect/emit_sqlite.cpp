@@ -346,8 +346,10 @@ std::string SqliteEmitter::functionName(std::string_view oracleName)
         return "ora_sum";
     if (equalsIgnoreCase(oracleName, "AVG"))
         return "ora_avg";
-    if (equalsIgnoreCase(oracleName, "ABS"))
-        return "ora_abs";
+    // SQLite's own SIGN, CEIL, FLOOR and EXP read a value of more digits than a double as NULL
+    for (const std::string_view f : {"ABS", "SIGN", "CEIL", "FLOOR", "EXP"})
+        if (equalsIgnoreCase(oracleName, f))
+            return "ora_" + toLowerAscii(f);
     return std::string(oracleName);
 }
 

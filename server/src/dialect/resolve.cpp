@@ -821,6 +821,11 @@ void Resolver::dml(Dml &d)
         for (Assignment &a : d.set) {
             expr(*a.value, scope);
             a.target = dmlTarget(d.table, target.columns, a.column.back().bare());
+            d.numbersRows = d.numbersRows || readsRownum(*a.value);
+        }
+        if (d.numbersRows) {
+            limitRows(d);
+            return;
         }
         [[fallthrough]];
     case Dml::Kind::Delete:

@@ -290,6 +290,8 @@ struct Dml
     // Update / Delete whose WHERE limits ROWNUM: the rows to change are the first ones a
     // select of the same table with that WHERE produces (where is then null).
     std::unique_ptr<Select> limitedRows;
+    // Update whose SET reads ROWNUM: the rows changed are numbered as limitedRows produces them.
+    bool numbersRows = false;
 };
 
 struct RoutineCall

@@ -259,6 +259,10 @@ void numberCompare(sqlite3_context *, int, sqlite3_value **);
 void exactLiteral(sqlite3_context *, int, sqlite3_value **);
 void negate(sqlite3_context *, int, sqlite3_value **);
 void absolute(sqlite3_context *, int, sqlite3_value **);
+void sign(sqlite3_context *, int, sqlite3_value **);
+void ceiling(sqlite3_context *, int, sqlite3_value **);
+void floorOf(sqlite3_context *, int, sqlite3_value **);
+void exponential(sqlite3_context *, int, sqlite3_value **);
 // ora_real(x): a number carried exactly as its nearest double, where SQLite's own operators
 // take it (a day count moved by it); anything else as it is.
 void nearestDouble(sqlite3_context *, int, sqlite3_value **);

@@ -162,6 +162,61 @@ TEST_P(DecimalNumbers, TotalsKeepEveryDigit)
     });
 }
 
+// A quotient and an average keep NUMBER's 38 significant digits (Oracle's SQL reference: "up to
+// 38 significant digits"). Oracle may keep one or two digits more where its base-100 digits
+// allow, so where that is uncertain the expected text is the 38-digit value, rounded half away
+// from zero, whose digits Oracle's agree with; a ROUND to fewer digits is Oracle's answer exactly.
+TEST_P(DecimalNumbers, QuotientsAndAveragesKeepThirtyEightDigits)
+{
+    const std::string three = "(select 1 v from dual union all select 1 from dual union all select 2 from dual"
+                              " union all select null from dual)";
+    const std::string avg = "select to_char(avg(v)) from " + three;
+    const std::string avgDistinct = "select to_char(avg(distinct v)) from " + three;
+    const std::string avgOver = "select to_char(max(a)) from (select avg(v) over () a from " + three + ")";
+    const std::string avgNone = "select nvl(to_char(avg(v)), 'nulo') from " + three + " where v > 5";
+    expectOutcomes(b(), {
+        {"select to_char(10/3) from dual", {}, "3.3333333333333333333333333333333333333"},
+        {"select to_char(2/3) from dual", {}, ".66666666666666666666666666666666666667"},
+        {"select to_char(100/7) from dual", {}, "14.285714285714285714285714285714285714"},
+        {"select to_char(1234567890123456789/7) from dual", {}, "176366841446208112.71428571428571428571"},
+        // a quotient just below a power of ten keeps its magnitude's digits
+        {"select to_char(99999999999999999999999999999999999999 / 1e38) from dual", {},
+         ".99999999999999999999999999999999999999"},
+        {"select to_char(round(10/3, 36)) from dual", {}, "3.333333333333333333333333333333333333"},
+        {"select to_char(round(1e-20 / 3 * 1e20, 36)) from dual", {}, ".333333333333333333333333333333333333"},
+        {"select to_char(-1 / 8) from dual", {}, "-.125"},
+        {"select to_char(0 / 7) from dual", {}, "0"},
+        {"select 1 / 0 from dual", {}, "ORA-01476: divisor is equal to zero"},
+        {avg.c_str(), {}, "1.3333333333333333333333333333333333333"},
+        {avgDistinct.c_str(), {}, "1.5"},
+        {avgOver.c_str(), {}, "1.3333333333333333333333333333333333333"},
+        {avgNone.c_str(), {}, "nulo"},
+        {"select to_char(avg(:p) / 3) from dual", {{"p", "2.5"}}, ".83333333333333333333333333333333333333"},
+    });
+}
+
+// SIGN, CEIL, FLOOR and EXP of a value of more digits than a double keeps.
+TEST_P(DecimalNumbers, SignCeilFloorAndExpOfLongValues)
+{
+    expectOutcomes(b(), {
+        {"select sign(-1234567890123456789012345) from dual", {}, "-1"},
+        {"select sign(0.1234567890123456789012345) from dual", {}, "1"},
+        {"select sign(123456789.123456789 - 123456789.123456789) from dual", {}, "0"},
+        {"select to_char(ceil(12345678901234567890.5)) from dual", {}, "12345678901234567891"},
+        {"select to_char(ceil(-12345678901234567890.5)) from dual", {}, "-12345678901234567890"},
+        {"select to_char(floor(-12345678901234567890.5)) from dual", {}, "-12345678901234567891"},
+        {"select to_char(floor(123456789.123456789)) from dual", {}, "123456789"},
+        {"select to_char(ceil(1234567890123456789012345)) from dual", {}, "1234567890123456789012345"},
+        {"select ceil(2.5) from dual", {}, "3"},
+        {"select floor(-2.5) from dual", {}, "-3"},
+        {"select ceil(7) from dual", {}, "7"},
+        {"select to_char(round(exp(1.00000000000000000001), 10)) from dual", {}, "2.7182818285"},
+        {"select nvl(to_char(sign(null)), 'nulo') from dual", {}, "nulo"},
+        {"select nvl(to_char(floor(null)), 'nulo') from dual", {}, "nulo"},
+        {"select nvl(to_char(exp(null)), 'nulo') from dual", {}, "nulo"},
+    });
+}
+
 // NUMBER holds values below 1.0e126 in magnitude: Oracle's SQL reference, "If you specify an
 // arithmetic expression whose value has an absolute value greater than or equal to 1.0 x 10^126,
 // then Oracle returns an error" (ORA-01426).
@@ -175,6 +230,9 @@ TEST_P(DecimalNumbers, PastNumbersRangeIsAnOverflow)
         {"select -9e125 - 9e125 from dual", {}, overflow.c_str()},
         {"select 1e100 * 1e100 from dual", {}, overflow.c_str()},
         {"select 1e125 / 0.01 from dual", {}, overflow.c_str()},
+        // inside an expression too, not only as the statement's value
+        {"select to_char(1e125 / 0.01) from dual", {}, overflow.c_str()},
+        {"select sign(-1e125 / 0.01) from dual", {}, overflow.c_str()},
         {"select sum(v) from (select 9e125 v from dual union all select 9e125 from dual)", {}, overflow.c_str()},
         // just below the end
         {"select to_char(9.99e125 / 1e125) from dual", {}, "9.99"},

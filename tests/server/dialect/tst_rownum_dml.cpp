@@ -118,6 +118,75 @@ TEST_P(RownumDml, LimitsTheRowsOfThePlantTablesAndOfABlock)
               "1,1;2,1");
 }
 
+// ROWNUM in SET numbers the rows the UPDATE changes, 1, 2, 3 ... in the order it meets them
+// (Oracle's SQL reference, "ROWNUM Pseudocolumn": "UPDATE my_table SET column1 = ROWNUM"
+// assigns unique values to each row). Which row gets which number is undefined without an
+// order, so each case reads back only the numbers given, sorted.
+TEST_P(RownumDml, NumbersTheRowsAnUpdateChanges)
+{
+    struct Numbered
+    {
+        const char *sql;
+        long long changed;
+        const char *check;     // read afterwards
+        const char *expected;  // its rows
+    };
+    const char *numbers = "select descricao from korax_ven.produto where descricao not in ('A', 'B', 'C') order by 1";
+    const Numbered cases[] = {
+        {"update korax_ven.produto set descricao = rownum", 4, numbers, "1;2;3;4"},
+        {"update korax_ven.produto set descricao = rownum where descricao = 'A'", 2, numbers, "1;2"},
+        {"update korax_ven.produto set descricao = rownum where rownum <= 3", 3, numbers, "1;2;3"},
+        {"update korax_ven.produto set descricao = rownum where descricao <> 'C' and rownum < 3", 2, numbers, "1;2"},
+        // greater than a positive integer: always false, no row numbered
+        {"update korax_ven.produto set descricao = rownum where rownum > 1", 0, numbers, ""},
+        {"update korax_ven.produto set descricao = rownum where descricao = 'X'", 0, numbers, ""},
+        // in an expression, with an alias, beside other columns
+        {"update korax_ven.produto p set p.descricao = 'L' || rownum, p.codigo_produto = rownum * 10 "
+         "where p.descricao = 'A' or p.descricao = 'B'",
+         3, "select descricao, codigo_produto from korax_ven.produto where descricao like 'L%' order by 2",
+         "L1,10;L2,20;L3,30"},
+        // each row's number goes with that row: the text and the number agree
+        {"update korax_ven.produto set codigo_produto = rownum, descricao = to_char(rownum + 100)", 4,
+         "select count(*) from korax_ven.produto where to_number(descricao) = codigo_produto + 100", "4"},
+        // each row's own value plus its number: 10 + 40 + 1 + 2 whichever row came first
+        {"update korax_ven.produto set codigo_produto = codigo_produto + rownum where descricao = 'A'", 2,
+         "select sum(codigo_produto), count(distinct codigo_produto) from korax_ven.produto where descricao = 'A'",
+         "53,2"},
+        // ROWNUM of a subquery of SET numbers the subquery's rows: one row, number 1
+        {"update korax_ven.produto set codigo_produto = rownum + (select rownum from korax_ven.produto q "
+         "where q.codigo_produto = 40) * 100 where descricao = 'A'",
+         2, "select codigo_produto from korax_ven.produto where descricao = 'A' order by 1", "101;102"},
+    };
+    for (const Numbered &c : cases) {
+        b().run({"delete from korax_ven.produto"});
+        b().run(kProducts);
+        EXPECT_EQ(rowsTextOf(b(), c.sql), "") << c.sql;
+        EXPECT_EQ(b().rowsChanged(), c.changed) << c.sql;
+        EXPECT_EQ(rowsTextOf(b(), "select count(*) from korax_ven.produto"), "4") << c.sql;
+        EXPECT_EQ(rowsTextOf(b(), c.check), c.expected) << c.sql;
+    }
+}
+
+TEST_P(RownumDml, InsertsTheRowsOfAQueryNumbered)
+{
+    // ROWNUM of the query numbers the rows it gives the INSERT.
+    b().run(kProducts);
+    EXPECT_EQ(rowsTextOf(b(), "insert into korax_ven.produto (sequencial_produto, codigo_produto, descricao) "
+                              "select rownum + 10, codigo_produto, descricao from korax_ven.produto "
+                              "where descricao = 'A'"),
+              "");
+    EXPECT_EQ(b().rowsChanged(), 2);
+    EXPECT_EQ(rowsTextOf(b(), "select sequencial_produto from korax_ven.produto where sequencial_produto > 10 "
+                              "order by 1"),
+              "11;12");
+    EXPECT_EQ(rowsTextOf(b(), "insert into korax_ven.produto (sequencial_produto, descricao) "
+                              "select rownum + 20, 'N' from korax_ven.produto where rownum <= 3"),
+              "");
+    EXPECT_EQ(b().rowsChanged(), 3);
+    EXPECT_EQ(rowsTextOf(b(), "select sequencial_produto from korax_ven.produto where descricao = 'N' order by 1"),
+              "21;22;23");
+}
+
 TEST_P(RownumDml, RefusesRownumOutsideALimitAsQueriesDo)
 {
     // Oracle runs these; this server refuses them, as in a query, rather than read them another way.

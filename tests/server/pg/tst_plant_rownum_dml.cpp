@@ -1,6 +1,7 @@
 // ROWNUM limiting an UPDATE or DELETE of the plant's tables, run by the plant's user on both
 // servers: the first rows that meet the other conditions change, through the access checks
-// and column rights the plant's tables have, and the caller is told how many.
+// and column rights the plant's tables have, and the caller is told how many; ROWNUM in SET
+// numbers the rows changed.
 #include "pg_fixture.h"
 
 #include <korax/server/error.h>
@@ -52,6 +53,15 @@ TEST_F(PlantRownumDmlTest, theFirstRowsChangeAndTheirNumberIsReported)
                   2);
         run(*session, "begin update korax_pcp.inventario set observacao = 'z' where observacao = 'y' and rownum = 1; end;");
         EXPECT_EQ(countOf(*session, "select count(*) from korax_pcp.inventario where observacao = 'z'"), 1);
+
+        // ROWNUM in SET: each inventory its own number, 1 to how many there are.
+        const long long inventories = countOf(*session, "select count(*) from korax_pcp.inventario");
+        ASSERT_GE(inventories, 2);
+        EXPECT_EQ(changed(*session, "update korax_pcp.inventario set observacao = rownum"), inventories);
+        EXPECT_EQ(countOf(*session, "select count(distinct observacao) from korax_pcp.inventario"), inventories);
+        EXPECT_EQ(countOf(*session, "select max(to_number(observacao)) from korax_pcp.inventario"), inventories);
+        EXPECT_EQ(changed(*session, "update korax_pcp.inventario set observacao = 'n' || rownum where rownum <= 2"), 2);
+        EXPECT_EQ(countOf(*session, "select count(*) from korax_pcp.inventario where observacao in ('n1', 'n2')"), 2);
     }
 }
 

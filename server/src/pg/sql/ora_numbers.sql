@@ -12,6 +12,30 @@ $f$;
 CREATE FUNCTION korax_ora.round(n double precision, d numeric DEFAULT 0) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
   SELECT round(n::numeric, greatest(-400, least(400, trunc(d)))::integer)
 $f$;
+-- The power of ten of a / b (b not 0): the doubles of the operands tell it within one, the
+-- exact operands which (numeric powers: a double's would round).
+CREATE FUNCTION korax_ora.quotient_magnitude(a numeric, b numeric) RETURNS integer LANGUAGE sql IMMUTABLE AS $f$
+  SELECT floor(log(abs(a::float8)) - log(abs(b::float8)))::integer
+         + CASE WHEN abs(a) < 10::numeric ^ floor(log(abs(a::float8)) - log(abs(b::float8)))::integer * abs(b) THEN -1
+                WHEN abs(a) >= 10::numeric ^ (floor(log(abs(a::float8)) - log(abs(b::float8)))::integer + 1) * abs(b) THEN 1
+                ELSE 0 END
+$f$;
+-- A value past NUMBER's range (1.0e126 in magnitude), inside an expression as when fetched;
+-- STABLE, so that planning never raises it for a branch not taken.
+CREATE FUNCTION korax_ora.numeric_overflow() RETURNS numeric LANGUAGE plpgsql STABLE AS $f$
+BEGIN
+  {{raise NumericOverflow 22003}};
+END
+$f$;
+-- A quotient as Oracle keeps it: 38 significant digits, half away from zero (numeric's own
+-- division keeps about 16), from a quotient of two digits more. A zero divisor stays
+-- PostgreSQL's division by zero (ORA-01476).
+CREATE FUNCTION korax_ora.div(a numeric, b numeric) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN a = 0 OR b = 0 THEN a / b
+              WHEN korax_ora.quotient_magnitude(a, b) >= 126 THEN korax_ora.numeric_overflow()
+              ELSE round(round(a, greatest(scale(a), 40 - korax_ora.quotient_magnitude(a, b))) / b,
+                         37 - korax_ora.quotient_magnitude(a, b)) END
+$f$;
 -- MOD(a, 0) is a.
 CREATE FUNCTION korax_ora.mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $f$
   SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END
