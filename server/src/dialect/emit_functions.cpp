@@ -179,7 +179,7 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         helped(Helper::Concat, 2);
     } else if (name == "TO_CHAR" || name == "TO_DATE") {
         // The helpers take the value and its model; a number's third argument (NLS) names its
-        // D and G, a date's is not passed on.
+        // D and G, a date's the language of its month and day names.
         const std::span<const ExprPtr> valueAndModel = std::span(a).first(std::min<size_t>(a.size(), 2));
         const bool date = a[0]->type == Type::Date;
         if (name == "TO_DATE" && date) {
@@ -197,7 +197,7 @@ bool Emitter::builtin(const Expr &e, std::string &o)
         } else if (name == "TO_DATE") {
             helperCall(a.size() == 1 ? Helper::TextAsDate : Helper::ToDate, valueAndModel, 0, o);
         } else if (date) {
-            helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, valueAndModel, 0, o);
+            helperCall(a.size() == 1 ? Helper::DateText : Helper::DateToChar, a, 0, o);
         } else if (a.size() == 3) {
             withNumericCharacters(Helper::NumberToChar, a, 0, o);
         } else if (a.size() == 2 && a[0]->type == Type::Text) {

@@ -37,9 +37,9 @@ void createOracleFunctions(Connection &conn)
     // Each file after the ones its functions build on: text read as a date needs the
     // conversions, and the text conversions need to_date.
     for (const std::string_view source : {sql::kOraSettings, sql::kOraConversions, sql::kOraDateModel,
-                                          sql::kOraTextConversions, sql::kOraNumbers, sql::kOraTexts,
-                                          sql::kOraCharacters, sql::kOraDates, sql::kOraCalendar,
-                                          sql::kOraNumberModel})
+                                          sql::kOraTextConversions, sql::kOraDateLanguage, sql::kOraNumbers,
+                                          sql::kOraTexts, sql::kOraCharacters, sql::kOraDates,
+                                          sql::kOraCalendar, sql::kOraNumberModel})
         conn.exec(sqlText(source));
     // the catalogue's text for a code outside -20999..-20000, its number filled in by the procedure
     conn.exec(sqlText(sql::kOraRaise, {{"out of range", catalogueLiteral(Ora::RaiseNumberOutOfRange)}}));

@@ -91,6 +91,7 @@ bool registerFunctions(sqlite3 *db, FunctionContext *context)
         {"ora_round_date", 2, fn::roundDate, true},
         {"ora_date_text", 1, fn::dateText, true},
         {"ora_to_char_date", 2, fn::toCharDate, true},
+        {"ora_to_char_date", 3, fn::toCharDate, true},
         {"ora_to_date_nls", 1, fn::toDateNls, true},
         {"ora_to_date", 2, fn::toDate, true},
         {"ora_add_months", 2, fn::addMonths, true},

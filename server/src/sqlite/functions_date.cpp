@@ -89,22 +89,26 @@ void fnDateText(sqlite3_context *c, int, sqlite3_value **argv)
     });
 }
 
-void fnToCharDate(sqlite3_context *c, int, sqlite3_value **argv)
+// TO_CHAR(date, model[, 'NLS_DATE_LANGUAGE = ...']): a NULL language gives NULL.
+void fnToCharDate(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     guarded(c, [&] {
         State &st = state(c);
         std::string_view model;
-        if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_NULL || (argc == 3 && sqlite3_value_type(argv[2]) == SQLITE_NULL)) {
             sqlite3_result_null(c);
             return;
         }
         const double d = dateOf(st, argv[0]);
+        std::string_view parameter;
+        const DateLanguage &language = argc == 3 && textOf(argv[2], st.scratch[2], parameter)
+            ? dateLanguageOf(parameter) : americanDateLanguage();
         if (!textOf(argv[1], st.scratch[1], model)) {
             st.out.clear();
-            st.nlsFormat().render(d, st.out);
+            st.nlsFormat().render(d, st.out, language);
         } else {
             st.out.clear();
-            DateFormat(model).render(d, st.out);
+            DateFormat(model).render(d, st.out, language);
         }
         resultText(c, st.out);
     });

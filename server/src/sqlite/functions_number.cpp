@@ -1,5 +1,7 @@
 // Number functions: TRUNC, ROUND, MOD, TO_NUMBER, TO_CHAR of a number.
 #include "function_support.h"
+#include "number_forms.h"
+#include "tokenizer.h"
 
 #include <algorithm>
 #include <charconv>
@@ -119,24 +121,17 @@ SignPlace signPlace(std::string_view model)
         && std::toupper(static_cast<unsigned char>(model[1])) == 'M';
     p.fill = fm;
     std::string_view rest = model.substr(fm ? 2 : 0);
-    auto upperIs = [](std::string_view part, std::string_view what) {
-        if (part.size() != what.size())
-            return false;
-        for (size_t i = 0; i < part.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(part[i])) != what[i])
-                return false;
-        return true;
-    };
-    if (!rest.empty() && upperIs(rest.substr(0, 1), "S")) {
+    using dialect::equalsIgnoreCase;
+    if (!rest.empty() && equalsIgnoreCase(rest.substr(0, 1), "S")) {
         p.kind = SignPlace::Leading;
         rest.remove_prefix(1);
-    } else if (!rest.empty() && upperIs(rest.substr(rest.size() - 1), "S")) {
+    } else if (!rest.empty() && equalsIgnoreCase(rest.substr(rest.size() - 1), "S")) {
         p.kind = SignPlace::Trailing;
         rest.remove_suffix(1);
-    } else if (rest.size() >= 2 && upperIs(rest.substr(rest.size() - 2), "MI")) {
+    } else if (rest.size() >= 2 && equalsIgnoreCase(rest.substr(rest.size() - 2), "MI")) {
         p.kind = SignPlace::Minus;
         rest.remove_suffix(2);
-    } else if (rest.size() >= 2 && upperIs(rest.substr(rest.size() - 2), "PR")) {
+    } else if (rest.size() >= 2 && equalsIgnoreCase(rest.substr(rest.size() - 2), "PR")) {
         p.kind = SignPlace::Brackets;
         rest.remove_suffix(2);
     }
@@ -177,7 +172,8 @@ std::string placeSign(SignPlace::Kind kind, const std::string &body, bool negati
     return out;
 }
 
-// TO_CHAR(number[, model]): 9 0 . , D G FM, and the sign as S, MI or PR.
+// TO_CHAR(number[, model]): 9 0 . , D G FM $ V, the sign as S, MI or PR, and the models of
+// one element RN, X and TM.
 void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
 {
     guarded(c, [&] {
@@ -204,30 +200,45 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
         const SignPlace sign = signPlace(written);
         const std::string_view model = sign.digits;
         bool fill = sign.fill, group = false, leadingZero = false, point = false;
+        bool dollar = false, scaled = false; // $, and V: the decimals written as whole digits
+        bool scientific = false;             // EEEE, last
         // D and G are the session's characters; '.' and ',' stand as written.
         char pointChar = '.', groupChar = ',';
         const auto [nlsDecimal, nlsGroup] = st.numericCharacters(argc, argv, 2);
-        int intDigits = 0, decimals = 0;
+        int intDigits = 0, decimals = 0, keptDecimals = 0; // keptDecimals: up to the last fraction '0'
+        // RN, X and TM stand alone, with no sign element
+        const bool numberForm = isNumberForm(model);
         for (size_t i = 0; i < model.size(); ++i) {
             const char ch = static_cast<char>(std::toupper(static_cast<unsigned char>(model[i])));
             if (ch == 'F' && i + 1 < model.size() && std::toupper(static_cast<unsigned char>(model[i + 1])) == 'M') {
                 fill = true;
                 ++i;
             } else if (ch == '9' || ch == '0') {
-                if (point)
+                if (point) {
                     ++decimals;
-                else {
+                    if (ch == '0')
+                        keptDecimals = decimals;
+                } else {
                     if (ch == '0' && intDigits == 0)
                         leadingZero = true;
                     ++intDigits;
                 }
-            } else if (ch == '.' || ch == 'D') {
+            } else if (ch == 'E' && i + 4 == model.size() && intDigits > 0 && !group && !dollar && !scaled
+                       && std::all_of(model.begin() + static_cast<long>(i), model.end(),
+                                      [](char e) { return e == 'E' || e == 'e'; })) {
+                scientific = true;
+                i += 3;
+            } else if (ch == 'V' && !point) {
+                point = scaled = true;
+            } else if (ch == '$' && !dollar) {
+                dollar = true;
+            } else if ((ch == '.' || ch == 'D') && !scaled) {
                 point = true;
                 pointChar = ch == 'D' ? nlsDecimal : '.';
             } else if (ch == ',' || ch == 'G') {
                 group = true;
                 groupChar = ch == 'G' ? nlsGroup : ',';
-            } else {
+            } else if (sign.kind != SignPlace::Plain || !numberForm) {
                 throw OraFailure{Ora::InvalidNumberFormat};
             }
         }
@@ -236,27 +247,55 @@ void fnToChar(sqlite3_context *c, int argc, sqlite3_value **argv)
             sqlite3_result_null(c);
             return;
         }
+        if (numberForm) {
+            std::string_view shortest;
+            textOf(argv[0], st.scratch[0], shortest, st.decimal());
+            writeNumberForm(model, fill, value, shortest, st.out);
+            resultText(c, st.out);
+            return;
+        }
+        if (scientific) {
+            // one digit before the point however many the model has, a blank kept for a sign
+            st.out = " " + scientificDigits(value, decimals);
+            st.out = placeSign(sign.kind, st.out, value.coefficient < 0, fill);
+            resultText(c, st.out);
+            return;
+        }
         const Decimal v = roundTo(value, decimals, false);
         const std::string digits = fixedDigits(v, decimals);
         const size_t dot = digits.find('.');
         std::string whole = digits.substr(0, dot);
-        const std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
-        if (whole == "0" && !leadingZero && decimals > 0)
+        std::string frac = dot == std::string::npos ? "" : digits.substr(dot + 1);
+        // FM drops the fraction's trailing zeros that stand in '9' places; '0' places keep theirs
+        if (fill && !scaled)
+            while (static_cast<int>(frac.size()) > keptDecimals && frac.back() == '0')
+                frac.pop_back();
+        if (whole == "0" && !leadingZero && decimals > 0 && !(fill && frac.empty()))
             whole.clear();
+        if (scaled) {
+            // V: the decimals are digits of the whole number written
+            whole += frac;
+            frac.clear();
+            const size_t first = whole.find_first_not_of('0');
+            if (!leadingZero)
+                whole.erase(0, first == std::string::npos ? whole.size() - 1 : first);
+            if (whole.empty())
+                whole = "0";
+        }
         const bool negative = v.coefficient < 0;
-        if (static_cast<int>(whole.size()) > std::max(intDigits, 1)) {
-            st.out.assign(static_cast<size_t>(intDigits + decimals + (point ? 1 : 0) + 1), '#');
+        if (static_cast<int>(whole.size()) > std::max(intDigits + (scaled ? decimals : 0), 1)) {
+            st.out.assign(static_cast<size_t>(intDigits + decimals + (point && !scaled ? 1 : 0) + (dollar ? 1 : 0) + 1), '#');
             resultText(c, placeSign(sign.kind, st.out, negative, false));
             return;
         }
-        while (leadingZero && static_cast<int>(whole.size()) < intDigits)
+        while (leadingZero && static_cast<int>(whole.size()) < intDigits + (scaled ? decimals : 0))
             whole.insert(0, "0");
         if (group)
             for (int i = static_cast<int>(whole.size()) - 3; i > 0; i -= 3)
                 whole.insert(static_cast<size_t>(i), 1, groupChar);
-        std::string body = whole + (point ? pointChar + frac : "");
-        // the digits' width: the model's positions and the blank kept for a sign
-        const size_t width = model.size() + 1;
+        std::string body = (dollar ? "$" : "") + whole + (point && !scaled ? pointChar + frac : "");
+        // the digits' width: the model's positions and the blank kept for a sign; V takes none
+        const size_t width = model.size() + 1 - (scaled ? 1 : 0);
         if (body.size() < width)
             body.insert(0, width - body.size(), ' ');
         st.out = placeSign(sign.kind, body, negative, fill);

@@ -56,6 +56,18 @@ void appendWord(std::string &out, const char *word, size_t len, int letterCase, 
         out += ' ';
 }
 
+// A month's or day's name as the element's letters ask (0 upper, 1 capitalised, 2 lower),
+// blanks after it up to padTo characters.
+void appendName(std::string &out, const DateLanguage::Name &name, int letterCase, int padTo)
+{
+    const size_t at = out.size();
+    out += letterCase == 0 ? name.upper : name.lower;
+    if (letterCase == 1 && out.size() > at)
+        out[at] = static_cast<char>(std::toupper(static_cast<unsigned char>(out[at])));
+    for (int i = characterCount(letterCase == 0 ? name.upper : name.lower); i < padTo; ++i)
+        out += ' ';
+}
+
 } // namespace
 
 // Howard Hinnant's civil-from-days, shifted to the 1899-12-30 epoch.
@@ -155,7 +167,7 @@ DateFormat::DateFormat(std::string_view model) : m_model(model)
     }
 }
 
-void DateFormat::render(double value, std::string &out) const
+void DateFormat::render(double value, std::string &out, const DateLanguage &language) const
 {
     checkedDate(value);
     // Oracle dates hold whole seconds.
@@ -181,18 +193,10 @@ void DateFormat::render(double value, std::string &out) const
         case Kind::FillMode: fill = !fill; break;
         case Kind::Day: appendNumber(out, d, fill ? 1 : 2); break;
         case Kind::Month: appendNumber(out, m, fill ? 1 : 2); break;
-        case Kind::MonthAbbr: appendWord(out, kMonths[m - 1], 3, lc, 0); break;
-        case Kind::MonthName: {
-            const char *name = kMonths[m - 1];
-            appendWord(out, name, std::char_traits<char>::length(name), lc, fill ? 0 : 9);
-            break;
-        }
-        case Kind::DayAbbr: appendWord(out, kDays[weekday], 3, lc, 0); break;
-        case Kind::DayName: {
-            const char *name = kDays[weekday];
-            appendWord(out, name, std::char_traits<char>::length(name), lc, fill ? 0 : 9);
-            break;
-        }
+        case Kind::MonthAbbr: appendName(out, language.monthAbbreviations[m - 1], lc, 0); break;
+        case Kind::MonthName: appendName(out, language.months[m - 1], lc, fill ? 0 : language.monthWidth); break;
+        case Kind::DayAbbr: appendName(out, language.dayAbbreviations[weekday], lc, 0); break;
+        case Kind::DayName: appendName(out, language.days[weekday], lc, fill ? 0 : language.dayWidth); break;
         case Kind::DayOfWeek: appendNumber(out, weekday + 1, 1); break;
         case Kind::DayOfYear: appendNumber(out, days - daysFromCivil(y, 1, 1) + 1, fill ? 1 : 3); break;
         case Kind::Year4:

@@ -4,6 +4,7 @@
 // rendering (TO_CHAR, a DATE read as text) and reading (TO_DATE, a text compared
 // with a DATE) with Oracle's errors.
 
+#include "date_language.h"
 #include "ora_errors.h"
 
 #include <string>
@@ -27,8 +28,8 @@ public:
     // Throws OraFailure ORA-01821 "date format not recognized".
     explicit DateFormat(std::string_view model);
 
-    // Appends the text of a day count.
-    void render(double days, std::string &out) const;
+    // Appends the text of a day count, its month and day names in the language given.
+    void render(double days, std::string &out, const DateLanguage &language = americanDateLanguage()) const;
     // Reads text into a day count; throws OraFailure (ORA-01858, 01861, 01843, ...).
     // Fields the model lacks take Oracle's defaults: the current year and month
     // of `today` (a day count), day 1, midnight.

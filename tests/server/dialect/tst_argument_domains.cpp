@@ -122,6 +122,74 @@ TEST_P(ArgumentDomains, NumberModelsPlaceTheSign)
     });
 }
 
+// FM drops the fraction's trailing zeros that stand in '9' places and keeps those in '0' places
+// (Oracle's "Results of Number Conversions" examples give the two 'FM999.009' rows). A zero
+// whose digits all drop keeps its '0' before the point ('0.'), and the other rows follow the
+// element text; those are our reading, uncertain.
+TEST_P(ArgumentDomains, FillModeDropsTrailingFractionZeros)
+{
+    expectOutcomes(b(), {
+        {"select to_char(123.45, 'FM999.009') from dual", {}, "123.45"},
+        {"select to_char(123, 'FM999.009') from dual", {}, "123.00"},
+        {"select to_char(123.456, 'FM999.009') from dual", {}, "123.456"},
+        {"select to_char(1.5, 'FM9.99') from dual", {}, "1.5"},
+        {"select to_char(2, 'FM9.99') from dual", {}, "2."},
+        {"select to_char(0, 'FM99.99') from dual", {}, "0."},
+        {"select to_char(0.5, 'FM99.99') from dual", {}, ".5"},
+        {"select to_char(-0.2, 'FM99.99') from dual", {}, "-.2"},
+        {"select to_char(1234.5, 'FM9G999D99') from dual", {}, "1,234.5"},
+        {"select to_char(-1.5, 'FM9.99MI') from dual", {}, "1.5-"},
+        {"select to_char(1.5, '9.99') from dual", {}, " 1.50"},
+    });
+}
+
+// $, V, EEEE and the models of one element, RN, X and TM (Oracle's number format elements
+// table; the three 'EEEE' rows are its "Results of Number Conversions" examples):
+// $ just before the digits, V the value times ten to the number of 9s after it, RN Roman
+// numerals of 1 to 3999 in fifteen places (lower case for rn), X hexadecimal of a whole value
+// with a leading blank unless 0 or FM comes first, TM and TM9 the number's shortest text, TME
+// that in scientific notation.
+// Where the table gives no example (the '#' widths, the minus before the $, '0XXX' writing
+// zeros in every place) the rows follow our reading of its text, uncertain.
+TEST_P(ArgumentDomains, DollarScaleRomanHexAndTextMinimumModels)
+{
+    const char *const bad = "ORA-01481: invalid number format model";
+    expectOutcomes(b(), {
+        {"select to_char(123.45, '$999.99') from dual", {}, " $123.45"},
+        {"select to_char(123.45, 'FM$999.99') from dual", {}, "$123.45"},
+        {"select to_char(-123.45, '$999.99') from dual", {}, "-$123.45"},
+        {"select to_char(1234.5, '$9,999.00MI') from dual", {}, "$1,234.50 "},
+        {"select to_char(12.345, '99V99') from dual", {}, " 1235"},
+        {"select to_char(-1.5, '9V9') from dual", {}, "-15"},
+        {"select to_char(0.05, '9V99') from dual", {}, "   5"},
+        {"select to_char(1999, 'RN') from dual", {}, "        MCMXCIX"},
+        {"select to_char(1999, 'rn') from dual", {}, "        mcmxcix"},
+        {"select to_char(14, 'FMRN') from dual", {}, "XIV"},
+        {"select to_char(4000, 'RN') from dual", {}, "###############"},
+        {"select to_char(255, 'XX') from dual", {}, " FF"},
+        {"select to_char(255, 'xxx') from dual", {}, "  ff"},
+        {"select to_char(255, '0XXX') from dual", {}, "00FF"},
+        {"select to_char(255, 'FMXXXX') from dual", {}, "FF"},
+        {"select to_char(254.6, 'XX') from dual", {}, " FF"},
+        {"select to_char(256, 'XX') from dual", {}, "###"},
+        {"select to_char(123.45, 'TM') from dual", {}, "123.45"},
+        {"select to_char(-0.5, 'TM9') from dual", {}, "-.5"},
+        {"select to_char(123.456, '9.9EEEE') from dual", {}, " 1.2E+02"},
+        {"select to_char(1e123, '9.9EEEE') from dual", {}, " 1.0E+123"},
+        {"select to_char(123.456, 'FM9.9EEEE') from dual", {}, "1.2E+02"},
+        {"select to_char(-0.000123, '9.99EEEE') from dual", {}, "-1.23E-04"},
+        {"select to_char(9.96, '9.9EEEE') from dual", {}, " 1.0E+01"},
+        {"select to_char(0, '9.9EEEE') from dual", {}, " 0.0E+00"},
+        {"select to_char(1234, 'TME') from dual", {}, "1.234E+03"},
+        {"select to_char(-0.05, 'TME') from dual", {}, "-5E-02"},
+        {"select to_char(1, '9,9EEEE') from dual", {}, bad},
+        {"select to_char(1, 'RN9') from dual", {}, bad},
+        {"select to_char(1, 'XXS') from dual", {}, bad},
+        {"select to_char(1, '9V9.9') from dual", {}, bad},
+        {"select to_char(1, '$$99') from dual", {}, bad},
+    });
+}
+
 // UNION, INTERSECT and MINUS convert no column of one branch to another's type: ORA-01790.
 // NULL takes the type of the column it meets.
 TEST_P(ArgumentDomains, SetOperationsWantTheSameTypeInEachColumn)

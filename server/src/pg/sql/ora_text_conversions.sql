@@ -15,18 +15,88 @@ CREATE FUNCTION korax_ora.to_char(n bigint) RETURNS text LANGUAGE sql IMMUTABLE 
 CREATE FUNCTION korax_ora.to_char(d timestamp) RETURNS text LANGUAGE sql STABLE AS $f$ SELECT korax_ora.text(d) $f$;
 -- D and G are the session's decimal character and group separator, or those a third argument
 -- names (korax_ora.numeric_characters).
+-- A number in scientific notation: one digit, `decimals` after '.', the exponent in two digits
+-- at least ('1.2E+02'). PostgreSQL's EEEE is not used: it writes 9.96 as '10.0e+00' and refuses FM.
+CREATE FUNCTION korax_ora.scientific(n numeric, decimals integer) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+  e integer := CASE WHEN n = 0 THEN 0 ELSE floor(log(abs(n)))::integer END;
+  mantissa numeric := round(abs(n) / 10::numeric ^ e, decimals);
+BEGIN
+  IF mantissa >= 10 THEN
+    e := e + 1;
+    mantissa := round(abs(n) / 10::numeric ^ e, decimals);
+  END IF;
+  RETURN CASE WHEN n < 0 THEN '-' ELSE '' END || mantissa::text || CASE WHEN e < 0 THEN 'E-' ELSE 'E+' END
+         || CASE WHEN abs(e) < 10 THEN '0' ELSE '' END || abs(e)::text;
+END
+$f$;
+-- Models of one element, FM before it at most: TM and TM9 (the number's shortest text), TME
+-- (scientific notation with the digits the number has), RN
+-- (Roman numerals, 1 to 3999 in fifteen places) and X (hexadecimal, 0s before it for leading
+-- zeros, else a leading blank outside FM); NULL for any other model.
+CREATE FUNCTION korax_ora.number_form(n numeric, m text) RETURNS text LANGUAGE plpgsql STABLE AS $f$
+DECLARE
+  fill boolean := m ~* '^FM';
+  d text := regexp_replace(m, '^[Ff][Mm]', '');
+  w numeric := round(n);
+  significant text := rtrim(ltrim(replace(trim_scale(abs(n))::text, '.', ''), '0'), '0');
+  zeros integer;
+  width integer;
+  h text;
+BEGIN
+  IF upper(d) IN ('TM', 'TM9') THEN
+    RETURN korax_ora.text(n);
+  ELSIF upper(d) = 'TME' THEN
+    RETURN korax_ora.scientific(n, greatest(length(significant) - 1, 0));
+  ELSIF upper(d) = 'RN' THEN
+    IF w < 1 OR w > 3999 THEN
+      RETURN repeat('#', 15);
+    END IF;
+    h := btrim(to_char(w, 'RN'));
+    h := CASE WHEN left(d, 1) = 'r' THEN lower(h) ELSE h END;
+    RETURN CASE WHEN fill THEN h ELSE lpad(h, 15) END;
+  ELSIF d ~ '^0*[Xx]+$' THEN
+    zeros := length(substring(d from '^0*'));
+    width := length(d) + CASE WHEN zeros = 0 AND NOT fill THEN 1 ELSE 0 END;
+    IF w < 0 OR w >= 9223372036854775807 THEN
+      RETURN repeat('#', width);
+    END IF;
+    h := to_hex(w::bigint);
+    h := CASE WHEN substr(d, zeros + 1, 1) = 'X' THEN upper(h) ELSE h END;
+    IF length(h) > length(d) THEN
+      RETURN repeat('#', width);
+    END IF;
+    RETURN CASE WHEN zeros > 0 THEN lpad(h, length(d), '0') WHEN fill THEN h ELSE lpad(h, width) END;
+  END IF;
+  RETURN NULL;
+END
+$f$;
+CREATE FUNCTION korax_ora.is_number_form(m text) RETURNS boolean LANGUAGE sql IMMUTABLE AS $f$
+  SELECT regexp_replace(m, '^[Ff][Mm]', '') ~* '^(TM[9E]?|RN|0*X+)$'
+$f$;
 -- The number models the embedded server writes: FM, 9, 0, the point and the group
--- separator, written or as D and G, and the sign as S first or last, MI or PR last; any other
--- is ORA-01481. Returns the model's digits, without FM and sign.
+-- separator, written or as D and G, V, $, and the sign as S first or last, MI or PR last, or
+-- a model of one element above; any other is ORA-01481. Returns the model's digits, without
+-- FM, sign and $ ('' for a model of one element).
 CREATE FUNCTION korax_ora.number_model(m text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $f$
 DECLARE
   d text := regexp_replace(regexp_replace(m, '^[Ff][Mm]', ''), '^[Ss]|([Ss]|[Mm][Ii]|[Pp][Rr])$', '');
 BEGIN
-  IF d !~ '^[90.,DGdg]*$' THEN
+  IF korax_ora.is_number_form(m) THEN
+    RETURN '';
+  END IF;
+  IF d !~ '^[90.,DGdgVv$]*([Ee]{4})?$' OR d ~ '\$.*\$' OR d ~* 'V.*[.DV]|[.D].*V'
+     OR (d ~* 'E{4}$' AND d !~ '^[9]+([.Dd][90]*)?[Ee]{4}$') THEN
     {{raise InvalidNumberFormat 22023}};
   END IF;
-  RETURN d;
+  RETURN replace(d, '$', '');
 END
+$f$;
+-- $: the dollar sign just before the digits written ('#'s where they do not fit).
+CREATE FUNCTION korax_ora.with_dollar(body text, dollar boolean) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
+  SELECT CASE WHEN NOT dollar THEN body
+              WHEN strpos(body, '#') > 0 THEN body || '#'
+              ELSE regexp_replace(body, '^( *)', '\1$') END
 $f$;
 -- The digits of the number's magnitude, with the blank kept for a leading minus, placed with
 -- the sign as the model's S, MI or PR asks; '#'s where the digits do not fit.
@@ -49,11 +119,15 @@ CREATE FUNCTION korax_ora.number_signed(body text, m text, negative boolean) RET
 $f$;
 CREATE FUNCTION korax_ora.to_char(n numeric, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
   SELECT CASE WHEN nls IS NULL OR m IS NULL OR n IS NULL THEN NULL
-              ELSE korax_ora.number_signed(
-                     CASE WHEN d ~* '[DG]'
+              WHEN korax_ora.is_number_form(m) THEN korax_ora.number_form(n, m)
+              ELSE korax_ora.number_signed(korax_ora.with_dollar(
+                     CASE WHEN d ~* 'E{4}$'
+                          THEN ' ' || translate(korax_ora.scientific(abs(n), coalesce(length(substring(d from '[.Dd]([90]*)[Ee]{4}$')), 0)),
+                                                '.', CASE WHEN d ~* 'D' THEN left(nls, 1) ELSE '.' END)
+                          WHEN d ~* '[DG]'
                           THEN translate(to_char(abs(n), fm || translate(d, 'DGdg', '.,.,')), '.,', nls)
-                          ELSE to_char(abs(n), fm || d) END,
-                     m, n < 0 AND round(abs(n), coalesce(length(substring(d from '[.Dd]([90]*)$')), 0)) <> 0) END
+                          ELSE to_char(abs(n), fm || d) END, strpos(m, '$') > 0),
+                     m, n < 0 AND (d ~* 'E{4}$' OR round(abs(n), coalesce(length(substring(d from '[.DdVv]([90]*)$')), 0)) <> 0)) END
   FROM (SELECT korax_ora.number_model(m) AS d, coalesce(substring(m from '^[Ff][Mm]'), '') AS fm) z
 $f$;
 CREATE FUNCTION korax_ora.to_char(n double precision, m text, nls text) RETURNS text LANGUAGE sql IMMUTABLE AS $f$
