@@ -234,9 +234,12 @@ void PostgresEmitter::asText(const Expr &e, std::string &o)
 
 // The column's numeric(p, s) rounds what it receives and refuses what its precision cannot
 // hold (ORA-01438, read from PostgreSQL's error); text is read in the session's NLS first.
-void PostgresEmitter::storedNumber(Operand v, const DeclaredType &, std::string &o)
+// A NUMBER(p, s) column rounds and checks what it receives itself; one without limits gets
+// NUMBER's range checked, which numeric's is wider than.
+void PostgresEmitter::storedNumber(Operand v, const DeclaredType &column, std::string &o)
 {
-    o += v.maybeText ? "korax_ora.num(" + v.sql + ")" : v.sql;
+    std::string value = v.maybeText ? "korax_ora.num(" + v.sql + ")" : std::move(v.sql);
+    o += column.precision > 0 ? value : "korax_ora.in_range(" + value + ")";
 }
 
 std::string PostgresEmitter::textOperand(Operand l)

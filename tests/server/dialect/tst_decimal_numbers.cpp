@@ -265,6 +265,12 @@ TEST_P(DecimalNumbers, AColumnReceivesAValueOfManyDigitsAsANumber)
         // the embedded server's tables keep doubles: 17 digits of it
         {"select to_char(n_value) from korax.korax_session", {}, "1234567890123456789012346", false},
     });
+    // a NUMBER without limits still holds only NUMBER's range: nothing is written past it
+    EXPECT_EQ(b().errorOf("insert into korax.korax_session (name, n_value) values ('big', 1e100 * 1e100)"),
+              "ORA-01426: numeric overflow");
+    EXPECT_EQ(b().errorOf("update korax.korax_session set n_value = n_value * 1e102"), "ORA-01426: numeric overflow");
+    EXPECT_EQ(b().query("select count(*) from korax.korax_session where name = 'big' or n_value > 2e24").at(0).at(0),
+              "0");
 }
 
 // A number bind is a number whatever the session's numeric characters: they rule only text

@@ -27,6 +27,10 @@ BEGIN
   {{raise NumericOverflow 22003}};
 END
 $f$;
+-- What a NUMBER without limits receives: any value within NUMBER's range.
+CREATE FUNCTION korax_ora.in_range(x numeric) RETURNS numeric LANGUAGE sql STABLE AS $f$
+  SELECT CASE WHEN abs(x) >= 1e126 THEN korax_ora.numeric_overflow() ELSE x END
+$f$;
 -- A quotient as Oracle keeps it: 38 significant digits, half away from zero (numeric's own
 -- division keeps about 16), from a quotient of two digits more. A zero divisor stays
 -- PostgreSQL's division by zero (ORA-01476).
