@@ -60,11 +60,11 @@ double now()
 class Admin
 {
 public:
-    explicit Admin(const std::string &host)
+    explicit Admin(const std::string &host, const std::string &db = "postgres")
         : m_host(host)
     {
         const char *keys[] = {"host", "user", "dbname", nullptr};
-        const char *values[] = {host.c_str(), "postgres", "postgres", nullptr};
+        const char *values[] = {host.c_str(), "postgres", db.c_str(), nullptr};
         m_conn = PQconnectdbParams(keys, values, 0);
         if (PQstatus(m_conn) != CONNECTION_OK)
             throw std::runtime_error(std::string("cannot reach the cluster: ") + PQerrorMessage(m_conn));
@@ -91,6 +91,7 @@ public:
             throw std::runtime_error(sql + ": " + why);
         return value;
     }
+    const std::string &host() const { return m_host; }
     std::string adminUrl(const std::string &db) const { return "postgresql://postgres@/" + db + "?host=" + m_host; }
     std::string userUrl(const std::string &db) const { return "postgresql:///" + db + "?host=" + m_host; }
 
@@ -122,6 +123,10 @@ public:
         init.seed = 1; // the embedded server's plant
         init.singleWarehouse = 1;
         korax::server::initServer(init);
+        // A plant's tables have long been vacuumed when its reports run: the vacuum that
+        // fresh rows start would otherwise run beside the timed statements and count as
+        // the cluster's CPU.
+        Admin(m_admin.host(), m_db).exec("VACUUM (ANALYZE)");
     }
     ~PgPlant()
     {
